@@ -1,0 +1,31 @@
+// The summary layout: month lines headed by month names, and two columns.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "TextLines.h"
+
+namespace kkm {
+
+// Width of a two-column row: the right line ends in this column.
+inline constexpr int SummaryRowWidth = 85;
+
+// The Russian name of month 1..12, or the empty text for any other number.
+std::string_view MonthName(std::int32_t month) noexcept;
+
+// Appends the line with its 12-character head "Месяц MM год" replaced by
+// the month's name; lines shorter than 8 characters add nothing. Throws
+// KkmError when characters 7 and 8 are not an integer.
+void NameMonthLine(std::string_view line, TextLines& summary);
+
+// Clears the summary, then names every report line in order. An error ends
+// the pass; the lines named before it stay.
+void NameMonths(const TextLines& report, TextLines& summary);
+
+// Lays the summary out in pairs, one row each: the first line at the left,
+// the second right-aligned to column 85. The rows are built in `scratch`
+// (cleared first, keeps the rows) and then replace the summary's lines.
+void LayOutTwoColumns(TextLines& summary, TextLines& scratch);
+
+}  // namespace kkm

@@ -1,0 +1,21 @@
+// Windows-1251 <-> Unicode at the edges of the program.
+//
+// The mapping is taken once from Qt's "windows-1251" codec and kept in
+// tables, so a conversion is one table look-up per character. A character
+// that has no Windows-1251 byte becomes "?".
+#pragma once
+
+#include <QString>
+#include <QStringView>
+#include <string>
+#include <string_view>
+
+namespace kkm {
+
+QString FromCp1251(std::string_view bytes);
+std::string ToCp1251(QStringView text);
+
+// Straight from Windows-1251 bytes to UTF-8 bytes, for output streams.
+std::string Cp1251ToUtf8(std::string_view bytes);
+
+}  // namespace kkm

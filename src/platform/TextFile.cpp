@@ -1,0 +1,63 @@
+#include "TextFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "Cp1251Codec.h"
+#include "Error.h"
+
+namespace kkm {
+namespace {
+
+std::string OpenErrorMessage(const QString& path, const QString& reason) {
+    QString why = reason;
+    while (!why.isEmpty()) {
+        const QChar last = why.back();
+        if (last == u' ' || last == u'\r' || last == u'\n' || last == u'.') {
+            why.chop(1);
+        } else {
+            break;
+        }
+    }
+    return ToCp1251(QStringLiteral("Cannot open file \"%1\". %2").arg(path, why));
+}
+
+}  // namespace
+
+std::string ReadWholeFile(const QString& path) {
+    const QString fullPath = QFileInfo(path).absoluteFilePath();
+    if (QFileInfo(fullPath).isDir()) {
+        throw KkmError(OpenErrorMessage(fullPath, QStringLiteral("Is a directory")));
+    }
+    QFile file(fullPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw KkmError(OpenErrorMessage(fullPath, file.errorString()));
+    }
+    std::string bytes;
+    const qint64 size = file.size();
+    if (size > 0) {
+        bytes.resize(static_cast<std::size_t>(size));
+        qint64 got = 0;
+        while (got < size) {
+            const qint64 n = file.read(bytes.data() + got, size - got);
+            if (n < 0) throw KkmError("Failed to Load Stream");
+            if (n == 0) break;
+            got += n;
+        }
+        bytes.resize(static_cast<std::size_t>(got));
+    }
+    // Whatever is beyond the size seen at open (a growing file, or a special
+    // file that reports no size) is read as well.
+    for (;;) {
+        char chunk[65536];
+        const qint64 n = file.read(chunk, sizeof chunk);
+        if (n < 0) throw KkmError("Failed to Load Stream");
+        if (n == 0) break;
+        bytes.append(chunk, static_cast<std::size_t>(n));
+    }
+    return bytes;
+}
+
+TextLines LoadTextFile(const QString& path) { return TextLines::FromText(ReadWholeFile(path)); }
+
+}  // namespace kkm

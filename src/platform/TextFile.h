@@ -1,0 +1,20 @@
+// Reading a source report file.
+#pragma once
+
+#include <QString>
+#include <string>
+
+#include "TextLines.h"
+
+namespace kkm {
+
+// Opens the file read-only, reads it whole and closes it. Throws KkmError
+// "Cannot open file "<path>". <reason>" when it cannot be opened (the
+// system's reason without trailing blanks, line breaks and full stops) and
+// "Failed to Load Stream" when the read fails. The file is never written.
+std::string ReadWholeFile(const QString& path);
+
+// The file's lines: Windows-1251 text in which CR LF, LF and CR end a line.
+TextLines LoadTextFile(const QString& path);
+
+}  // namespace kkm
