@@ -1,1 +1,342 @@
 #include "Report.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "fmKKM.h"
+
+namespace kkm {
+
+namespace {
+
+// Fixed texts of the report lines.
+inline constexpr Cp1251Literal SalesRunningLabel{"      / продаж: "};       // six blanks
+inline constexpr Cp1251Literal ReturnsRunningLabel{"     / возвратов: "};  // five blanks
+
+inline constexpr std::string_view MonthSeparator = "----------------------------------";
+inline constexpr std::string_view ClosingSeparator = "==================================";
+inline constexpr std::string_view Spacer = " ";
+static_assert(MonthSeparator.size() == 34 && ClosingSeparator.size() == 34);
+
+inline constexpr Cp1251Literal SummaryHead{"Месяц "};
+inline constexpr Cp1251Literal InRunYearWord{" год "};
+inline constexpr Cp1251Literal ClosingYearWord{" Год "};
+inline constexpr Cp1251Literal InRunSalesTail{" продажи:  "};  // two blanks at the end
+inline constexpr Cp1251Literal ClosingSalesTail{" продаж: "};
+inline constexpr Cp1251Literal ReturnsTail{" возврат продаж: "};
+
+// The first character of the lines that the brief keeps: the capital "М".
+inline constexpr char SummaryLead = SummaryHead.View()[0];
+
+// ---------------------------------------------------------------------------
+// Finding the markers.
+
+// Which markers a text contains (anywhere in it).
+struct Markers {
+    bool date = false;
+    bool sales = false;
+    bool returns = false;
+};
+
+// Both total markers begin with the letter "И", the date marker with "Д".
+// One pass looks at each byte of the line once and compares further only
+// at those two letters, which are rare outside the markers.
+inline constexpr char DateLead = MarkDate.View()[0];
+inline constexpr char TotalLead = MarkSalesTotal.View()[0];
+static_assert(MarkReturnsTotal.View()[0] == TotalLead && DateLead != TotalLead);
+static_assert(MarkDate.Size() <= MarkSalesTotal.Size() &&
+              MarkSalesTotal.Size() <= MarkReturnsTotal.Size());
+
+Markers FindMarkers(std::string_view text) noexcept {
+    Markers found;
+    const std::string_view date = MarkDate.View();
+    const std::string_view sales = MarkSalesTotal.View();
+    const std::string_view returns = MarkReturnsTotal.View();
+
+    // The date marker is the shortest, so no marker starts later than this.
+    if (text.size() < date.size()) return found;
+    const std::size_t last = text.size() - date.size();
+    for (std::size_t i = 0; i <= last; ++i) {
+        const char c = text[i];
+        if (c == DateLead) {
+            if (text.compare(i, date.size(), date) == 0) found.date = true;
+        } else if (c == TotalLead) {
+            const std::string_view rest = text.substr(i);
+            if (rest.starts_with(sales)) {
+                found.sales = true;
+            } else if (rest.starts_with(returns)) {
+                found.returns = true;
+            }
+        }
+    }
+    return found;
+}
+
+// The working text after a marker of `markerSize` characters: that many
+// characters removed from the start (wherever the marker stood), trimmed.
+std::string_view AfterMarker(std::string_view text, std::size_t markerSize) noexcept {
+    return TrimText(text.substr(std::min(markerSize, text.size())));
+}
+
+// Characters [first, first + count) of a text, counted from 0, or fewer
+// (or none) where the text is shorter.
+std::string_view Chars(std::string_view text, std::size_t first, std::size_t count) noexcept {
+    return first < text.size() ? text.substr(first, count) : std::string_view();
+}
+
+// ---------------------------------------------------------------------------
+// Reading a total.
+
+// Reads a total without building any intermediate text, giving exactly
+// TextToAmount(ToLocaleNumber(text)) for the decimal marks "." and ",".
+//
+// ToLocaleNumber keeps only digits, "." and ","; the first mark splits the
+// integer digits from the fraction digits, later marks are dropped, and the
+// fraction is cut or filled to three digits. TextToAmount then reads that
+// as a plain positive decimal, which is out of range only when the integer
+// part is. So the value is (integer part) * 10000 + (three fraction digits)
+// * 10, provided it fits.
+//
+// Returns false when the value does not fit an Amount (the caller then
+// takes the slow way, which raises the error with its exact message).
+// A text without any digit, "." or "," counts as zero.
+bool ReadTotalFast(std::string_view text, Amount& value) noexcept {
+    // At most 15 significant integer digits can fit: 10^15 * 10000 is
+    // already beyond the Amount range, and 15 nines times 10000 plus the
+    // fraction still fit an unsigned 64-bit number.
+    constexpr int MaxIntegerDigits = 15;
+
+    std::uint64_t integer = 0;
+    int integerDigits = 0;  // significant ones: leading zeros are skipped
+    std::uint64_t fraction = 0;
+    int fractionDigits = 0;
+    bool seenMark = false;
+
+    for (const char c : text) {
+        if (c >= '0' && c <= '9') {
+            const auto digit = static_cast<std::uint64_t>(c - '0');
+            if (seenMark) {
+                if (fractionDigits < 3) {
+                    fraction = fraction * 10 + digit;
+                    ++fractionDigits;
+                }
+            } else if (integerDigits > 0 || digit != 0) {
+                if (++integerDigits > MaxIntegerDigits) return false;
+                integer = integer * 10 + digit;
+            }
+        } else if (c == '.' || c == ',') {
+            seenMark = true;
+        }
+    }
+    for (; fractionDigits < 3; ++fractionDigits) fraction *= 10;
+
+    // With no number character at all, integer and fraction are both zero.
+    const std::uint64_t units =
+        integer * static_cast<std::uint64_t>(Amount::UnitsPerOne) + fraction * 10;
+    if (units > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+        return false;
+    }
+    value = Amount::FromUnits(static_cast<std::int64_t>(units));
+    return true;
+}
+
+bool HasNumberChar(std::string_view text) noexcept {
+    return text.find_first_of("0123456789.,") != std::string_view::npos;
+}
+
+// The value of a total's trimmed text: TextToAmount of ToLocaleNumber of it,
+// except that a text without any digit, "." or "," counts as zero (reading
+// it through ToLocaleNumber would give one, inventing money).
+Amount ReadTotal(std::string_view text) {
+    const char mark = LocaleDecimalMark();
+    if (mark == '.' || mark == ',') {
+        Amount value;
+        if (ReadTotalFast(text, value)) return value;
+    } else if (!HasNumberChar(text)) {
+        return Amount();
+    }
+    // Out of range (or an unusual locale mark): the general composition,
+    // which raises the conversion error with the cleaned text in it.
+    return TextToAmount(ToLocaleNumber(text));
+}
+
+// ---------------------------------------------------------------------------
+// Building the report lines.
+
+std::string SumText(Amount value) { return FormatSum2(AmountToText(value)); }
+
+// "<total text><label><grand total>": the running line of one total.
+std::string RunningLine(std::string_view total, std::string_view label, Amount grand) {
+    const std::string grandText = AmountToText(grand);
+    std::string line;
+    line.reserve(total.size() + label.size() + grandText.size());
+    line.append(total).append(label).append(grandText);
+    return line;
+}
+
+// "Месяц MM <year word>YYYY<tail><sum>". The month is filled to two digits
+// with "0" (a number of more digits gives "00"); the year is not filled.
+std::string SummaryLine(std::uint16_t month, std::uint16_t year, std::string_view yearWord,
+                        std::string_view tail, Amount sum) {
+    const std::string monthText = PadLeftStr(IntegerToText(month), '0', 2);
+    const std::string yearText = IntegerToText(year);
+    const std::string sumText = SumText(sum);
+    std::string line;
+    line.reserve(SummaryHead.Size() + monthText.size() + yearWord.size() + yearText.size() +
+                 tail.size() + sumText.size());
+    line.append(SummaryHead.View())
+        .append(monthText)
+        .append(yearWord)
+        .append(yearText)
+        .append(tail)
+        .append(sumText);
+    return line;
+}
+
+// Inserts a line two lines above the end of the report, above the running
+// lines of the record whose date is being read. While the report holds
+// fewer than two lines the index is negative and nothing is inserted.
+void InsertAboveLastTwo(TextLines& report, std::string line) {
+    report.Insert(report.Count() - 2, std::move(line));
+}
+
+// The fields hold the low 16 bits of the value read.
+std::uint16_t Low16(std::int32_t value) noexcept {
+    return static_cast<std::uint16_t>(static_cast<std::uint32_t>(value) & 0xFFFFu);
+}
+
+// A date line: the date goes above the record's two running lines, and when
+// the month or the year differs from the one being collected, the month
+// just closed is summarised first.
+void ProcessDate(ReportState& state, std::string_view dateText, TextLines& report) {
+    // DD.MM.YYYY at fixed positions; the day and the separators are not read.
+    const std::string_view monthText = Chars(dateText, 3, 2);
+    const std::string_view yearText = Chars(dateText, 6, 4);
+
+    // Both numbers are read before anything changes, so a bad date leaves
+    // the report and the state as they were. The year comes first while it
+    // is still unset (it decides which error a wholly bad date gives).
+    std::int32_t month = 0;
+    std::int32_t year = 0;
+    if (state.CurYear == 0) {
+        year = TextToInteger(yearText);
+        month = TextToInteger(monthText);
+        state.CurYear = Low16(year);
+    } else {
+        month = TextToInteger(monthText);
+        year = TextToInteger(yearText);
+    }
+    if (state.CurMonth == 0) state.CurMonth = Low16(month);
+
+    // The values read are compared with the stored 16-bit fields as they
+    // are: a negative month or year never equals its field.
+    if (month == state.CurMonth && year == state.CurYear) {
+        InsertAboveLastTwo(report, std::string(dateText));
+        return;
+    }
+
+    // The month has changed. The totals of this record were already added
+    // to the month sums and are the last ones read, so the month just closed
+    // is the sums less them, and the new month opens with them.
+    std::string salesSummary =
+        SummaryLine(state.CurMonth, state.CurYear, InRunYearWord.View(), InRunSalesTail.View(),
+                    state.MonthSales - state.LastSales);
+    std::string returnsSummary =
+        SummaryLine(state.CurMonth, state.CurYear, InRunYearWord.View(), ReturnsTail.View(),
+                    state.MonthReturns - state.LastReturns);
+    state.MonthSales = state.LastSales;
+    state.MonthReturns = state.LastReturns;
+    state.CurMonth = Low16(month);
+
+    InsertAboveLastTwo(report, std::string(MonthSeparator));
+    InsertAboveLastTwo(report, std::move(salesSummary));
+    InsertAboveLastTwo(report, std::move(returnsSummary));
+    InsertAboveLastTwo(report, std::string(Spacer));
+    InsertAboveLastTwo(report, std::string(dateText));
+
+    state.CurYear = Low16(year);
+}
+
+// A total line: the value is added to the sums and its running line, with
+// the grand total after the addition, is appended. A value or a sum out of
+// range throws before the running line is written.
+void ProcessTotal(std::string_view totalText, Amount& last, Amount& grand, Amount& month,
+                  std::string_view label, TextLines& report) {
+    const Amount value = ReadTotal(totalText);
+    last = value;
+    grand += value;
+    month += value;
+    report.Add(RunningLine(totalText, label, grand));
+}
+
+}  // namespace
+
+void ProcessReportLine(ReportState& state, std::string_view line, TextLines& report) {
+    // The three tests run in a fixed order on one working text; a date line
+    // replaces it by the date text for the two tests after it.
+    std::string_view working = line;
+    Markers found = FindMarkers(working);
+
+    if (found.date) {
+        working = AfterMarker(working, MarkDate.Size());
+        ProcessDate(state, working, report);
+        // Rare: the date text holds a total marker as well.
+        found = FindMarkers(working);
+    }
+    if (found.sales) {
+        ProcessTotal(AfterMarker(working, MarkSalesTotal.Size()), state.LastSales,
+                     state.GrandSales, state.MonthSales, SalesRunningLabel.View(), report);
+    }
+    if (found.returns) {
+        ProcessTotal(AfterMarker(working, MarkReturnsTotal.Size()), state.LastReturns,
+                     state.GrandReturns, state.MonthReturns, ReturnsRunningLabel.View(),
+                     report);
+    }
+}
+
+ReportTotals RunFullReport(ReportState& state, const TextLines& source, TextLines& report,
+                           const ReportProgress& progress) {
+    // Every run starts afresh, the last totals included: a month change
+    // before the first total of a kind must not use a total of an earlier run.
+    state = ReportState{};
+    report.Clear();
+
+    const auto& lines = source.Items();
+    const std::size_t count = lines.size();
+    // A report in record order has about one line per source line.
+    report.Items().reserve(count + 4);
+
+    for (std::size_t i = 0; i < count; ++i) {
+        try {
+            ProcessReportLine(state, lines[i], report);
+        } catch (const KkmError& error) {
+            throw ReportRunError(error.Message(), i);
+        }
+        if (progress) progress(i, count);
+    }
+    if (progress) progress(count, count);
+
+    // The last month is closed with its sums whole: no totals of a following
+    // month were added to them.
+    report.Add(std::string(ClosingSeparator));
+    report.Add(SummaryLine(state.CurMonth, state.CurYear, ClosingYearWord.View(),
+                           ClosingSalesTail.View(), state.MonthSales));
+    report.Add(SummaryLine(state.CurMonth, state.CurYear, ClosingYearWord.View(),
+                           ReturnsTail.View(), state.MonthReturns));
+    report.Add(std::string(Spacer));
+
+    return ReportTotals{SumText(state.GrandSales), SumText(state.GrandReturns)};
+}
+
+void BriefByMonths(TextLines& report) {
+    auto& lines = report.Items();
+    std::erase_if(lines, [](const std::string& line) {
+        return line.empty() || line.front() != SummaryLead;
+    });
+}
+
+}  // namespace kkm
