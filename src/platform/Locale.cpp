@@ -10,8 +10,12 @@ namespace kkm {
 char DecimalMarkOf(const QLocale& locale) {
     const QString mark = locale.decimalPoint();
     if (mark.isEmpty()) return '.';
-    const std::string bytes = ToCp1251(QStringView(mark).left(1));
-    return bytes.empty() ? '.' : bytes.front();
+    const QStringView first = QStringView(mark).left(1);
+    const std::string bytes = ToCp1251(first);
+    // A mark that Windows-1251 cannot write (the Arabic one, say) would come
+    // out as "?"; the point serves better.
+    if (bytes.empty() || (bytes == "?" && first != u"?")) return '.';
+    return bytes.front();
 }
 
 DateTextFn DateTextWithFormat(const QString& format, const QLocale& locale) {

@@ -1,0 +1,84 @@
+#include "Cp1251Codec.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Cp1251.h"
+#include "QtPrinters.h"
+
+namespace {
+
+std::string AllBytes() {
+    std::string bytes(256, '\0');
+    for (int i = 0; i < 256; ++i) bytes[static_cast<std::size_t>(i)] = static_cast<char>(i);
+    return bytes;
+}
+
+TEST(Cp1251Codec, EveryByteSurvivesTheRoundTrip) {
+    const std::string bytes = AllBytes();
+    const QString text = kkm::FromCp1251(bytes);
+    ASSERT_EQ(text.size(), 256);
+    EXPECT_EQ(kkm::ToCp1251(text), bytes);
+    for (int i = 0; i < 256; ++i) {
+        const std::string one(1, static_cast<char>(i));
+        EXPECT_EQ(kkm::ToCp1251(kkm::FromCp1251(one)), one) << "byte " << i;
+    }
+}
+
+TEST(Cp1251Codec, UndefinedByte0x98KeepsItsOwnCharacter) {
+    // 0x98 has no letter in Windows-1251; it must still come back as 0x98
+    // and never as "?" or the replacement character.
+    const QString text = kkm::FromCp1251("\x98");
+    ASSERT_EQ(text.size(), 1);
+    EXPECT_NE(text[0], QChar(0xFFFD));
+    EXPECT_NE(text[0], QChar(u'?'));
+    EXPECT_EQ(kkm::ToCp1251(text), "\x98");
+}
+
+TEST(Cp1251Codec, KnownCharacters) {
+    struct Case {
+        unsigned char byte;
+        char16_t unicode;
+    };
+    const Case cases[] = {
+        {0x00, u'\0'},   {0x41, u'A'},    {0x7F, 0x007F},  {0xC0, u'А'}, {0xDF, u'Я'},
+        {0xE0, u'а'},    {0xFF, u'я'},    {0xA8, u'Ё'},    {0xB8, u'ё'}, {0xB9, u'№'},
+        {0x88, u'€'},    {0x96, u'–'},    {0xAB, u'«'},    {0xBB, u'»'}, {0xA0, 0x00A0},
+    };
+    for (const Case& c : cases) {
+        const std::string byte(1, static_cast<char>(c.byte));
+        EXPECT_EQ(kkm::FromCp1251(byte), QString(QChar(c.unicode))) << "byte " << int(c.byte);
+        EXPECT_EQ(kkm::ToCp1251(QString(QChar(c.unicode))), byte) << "byte " << int(c.byte);
+    }
+}
+
+TEST(Cp1251Codec, Utf8OutputAgreesWithTheUnicodeTable) {
+    const std::string bytes = AllBytes();
+    EXPECT_EQ(kkm::Cp1251ToUtf8(bytes), kkm::FromCp1251(bytes).toStdString());
+    EXPECT_EQ(kkm::Cp1251ToUtf8(kkm::Cp1251Literal{"Итог продаж: 12,50"}.View()), "Итог продаж: 12,50");
+    EXPECT_EQ(kkm::Cp1251ToUtf8(""), "");
+}
+
+TEST(Cp1251Codec, CharactersWithoutAByteBecomeOneQuestionMarkEach) {
+    struct Case {
+        QString text;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {QStringLiteral("日本"), "??"},
+        {QStringLiteral("Äö"), "??"},
+        {QStringLiteral("?"), "?"},
+        // A character outside the BMP is two UTF-16 units but one character.
+        {QString::fromUtf8("A\xF0\x9F\x98\x80" "B"), "A?B"},
+        // Lone halves of a surrogate pair.
+        {QStringLiteral("A") + QChar(0xD800) + QStringLiteral("B"), "A?B"},
+        {QStringLiteral("A") + QChar(0xDC00), "A?"},
+        {QString(QChar(0xD800)) + QChar(0xD800) + QChar(0xDC00), "??"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(kkm::ToCp1251(c.text), c.bytes) << c.text.toStdString();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,109 @@
+#include "TextFile.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <string>
+#include <vector>
+
+#include "Cp1251Codec.h"
+#include "Error.h"
+
+namespace {
+
+class TextFileTest : public ::testing::Test {
+protected:
+    QString Write(const QString& name, const std::string& bytes) {
+        const QString path = dir_.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        EXPECT_EQ(file.write(bytes.data(), static_cast<qint64>(bytes.size())), static_cast<qint64>(bytes.size()));
+        return path;
+    }
+
+    // The message of the KkmError that reading `path` throws.
+    static std::string ReadError(const QString& path) {
+        try {
+            kkm::ReadWholeFile(path);
+        } catch (const kkm::KkmError& e) {
+            return e.Message();
+        }
+        ADD_FAILURE() << "no error for " << path.toStdString();
+        return {};
+    }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(TextFileTest, LineBreaks) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"crlf", "a\r\nb", {"a", "b"}},
+        {"crlf-final", "a\r\nb\r\n", {"a", "b"}},
+        {"lf", "a\nb", {"a", "b"}},
+        {"lf-final", "a\nb\n", {"a", "b"}},
+        {"cr", "a\rb", {"a", "b"}},
+        {"cr-final", "a\rb\r", {"a", "b"}},
+        {"mixed", "a\r\nb\nc\rd", {"a", "b", "c", "d"}},
+        {"empty-lines-kept", "a\r\n\r\nb\n\n", {"a", "", "b", ""}},
+        {"lf-cr-is-two-breaks", "a\n\rb", {"a", "", "b"}},
+        {"only-a-break", "\r\n", {""}},
+        {"empty", "", {}},
+        {"cp1251-and-nul-kept", std::string("\xC8\xF2\xEE\xE3\0\x98 ", 7) + "\r\n", {std::string("\xC8\xF2\xEE\xE3\0\x98 ", 7)}},
+    };
+    for (const Case& c : cases) {
+        const QString path = Write(QString::fromLatin1(c.name), c.bytes);
+        EXPECT_EQ(kkm::LoadTextFile(path).Items(), c.lines) << c.name;
+    }
+}
+
+TEST_F(TextFileTest, ReadsEveryByteUnchanged) {
+    std::string bytes;
+    for (int round = 0; round < 300; ++round) {  // larger than one read chunk
+        for (int i = 0; i < 256; ++i) bytes.push_back(static_cast<char>(i));
+    }
+    EXPECT_EQ(kkm::ReadWholeFile(Write("all-bytes", bytes)), bytes);
+}
+
+TEST_F(TextFileTest, MissingFileNamesTheFullPathAndTheReason) {
+    const QString path = dir_.filePath("no-such-file.txt");
+    EXPECT_EQ(ReadError(path), "Cannot open file \"" + path.toStdString() + "\". No such file or directory");
+}
+
+TEST_F(TextFileTest, RelativePathIsShownInFull) {
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir_.path()));
+    const std::string message = ReadError(QStringLiteral("missing.txt"));
+    QDir::setCurrent(previous);
+    const QString full = QFileInfo(QDir(dir_.path()).filePath("missing.txt")).absoluteFilePath();
+    EXPECT_EQ(message, "Cannot open file \"" + full.toStdString() + "\". No such file or directory");
+}
+
+TEST_F(TextFileTest, PathInTheMessageIsWindows1251) {
+    const QString path = dir_.filePath(QStringLiteral("отчет.txt"));
+    EXPECT_EQ(ReadError(path), "Cannot open file \"" + kkm::ToCp1251(path) + "\". No such file or directory");
+}
+
+TEST_F(TextFileTest, DirectoryIsRefused) {
+    const QString path = dir_.path();
+    EXPECT_EQ(ReadError(path), "Cannot open file \"" + QFileInfo(path).absoluteFilePath().toStdString() +
+                                   "\". Is a directory");
+}
+
+#ifdef Q_OS_LINUX
+TEST_F(TextFileTest, ReadFailureIsFailedToLoadStream) {
+    // /proc/self/mem opens, but reading it from offset 0 fails (nothing is
+    // mapped there).
+    if (!QFile::exists(QStringLiteral("/proc/self/mem"))) GTEST_SKIP() << "no /proc";
+    EXPECT_EQ(ReadError(QStringLiteral("/proc/self/mem")), "Failed to Load Stream");
+}
+#endif
+
+}  // namespace
