@@ -1,0 +1,570 @@
+// The sales report: the line accumulator, the full run and the brief.
+#include "Report.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Cp1251.h"
+#include "NumberText.h"
+#include "fmKKM.h"
+
+namespace kkm {
+namespace {
+
+// Windows-1251 bytes of a readable literal.
+template <Cp1251Literal S>
+std::string W() {
+    return S.Str();
+}
+
+TextLines Lines(std::initializer_list<std::string> lines) {
+    return TextLines(std::vector<std::string>(lines));
+}
+
+Amount Units(std::int64_t units) { return Amount::FromUnits(units); }
+
+// A readable picture of the state, so that a failed comparison shows every
+// field instead of raw bytes.
+std::string Describe(const ReportState& s) {
+    return "GrandSales=" + std::to_string(s.GrandSales.Units()) +
+           " GrandReturns=" + std::to_string(s.GrandReturns.Units()) +
+           " MonthSales=" + std::to_string(s.MonthSales.Units()) +
+           " LastSales=" + std::to_string(s.LastSales.Units()) +
+           " MonthReturns=" + std::to_string(s.MonthReturns.Units()) +
+           " LastReturns=" + std::to_string(s.LastReturns.Units()) +
+           " CurYear=" + std::to_string(s.CurYear) + " CurMonth=" + std::to_string(s.CurMonth);
+}
+
+std::string Sales(std::string_view value) { return W<"Итог продаж: ">() + std::string(value); }
+std::string Returns(std::string_view value) {
+    return W<"Итог возвратов продаж: ">() + std::string(value);
+}
+std::string Date(std::string_view value) { return W<"Дата: ">() + std::string(value); }
+
+// One record in record order: sales total, returns total, date.
+void AddRecord(std::vector<std::string>& source, std::string_view sales, std::string_view returns,
+               std::string_view date) {
+    source.push_back(Sales(sales));
+    source.push_back(Returns(returns));
+    source.push_back(Date(date));
+}
+
+// The worked example: three records over January and February 2008, with
+// two empty lines between them.
+TextLines WorkedExampleSource() {
+    return Lines({
+        W<"Итог продаж: 1500.00">(),
+        W<"Итог возвратов продаж: 0.00">(),
+        W<"Дата: 30.01.2008">(),
+        "",
+        W<"Итог продаж: 1234.50">(),
+        W<"Итог возвратов продаж: 100.00">(),
+        W<"Дата: 31.01.2008">(),
+        "",
+        W<"Итог продаж: 2000.25">(),
+        W<"Итог возвратов продаж: 0.00">(),
+        W<"Дата: 01.02.2008">(),
+    });
+}
+
+// The worked example reads totals written with "." while the locale mark is
+// ",": the report's own number texts follow the locale.
+class ReportTest : public ::testing::Test {
+protected:
+    void SetUp() override { SetLocaleDecimalMark(','); }
+    void TearDown() override { SetLocaleDecimalMark('.'); }
+
+    void Feed(const TextLines& source) {
+        for (const std::string& line : source.Items()) ProcessReportLine(state, line, report);
+    }
+
+    ReportState state;
+    TextLines report;
+};
+
+// ---------------------------------------------------------------------------
+// The line accumulator.
+
+TEST_F(ReportTest, WorkedExampleWritesRecordsAndTheClosedMonth) {
+    Feed(WorkedExampleSource());
+
+    const TextLines expected = Lines({
+        "30.01.2008",
+        W<"1500.00      / продаж: 1500">(),
+        W<"0.00     / возвратов: 0">(),
+        "31.01.2008",
+        W<"1234.50      / продаж: 2734,5">(),
+        W<"100.00     / возвратов: 100">(),
+        "----------------------------------",
+        W<"Месяц 01 год 2008 продажи:  2734.50">(),
+        W<"Месяц 01 год 2008 возврат продаж: 100.00">(),
+        " ",
+        "01.02.2008",
+        W<"2000.25      / продаж: 4734,75">(),
+        W<"0.00     / возвратов: 100">(),
+    });
+    EXPECT_EQ(report.Items(), expected.Items());
+
+    ReportState want;
+    want.GrandSales = Units(47347500);
+    want.GrandReturns = Units(1000000);
+    want.MonthSales = Units(20002500);
+    want.MonthReturns = Units(0);
+    want.LastSales = Units(20002500);
+    want.LastReturns = Units(0);
+    want.CurYear = 2008;
+    want.CurMonth = 2;
+    EXPECT_EQ(Describe(state), Describe(want));
+}
+
+TEST_F(ReportTest, LinesWithoutMarkersChangeNothing) {
+    Feed(WorkedExampleSource());
+    const ReportState before = state;
+    const TextLines reportBefore = report;
+
+    for (const std::string& line :
+         {std::string(), std::string(" "), W<"Итог:">(), W<"итог продаж: 5">(),
+          W<"Дата 01.03.2008">(), W<"Итог  продаж: 5">(), W<"Кассир: Иванова">()}) {
+        ProcessReportLine(state, line, report);
+    }
+    EXPECT_EQ(Describe(state), Describe(before));
+    EXPECT_EQ(report, reportBefore);
+}
+
+// How a total's text is read and shown: only digits, "." and "," count, the
+// first mark separates the decimals, a minus sign is dropped, and a text
+// without any number character counts as zero.
+TEST_F(ReportTest, TotalValueAndRunningLine) {
+    struct Case {
+        std::string line;
+        std::int64_t units;
+        std::string runningLine;
+    };
+    const std::vector<Case> cases = {
+        {W<"Итог продаж: 12.56">(), 125600, W<"12.56      / продаж: 12,56">()},
+        {W<"Итог продаж:\t  -15,5 \r">(), 155000, W<"-15,5      / продаж: 15,5">()},
+        {W<"Итог продаж: 1 234,5678">(), 12345670, W<"1 234,5678      / продаж: 1234,567">()},
+        {W<"Итог продаж: 1,234.56">(), 12340, W<"1,234.56      / продаж: 1,234">()},
+        {W<"Итог продаж: 007">(), 70000, W<"007      / продаж: 7">()},
+        {W<"Итог продаж: .">(), 0, W<".      / продаж: 0">()},
+        // The point of an abbreviation is taken for the decimal mark.
+        {W<"Итог продаж: руб. 5">(), 5000, W<"руб. 5      / продаж: 0,5">()},
+        // No number character at all: zero, and the running line as ever.
+        {W<"Итог продаж:">(), 0, W<"      / продаж: 0">()},
+        {W<"Итог продаж:   ">(), 0, W<"      / продаж: 0">()},
+        {W<"Итог продаж: нет">(), 0, W<"нет      / продаж: 0">()},
+        // The largest value that fits.
+        {W<"Итог продаж: 922337203685477.580">(), 9223372036854775800,
+         W<"922337203685477.580      / продаж: 922337203685477,58">()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        ReportState s;
+        TextLines r;
+        ProcessReportLine(s, c.line, r);
+        EXPECT_EQ(s.LastSales.Units(), c.units);
+        EXPECT_EQ(s.GrandSales.Units(), c.units);
+        EXPECT_EQ(s.MonthSales.Units(), c.units);
+        EXPECT_EQ(r.Items(), std::vector<std::string>{c.runningLine});
+    }
+}
+
+TEST_F(ReportTest, ReturnsTotalTouchesOnlyTheReturnsSums) {
+    ProcessReportLine(state, W<"Итог продаж: 10">(), report);
+    ProcessReportLine(state, W<"Итог возвратов продаж: 3,5">(), report);
+    ProcessReportLine(state, W<"Итог возвратов продаж:">(), report);
+
+    EXPECT_EQ(state.LastSales.Units(), 100000);
+    EXPECT_EQ(state.GrandSales.Units(), 100000);
+    EXPECT_EQ(state.MonthSales.Units(), 100000);
+    EXPECT_EQ(state.LastReturns.Units(), 0);
+    EXPECT_EQ(state.GrandReturns.Units(), 35000);
+    EXPECT_EQ(state.MonthReturns.Units(), 35000);
+    EXPECT_EQ(report.Get(1), W<"3,5     / возвратов: 3,5">());
+    EXPECT_EQ(report.Get(2), W<"     / возвратов: 3,5">());
+}
+
+// The total reader takes a shortcut past ToLocaleNumber and TextToAmount;
+// it must agree with them on every text that has a number character, for
+// both decimal marks, including values at and beyond the range's end.
+TEST_F(ReportTest, TotalReaderAgreesWithTheGeneralConversion) {
+    const std::string alphabet = "0000123456789..,,- eE+a" + W<"рИ">();
+    std::mt19937 random(20080330);
+    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+    std::uniform_int_distribution<int> length(0, 24);
+    std::uniform_int_distribution<int> digit(0, 9);
+
+    for (const char mark : {'.', ','}) {
+        SetLocaleDecimalMark(mark);
+        for (int n = 0; n < 4000; ++n) {
+            std::string text;
+            if (n % 4 == 0) {
+                // Long runs of digits around the 15 that fit.
+                text.assign(static_cast<std::size_t>(length(random) % 4), '0');
+                const int digits = 13 + length(random) % 6;
+                for (int d = 0; d < digits; ++d) text += static_cast<char>('0' + digit(random));
+                text += (n % 8 == 0) ? "," : ".";
+                for (int d = 0; d < 4; ++d) text += static_cast<char>('0' + digit(random));
+            } else {
+                for (int i = length(random); i > 0; --i) text += alphabet[pick(random)];
+            }
+            const std::string shown(TrimText(text));
+            if (shown.find_first_of("0123456789.,") == std::string::npos) continue;
+            SCOPED_TRACE(std::string("mark ") + mark + " text '" + text + "'");
+
+            std::string expected;
+            try {
+                expected = std::to_string(TextToAmount(ToLocaleNumber(shown)).Units());
+            } catch (const KkmError& error) {
+                expected = error.Message();
+            }
+            std::string actual;
+            ReportState s;
+            TextLines r;
+            try {
+                ProcessReportLine(s, Sales(text), r);
+                actual = std::to_string(s.GrandSales.Units());
+            } catch (const KkmError& error) {
+                actual = error.Message();
+            }
+            ASSERT_EQ(actual, expected);
+        }
+    }
+}
+
+TEST_F(ReportTest, SourceBeginningWithADateLosesItButSetsTheMonth) {
+    ProcessReportLine(state, Date("15.03.2008"), report);
+    EXPECT_EQ(report.Count(), 0);
+    EXPECT_EQ(state.CurYear, 2008);
+    EXPECT_EQ(state.CurMonth, 3);
+
+    // With one line in the report the date is lost as well.
+    ProcessReportLine(state, Sales("5"), report);
+    ProcessReportLine(state, Date("16.03.2008"), report);
+    EXPECT_EQ(report.Items(), std::vector<std::string>{W<"5      / продаж: 5">()});
+}
+
+TEST_F(ReportTest, DateGoesAboveTheLastTwoLinesEvenWithoutAReturnsTotal) {
+    Feed(Lines({Sales("1"), Returns("2"), Date("01.03.2008"), Sales("3"), Date("02.03.2008")}));
+    EXPECT_EQ(report.Items(), (std::vector<std::string>{
+                                  "01.03.2008",
+                                  W<"1      / продаж: 1">(),
+                                  "02.03.2008",
+                                  W<"2     / возвратов: 2">(),
+                                  W<"3      / продаж: 4">(),
+                              }));
+}
+
+TEST_F(ReportTest, DateTextIsReadAtFixedPositions) {
+    // Anything after the year stays in the date text; a two-digit year is
+    // read as such; the day and the separators are not looked at.
+    Feed(Lines({Sales("1"), Returns("1"), Date("xx-03-2008 10:15")}));
+    EXPECT_EQ(report.Get(0), "xx-03-2008 10:15");
+    EXPECT_EQ(state.CurMonth, 3);
+    EXPECT_EQ(state.CurYear, 2008);
+
+    ReportState s;
+    TextLines r;
+    ProcessReportLine(s, Date("01.02.08"), r);
+    EXPECT_EQ(s.CurYear, 8);
+    EXPECT_EQ(s.CurMonth, 2);
+
+    // The month text is whatever TextToInteger takes: "$C" is December.
+    ReportState h;
+    ProcessReportLine(h, Date("01.$C.2008"), r);
+    EXPECT_EQ(h.CurMonth, 12);
+}
+
+TEST_F(ReportTest, DecemberToJanuaryClosesDecemberUnderTheOldYear) {
+    Feed(Lines({Sales("10"), Returns("1"), Date("31.12.2008"), Sales("20"), Returns("2"),
+                Date("01.01.2009")}));
+    EXPECT_EQ(report.Items(), (std::vector<std::string>{
+                                  "31.12.2008",
+                                  W<"10      / продаж: 10">(),
+                                  W<"1     / возвратов: 1">(),
+                                  "----------------------------------",
+                                  W<"Месяц 12 год 2008 продажи:  10.00">(),
+                                  W<"Месяц 12 год 2008 возврат продаж: 1.00">(),
+                                  " ",
+                                  "01.01.2009",
+                                  W<"20      / продаж: 30">(),
+                                  W<"2     / возвратов: 3">(),
+                              }));
+    EXPECT_EQ(state.CurYear, 2009);
+    EXPECT_EQ(state.CurMonth, 1);
+    EXPECT_EQ(state.MonthSales.Units(), 200000);
+    EXPECT_EQ(state.MonthReturns.Units(), 20000);
+}
+
+// The same month number in another year is another month: it is closed
+// like any other, not summed with the new one.
+TEST_F(ReportTest, SameMonthOfAnotherYearClosesTheMonth) {
+    Feed(Lines({Sales("10"), Returns("1"), Date("15.03.2008"), Sales("20"), Returns("2"),
+                Date("15.03.2009"), Sales("40"), Returns("4"), Date("16.03.2009")}));
+    EXPECT_EQ(report.Count(), 13);
+    EXPECT_EQ(report.Get(4), W<"Месяц 03 год 2008 продажи:  10.00">());
+    EXPECT_EQ(report.Get(5), W<"Месяц 03 год 2008 возврат продаж: 1.00">());
+    EXPECT_EQ(report.Get(7), "15.03.2009");
+    EXPECT_EQ(report.Get(10), "16.03.2009");
+    EXPECT_EQ(state.CurYear, 2009);
+    EXPECT_EQ(state.CurMonth, 3);
+    EXPECT_EQ(state.MonthSales.Units(), 600000);
+    EXPECT_EQ(state.MonthReturns.Units(), 60000);
+}
+
+TEST_F(ReportTest, MonthZeroClosesTheMonthAndLeavesItUnset) {
+    Feed(Lines({Sales("10"), Returns("1"), Date("15.03.2008"), Sales("20"), Returns("2"),
+                Date("15.00.2008")}));
+    EXPECT_EQ(report.Get(4), W<"Месяц 03 год 2008 продажи:  10.00">());
+    EXPECT_EQ(state.CurMonth, 0);
+
+    // The next date sets the month afresh: no summary between the records.
+    ProcessReportLine(state, Sales("40"), report);
+    ProcessReportLine(state, Returns("4"), report);
+    ProcessReportLine(state, Date("01.04.2008"), report);
+    EXPECT_EQ(report.Count(), 13);
+    EXPECT_EQ(report.Get(10), "01.04.2008");
+    EXPECT_EQ(state.CurMonth, 4);
+    EXPECT_EQ(state.MonthSales.Units(), 600000);
+}
+
+// A bad month or year text fails with the text in the message, before the
+// line changes the report or the state. While the year is unset it is read
+// first; once set, the month is.
+TEST_F(ReportTest, BadDateFailsAndChangesNothing) {
+    struct Case {
+        const char* what;
+        bool yearSet;
+        std::string line;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"both bad, year unset", false, Date("1.2.20y8"), "'y8' is not a valid integer value"},
+        {"both bad, year set", true, Date("1.2.20y8"), "'.2' is not a valid integer value"},
+        {"month bad, year unset", false, Date("01.3 .2008"),
+         "'3 ' is not a valid integer value"},
+        {"year bad, year set", true, Date("01.04.2O08"), "'2O08' is not a valid integer value"},
+        {"year bad on a month change", true, Date(W<"01.05.08 г.">()),
+         W<"'08 г' is not a valid integer value">()},
+        {"text too short for a year", true, Date("01.04"), "'' is not a valid integer value"},
+        {"blank before the marker", false, " " + Date("01.04.2008"),
+         "'4.20' is not a valid integer value"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReportState s;
+        TextLines r = Lines({W<"1      / продаж: 1">(), W<"1     / возвратов: 1">()});
+        if (c.yearSet) {
+            s.CurYear = 2008;
+            s.CurMonth = 4;
+        }
+        s.MonthSales = s.LastSales = s.GrandSales = Units(10000);
+        s.MonthReturns = s.LastReturns = s.GrandReturns = Units(10000);
+        const ReportState before = s;
+        const TextLines reportBefore = r;
+
+        try {
+            ProcessReportLine(s, c.line, r);
+            ADD_FAILURE() << "no error";
+        } catch (const KkmError& error) {
+            EXPECT_EQ(error.Message(), c.message);
+        }
+        EXPECT_EQ(Describe(s), Describe(before));
+        EXPECT_EQ(r, reportBefore);
+    }
+}
+
+TEST_F(ReportTest, TotalOutOfRangeFailsBeforeAnythingChanges) {
+    ProcessReportLine(state, Sales("1"), report);
+    const ReportState before = state;
+
+    try {
+        ProcessReportLine(state, Sales("-1 000 000 000 000 000,5"), report);
+        ADD_FAILURE() << "no error";
+    } catch (const KkmError& error) {
+        EXPECT_EQ(error.Message(), "'1000000000000000,500' is not a valid floating point value");
+    }
+    EXPECT_EQ(Describe(state), Describe(before));
+    EXPECT_EQ(report.Count(), 1);
+}
+
+TEST_F(ReportTest, SumOutOfRangeFailsWithoutItsRunningLine) {
+    ProcessReportLine(state, Sales("922337203685477"), report);
+    try {
+        ProcessReportLine(state, Sales("1"), report);
+        ADD_FAILURE() << "no error";
+    } catch (const KkmError& error) {
+        EXPECT_EQ(error.Message(), "Invalid floating point operation");
+    }
+    // The value was taken as the last total before the addition failed.
+    EXPECT_EQ(state.LastSales.Units(), 10000);
+    EXPECT_EQ(state.GrandSales.Units(), 9223372036854770000);
+    EXPECT_EQ(state.MonthSales.Units(), 9223372036854770000);
+    EXPECT_EQ(report.Count(), 1);
+}
+
+// ---------------------------------------------------------------------------
+// The full run.
+
+TEST_F(ReportTest, FullRunOfTheWorkedExample) {
+    const TextLines source = WorkedExampleSource();
+    std::vector<std::pair<std::size_t, std::size_t>> steps;
+    const ReportTotals totals = RunFullReport(
+        state, source, report, [&](std::size_t i, std::size_t n) { steps.emplace_back(i, n); });
+
+    ASSERT_EQ(report.Count(), 17);
+    EXPECT_EQ(report.Get(11), W<"2000.25      / продаж: 4734,75">());
+    EXPECT_EQ(std::vector<std::string>(report.Items().begin() + 13, report.Items().end()),
+              (std::vector<std::string>{
+                  "==================================",
+                  W<"Месяц 02 Год 2008 продаж: 2000.25">(),
+                  W<"Месяц 02 Год 2008 возврат продаж: 0.00">(),
+                  " ",
+              }));
+    EXPECT_EQ(totals.Sales, "4734.75");
+    EXPECT_EQ(totals.Returns, "100.00");
+
+    std::vector<std::pair<std::size_t, std::size_t>> wantSteps;
+    for (std::size_t i = 0; i <= 11; ++i) wantSteps.emplace_back(i, 11);
+    EXPECT_EQ(steps, wantSteps);
+
+    // A second run over the same source starts afresh and gives the same.
+    const TextLines first = report;
+    const ReportTotals again = RunFullReport(state, source, report);
+    EXPECT_EQ(report, first);
+    EXPECT_EQ(again.Sales, totals.Sales);
+    EXPECT_EQ(again.Returns, totals.Returns);
+}
+
+TEST_F(ReportTest, FullRunOfAnEmptySourceWritesOnlyTheClosingLines) {
+    report = Lines({"old"});
+    state.GrandSales = Units(5);
+    const ReportTotals totals = RunFullReport(state, TextLines(), report);
+    EXPECT_EQ(report.Items(), (std::vector<std::string>{
+                                  "==================================",
+                                  W<"Месяц 00 Год 0 продаж: 0.00">(),
+                                  W<"Месяц 00 Год 0 возврат продаж: 0.00">(),
+                                  " ",
+                              }));
+    EXPECT_EQ(totals.Sales, "0.00");
+    EXPECT_EQ(totals.Returns, "0.00");
+}
+
+TEST_F(ReportTest, FullRunWithoutDatesClosesMonthZero) {
+    const ReportTotals totals =
+        RunFullReport(state, Lines({Sales("1,5"), Returns("0,25"), Sales("2")}), report);
+    EXPECT_EQ(report.Count(), 7);
+    EXPECT_EQ(report.Get(4), W<"Месяц 00 Год 0 продаж: 3.50">());
+    EXPECT_EQ(report.Get(5), W<"Месяц 00 Год 0 возврат продаж: 0.25">());
+    EXPECT_EQ(totals.Sales, "3.50");
+    EXPECT_EQ(totals.Returns, "0.25");
+}
+
+// The last totals of an earlier run must not leak into the next one: a
+// month change before the run's first returns total would otherwise close
+// the month with a negative returns sum.
+TEST_F(ReportTest, FullRunResetsTheLastTotals) {
+    RunFullReport(state, Lines({Sales("9"), Returns("7"), Date("01.01.2008")}), report);
+    ASSERT_EQ(state.LastReturns.Units(), 70000);
+
+    const TextLines source =
+        Lines({Sales("10"), Date("01.01.2008"), Sales("20"), Date("01.02.2008")});
+    RunFullReport(state, source, report);
+    // The first date found a report of one line and was lost; the month
+    // change found two and put its block at the top.
+    EXPECT_EQ(report.Get(1), W<"Месяц 01 год 2008 продажи:  10.00">());
+    EXPECT_EQ(report.Get(2), W<"Месяц 01 год 2008 возврат продаж: 0.00">());
+    EXPECT_EQ(report.Get(report.Count() - 2), W<"Месяц 02 Год 2008 возврат продаж: 0.00">());
+    EXPECT_EQ(state.LastReturns.Units(), 0);
+}
+
+TEST_F(ReportTest, FullRunStopsAtTheFailingLineAndKeepsWhatItWrote) {
+    const TextLines source = Lines({Sales("1"), Returns("2"), Date("01.03.2008"), Sales("3"),
+                                    Returns("4"), Date("01.3.2008"), Sales("5")});
+    report = Lines({"old"});
+    std::size_t lastProgress = 99;
+    try {
+        RunFullReport(state, source, report, [&](std::size_t i, std::size_t) { lastProgress = i; });
+        ADD_FAILURE() << "no error";
+    } catch (const ReportRunError& error) {
+        EXPECT_EQ(error.Line(), 5u);
+        EXPECT_EQ(error.Message(), "'3.' is not a valid integer value");
+    }
+    EXPECT_EQ(lastProgress, 4u);
+    EXPECT_EQ(report.Items(), (std::vector<std::string>{
+                                  "01.03.2008",
+                                  W<"1      / продаж: 1">(),
+                                  W<"2     / возвратов: 2">(),
+                                  W<"3      / продаж: 4">(),
+                                  W<"4     / возвратов: 6">(),
+                              }));
+    EXPECT_EQ(state.GrandSales.Units(), 40000);
+    EXPECT_EQ(state.MonthReturns.Units(), 60000);
+    EXPECT_EQ(state.CurMonth, 3);
+}
+
+// ---------------------------------------------------------------------------
+// The brief.
+
+TEST_F(ReportTest, BriefOfTheWorkedExampleLeavesTheFourSummaryLines) {
+    RunFullReport(state, WorkedExampleSource(), report);
+    BriefByMonths(report);
+    EXPECT_EQ(report.Items(), (std::vector<std::string>{
+                                  W<"Месяц 01 год 2008 продажи:  2734.50">(),
+                                  W<"Месяц 01 год 2008 возврат продаж: 100.00">(),
+                                  W<"Месяц 02 Год 2008 продаж: 2000.25">(),
+                                  W<"Месяц 02 Год 2008 возврат продаж: 0.00">(),
+                              }));
+
+    // A brief report stays as it is.
+    const TextLines brief = report;
+    BriefByMonths(report);
+    EXPECT_EQ(report, brief);
+}
+
+TEST_F(ReportTest, BriefLooksOnlyAtTheCapitalCyrillicEmAtTheStart) {
+    report = Lines({"", W<"Мало ли что">(), W<" Месяц 01">(), W<"месяц 01">(), "Month",
+                    W<"М">(), W<"ММ">(), "---", W<"Итог Месяц">()});
+    BriefByMonths(report);
+    EXPECT_EQ(report.Items(), (std::vector<std::string>{W<"Мало ли что">(), W<"М">(), W<"ММ">()}));
+
+    TextLines empty;
+    BriefByMonths(empty);
+    EXPECT_EQ(empty.Count(), 0);
+}
+
+// Long months, and long runs of other lines, go away whole.
+TEST_F(ReportTest, BriefStripsMonthsOfAnySize) {
+    std::vector<std::string> source;
+    for (int i = 0; i < 400; ++i) AddRecord(source, "1", "0,5", "15.01.2008");
+    for (int i = 0; i < 342; ++i) AddRecord(source, "2", "0", "15.02.2008");
+    AddRecord(source, "3", "0", "01.03.2008");
+
+    RunFullReport(state, TextLines(std::move(source)), report);
+    ASSERT_GT(report.Count(), 2000);
+    BriefByMonths(report);
+    EXPECT_EQ(report.Items(), (std::vector<std::string>{
+                                  W<"Месяц 01 год 2008 продажи:  400.00">(),
+                                  W<"Месяц 01 год 2008 возврат продаж: 200.00">(),
+                                  W<"Месяц 02 год 2008 продажи:  684.00">(),
+                                  W<"Месяц 02 год 2008 возврат продаж: 0.00">(),
+                                  W<"Месяц 03 Год 2008 продаж: 3.00">(),
+                                  W<"Месяц 03 Год 2008 возврат продаж: 0.00">(),
+                              }));
+
+    TextLines run;
+    run.Add(W<"Месяц 1">());
+    for (int i = 0; i < 5000; ++i) run.Add("x");
+    run.Add(W<"Месяц 2">());
+    BriefByMonths(run);
+    EXPECT_EQ(run.Items(), (std::vector<std::string>{W<"Месяц 1">(), W<"Месяц 2">()}));
+}
+
+}  // namespace
+}  // namespace kkm
