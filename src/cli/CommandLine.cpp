@@ -1,0 +1,198 @@
+#include "CommandLine.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QDate>
+#include <QRegularExpression>
+
+#include "Cp1251Codec.h"
+
+namespace kkm::cli {
+namespace {
+
+const QString PeriodsCommand = QStringLiteral("periods");
+
+// Every option of both forms. One parser reads them all; which form may use
+// which option is checked afterwards, so that a misplaced option gets a
+// message that names the form it belongs to.
+struct Options {
+    QCommandLineOption Help{{QStringLiteral("h"), QStringLiteral("help")}, QString()};
+    QCommandLineOption Version{{QStringLiteral("v"), QStringLiteral("version")}, QString()};
+    QCommandLineOption Encoding{QStringLiteral("encoding"), QString(), QStringLiteral("ENC")};
+    // The report.
+    QCommandLineOption View{QStringLiteral("view"), QString(), QStringLiteral("VIEW")};
+    QCommandLineOption Totals{QStringLiteral("totals"), QString()};
+    QCommandLineOption DecimalMark{QStringLiteral("decimal-mark"), QString(), QStringLiteral("C")};
+    // The periods.
+    QCommandLineOption Years{QStringLiteral("years"), QString()};
+    QCommandLineOption Quarters{QStringLiteral("quarters"), QString()};
+    QCommandLineOption Months{QStringLiteral("months"), QString()};
+    QCommandLineOption DateFormat{QStringLiteral("date-format"), QString(), QStringLiteral("FORMAT")};
+};
+
+OutputEncoding ParseEncoding(const QString& name, OutputEncoding current) {
+    const QString n = name.toLower();
+    if (n == u"utf-8") return OutputEncoding::Utf8;
+    if (n == u"cp1251") return OutputEncoding::Cp1251;
+    throw UsageError(QStringLiteral("Unknown encoding '%1': use utf-8 or cp1251.").arg(name), current);
+}
+
+ReportView ParseView(const QString& name, OutputEncoding encoding) {
+    if (name == u"full") return ReportView::Full;
+    if (name == u"brief") return ReportView::Brief;
+    if (name == u"names") return ReportView::Names;
+    if (name == u"columns") return ReportView::Columns;
+    throw UsageError(QStringLiteral("Unknown view '%1': use full, brief, names or columns.").arg(name),
+                     encoding);
+}
+
+// One character that Windows-1251 can write.
+char ParseDecimalMark(const QString& text, OutputEncoding encoding) {
+    const std::string bytes = ToCp1251(text);
+    if (text.size() != 1 || (bytes == "?" && text != u"?")) {
+        throw UsageError(
+            QStringLiteral("--decimal-mark takes one Windows-1251 character, not '%1'.").arg(text),
+            encoding);
+    }
+    return bytes.front();
+}
+
+// YYYY-MM-DD, a real calendar day.
+CalendarDate ParseDate(const QString& text, OutputEncoding encoding) {
+    static const QRegularExpression form(QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2}$"));
+    const QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+    if (!form.match(text).hasMatch() || !date.isValid()) {
+        throw UsageError(QStringLiteral("'%1' is not a date of the form YYYY-MM-DD.").arg(text), encoding);
+    }
+    return CalendarDate{static_cast<std::uint16_t>(date.year()), static_cast<std::uint16_t>(date.month()),
+                        static_cast<std::uint16_t>(date.day())};
+}
+
+void RefuseOptions(const QCommandLineParser& parser, const QList<const QCommandLineOption*>& options,
+                   const QString& why, OutputEncoding encoding) {
+    for (const QCommandLineOption* option : options) {
+        if (parser.isSet(*option)) {
+            throw UsageError(QStringLiteral("--%1 %2.").arg(option->names().constLast(), why), encoding);
+        }
+    }
+}
+
+}  // namespace
+
+Command ParseCommandLine(const QStringList& arguments) {
+    const Options o;
+    QCommandLineParser parser;
+    parser.addOptions({o.Help, o.Version, o.Encoding, o.View, o.Totals, o.DecimalMark, o.Years, o.Quarters,
+                       o.Months, o.DateFormat});
+    if (!parser.parse(arguments)) throw UsageError(parser.errorText(), OutputEncoding::Utf8);
+
+    Command command;
+    if (parser.isSet(o.Help)) {
+        command.What = Command::Action::Help;
+        return command;
+    }
+    if (parser.isSet(o.Version)) {
+        command.What = Command::Action::Version;
+        return command;
+    }
+    if (parser.isSet(o.Encoding)) {
+        command.Encoding = ParseEncoding(parser.value(o.Encoding), command.Encoding);
+    }
+    const OutputEncoding encoding = command.Encoding;
+    const QStringList positional = parser.positionalArguments();
+
+    if (!positional.isEmpty() && positional.front() == PeriodsCommand) {
+        RefuseOptions(parser, {&o.View, &o.Totals, &o.DecimalMark}, QStringLiteral("is not an option of periods"),
+                      encoding);
+        if (positional.size() != 3) {
+            throw UsageError(QStringLiteral("periods takes two dates, START and END."), encoding);
+        }
+        PeriodsRequest& request = command.Periods;
+        request.Start = ParseDate(positional[1], encoding);
+        request.End = ParseDate(positional[2], encoding);
+        request.Kinds = {parser.isSet(o.Years), parser.isSet(o.Quarters), parser.isSet(o.Months)};
+        if (!request.Kinds.Years && !request.Kinds.Quarters && !request.Kinds.Months) {
+            request.Kinds = {true, true, true};
+        }
+        if (parser.isSet(o.DateFormat)) request.DateFormat = parser.value(o.DateFormat);
+        command.What = Command::Action::Periods;
+        return command;
+    }
+
+    RefuseOptions(parser, {&o.Years, &o.Quarters, &o.Months, &o.DateFormat},
+                  QStringLiteral("belongs to the periods command"), encoding);
+    if (positional.isEmpty()) throw UsageError(QStringLiteral("No report file given."), encoding);
+    if (positional.size() > 1) {
+        throw UsageError(QStringLiteral("One report file at a time: '%1' is one too many.").arg(positional[1]),
+                         encoding);
+    }
+    if (parser.isSet(o.Totals) && parser.isSet(o.View)) {
+        throw UsageError(QStringLiteral("--totals and --view exclude each other."), encoding);
+    }
+    ReportRequest& request = command.Report;
+    request.File = positional.front();
+    request.Totals = parser.isSet(o.Totals);
+    if (parser.isSet(o.View)) request.View = ParseView(parser.value(o.View), encoding);
+    if (parser.isSet(o.DecimalMark)) request.DecimalMark = ParseDecimalMark(parser.value(o.DecimalMark), encoding);
+    command.What = Command::Action::Report;
+    return command;
+}
+
+QString UsageText() {
+    return QStringLiteral(
+        "Usage: kkm-report [--view full|brief|names|columns] [--decimal-mark C]\n"
+        "                  [--encoding utf-8|cp1251] FILE\n"
+        "       kkm-report --totals [--decimal-mark C] [--encoding utf-8|cp1251] FILE\n"
+        "       kkm-report periods [--years] [--quarters] [--months] [--date-format FORMAT]\n"
+        "                          [--encoding utf-8|cp1251] START END\n");
+}
+
+QString HelpText() {
+    return UsageText() + QStringLiteral(R"(
+Summarises a cash-register report month by month, with the same texts as the
+Project1 window, or lists the calendar periods between two dates.
+
+Report: FILE is a register report as plain Windows-1251 text (CR LF, LF or
+CR line ends). Each line of the view is printed followed by a line break.
+  --view VIEW         what to print; VIEW is one of
+                        full     every record with its running totals, the
+                                 month summaries and the closing summary
+                                 (the default)
+                        brief    the two summary lines of each month
+                        names    the summary lines headed by month names
+                        columns  one month per row: sales on the left,
+                                 returns ending in column 85
+  --totals            print instead the grand totals of sales and of
+                      returns, one per line (two decimals)
+  --decimal-mark C    the decimal separator used to read the totals and to
+                      write the running totals (default: the locale's)
+
+Periods: START and END are dates as YYYY-MM-DD; START must lie in 2000 or
+later and not after END. One line per period, "first day - last day".
+  --years             list the years of the range
+  --quarters          list its quarters
+  --months            list its months
+                      The kinds come in the order years, quarters, months;
+                      with none of these options all three are listed.
+  --date-format FORMAT  a Qt date format such as dd.MM.yyyy (default: the
+                      locale's short-date format)
+
+Both:
+  --encoding ENC      the encoding of what is printed: utf-8 (the default)
+                      or cp1251; the report files are always read as
+                      Windows-1251
+  -h, --help          show this help
+  -v, --version       show the version
+
+Exit status: 0 done; 1 an error, reported in one line on stderr, as
+"kkm-report: FILE:LINE: MESSAGE" for a fault in the data at source line LINE
+and "kkm-report: MESSAGE" otherwise; 2 a wrong command line.
+
+Examples:
+  kkm-report --view brief --decimal-mark , march.txt
+  kkm-report --totals march.txt
+  kkm-report periods --quarters --date-format dd.MM.yyyy 2008-01-01 2008-12-31
+)");
+}
+
+}  // namespace kkm::cli

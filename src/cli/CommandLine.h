@@ -1,0 +1,79 @@
+// The command line of kkm-report: what the user asked for.
+//
+//   kkm-report [--view full|brief|names|columns] [--decimal-mark C]
+//              [--encoding utf-8|cp1251] FILE
+//   kkm-report --totals [--decimal-mark C] [--encoding utf-8|cp1251] FILE
+//   kkm-report periods [--years] [--quarters] [--months] [--date-format FORMAT]
+//              [--encoding utf-8|cp1251] START END
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "Periods.h"
+
+namespace kkm::cli {
+
+// Which lines of the report are printed: the report as the window's buttons
+// leave it, each view one step further than the one before.
+enum class ReportView {
+    Full,     // "Полный отчет"
+    Brief,    // then "Краткий по месяцам"
+    Names,    // then "Форматировать"
+    Columns,  // then "Еще"
+};
+
+// How texts are written to stdout and stderr. Input files are always
+// Windows-1251.
+enum class OutputEncoding { Utf8, Cp1251 };
+
+struct ReportRequest {
+    QString File;                     // as given on the command line
+    ReportView View = ReportView::Full;
+    bool Totals = false;              // the two grand totals instead of a view
+    std::optional<char> DecimalMark;  // Windows-1251; the locale's when absent
+};
+
+struct PeriodsRequest {
+    CalendarDate Start;
+    CalendarDate End;
+    PeriodKinds Kinds;                   // all three when none was asked for
+    std::optional<QString> DateFormat;   // the locale's short-date format when absent
+};
+
+struct Command {
+    enum class Action { Help, Version, Report, Periods };
+
+    Action What = Action::Help;
+    OutputEncoding Encoding = OutputEncoding::Utf8;
+    ReportRequest Report;    // for Action::Report
+    PeriodsRequest Periods;  // for Action::Periods
+};
+
+// A command line that cannot be run as given. The message says why, in one
+// sentence without the program's name; it is written in the output encoding
+// the command line asked for, as far as that was read before the fault.
+class UsageError {
+public:
+    UsageError(QString message, OutputEncoding encoding)
+        : message_(std::move(message)), encoding_(encoding) {}
+    const QString& Message() const noexcept { return message_; }
+    OutputEncoding Encoding() const noexcept { return encoding_; }
+
+private:
+    QString message_;
+    OutputEncoding encoding_;
+};
+
+// Reads the arguments (the program's name first, as QCoreApplication gives
+// them). Throws UsageError.
+Command ParseCommandLine(const QStringList& arguments);
+
+// The synopsis: three lines, each ending in a line break.
+QString UsageText();
+
+// The whole --help text.
+QString HelpText();
+
+}  // namespace kkm::cli

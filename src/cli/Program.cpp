@@ -1,0 +1,136 @@
+#include "Program.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <cerrno>
+#include <cstring>
+#include <exception>
+
+#include "Cp1251Codec.h"
+#include "Error.h"
+#include "Locale.h"
+#include "Periods.h"
+#include "Report.h"
+#include "Summary.h"
+#include "TextFile.h"
+
+namespace kkm::cli {
+namespace {
+
+constexpr std::string_view ProgramPrefix = "kkm-report: ";
+
+std::string ErrorLine(std::string_view text) {
+    std::string line;
+    line.reserve(ProgramPrefix.size() + text.size() + 1);
+    line.append(ProgramPrefix).append(text).push_back('\n');
+    return line;
+}
+
+Outcome Failure(std::string text) { return {ExitFailure, {}, ErrorLine(text)}; }
+
+}  // namespace
+
+TextLines ReportLines(const ReportRequest& request) {
+    SetLocaleDecimalMark(request.DecimalMark.value_or(DecimalMarkOf(QLocale::system())));
+    const TextLines source = LoadTextFile(request.File);
+
+    ReportState state;
+    TextLines report;
+    const ReportTotals totals = RunFullReport(state, source, report);
+    if (request.Totals) return TextLines({totals.Sales, totals.Returns});
+    if (request.View == ReportView::Full) return report;
+
+    BriefByMonths(report);
+    if (request.View == ReportView::Brief) return report;
+
+    TextLines summary;
+    NameMonths(report, summary);
+    if (request.View == ReportView::Names) return summary;
+
+    TextLines scratch;
+    LayOutTwoColumns(summary, scratch);
+    return summary;
+}
+
+TextLines PeriodLines(const PeriodsRequest& request) {
+    const DateTextFn dateText = request.DateFormat ? DateTextWithFormat(*request.DateFormat, QLocale::system())
+                                                   : LocaleDateText(QLocale::system());
+    TextLines lines;
+    RefreshPeriodList(request.Start, request.End, request.Kinds, dateText, lines);
+    return lines;
+}
+
+std::string Encode(std::string_view cp1251, OutputEncoding encoding) {
+    return encoding == OutputEncoding::Utf8 ? Cp1251ToUtf8(cp1251) : std::string(cp1251);
+}
+
+std::string Encode(const QString& text, OutputEncoding encoding) {
+    return encoding == OutputEncoding::Utf8 ? text.toStdString() : ToCp1251(text);
+}
+
+std::string EncodeLines(const TextLines& lines, OutputEncoding encoding) {
+    // The lines are joined first and converted in one pass: one buffer, and
+    // no per-line allocation in the conversion.
+    std::string text;
+    std::size_t size = 0;
+    for (const std::string& line : lines.Items()) size += line.size() + 1;
+    text.reserve(size);
+    for (const std::string& line : lines.Items()) text.append(line).push_back('\n');
+    return encoding == OutputEncoding::Utf8 ? Cp1251ToUtf8(text) : text;
+}
+
+Outcome RunProgram(const QStringList& arguments) {
+    Command command;
+    try {
+        command = ParseCommandLine(arguments);
+    } catch (const UsageError& e) {
+        return {ExitUsage, {},
+                ErrorLine(Encode(e.Message(), e.Encoding())) + Encode(UsageText(), e.Encoding()) +
+                    "Try 'kkm-report --help' for more information.\n"};
+    }
+
+    const OutputEncoding encoding = command.Encoding;
+    try {
+        switch (command.What) {
+            case Command::Action::Help:
+                return {ExitSuccess, Encode(HelpText(), encoding), {}};
+            case Command::Action::Version:
+                return {ExitSuccess,
+                        Encode(QStringLiteral("kkm-report %1\n").arg(QCoreApplication::applicationVersion()), encoding),
+                        {}};
+            case Command::Action::Report:
+                return {ExitSuccess, EncodeLines(ReportLines(command.Report), encoding), {}};
+            case Command::Action::Periods:
+                return {ExitSuccess, EncodeLines(PeriodLines(command.Periods), encoding), {}};
+        }
+    } catch (const ReportRunError& e) {
+        // The run counts source lines from 0; people count them from 1.
+        return Failure(Encode(command.Report.File, encoding) + ':' + std::to_string(e.Line() + 1) + ": " +
+                       Encode(WithFullStop(e.Message()), encoding));
+    } catch (const KkmError& e) {
+        return Failure(Encode(WithFullStop(e.Message()), encoding));
+    } catch (const std::exception& e) {
+        return Failure(e.what());
+    }
+    return Failure("internal error: unknown command");
+}
+
+int WriteOutcome(const Outcome& outcome, std::FILE* out, std::FILE* err) {
+    if (!outcome.Out.empty()) {
+        errno = 0;
+        const std::size_t written = std::fwrite(outcome.Out.data(), 1, outcome.Out.size(), out);
+        if (written != outcome.Out.size() || std::fflush(out) != 0) {
+            const int error = errno;
+            const std::string why = error != 0 ? std::strerror(error) : "write failed";
+            std::fputs(ErrorLine("Cannot write the output: " + why + '.').c_str(), err);
+            return ExitFailure;
+        }
+    }
+    if (!outcome.Err.empty()) {
+        std::fwrite(outcome.Err.data(), 1, outcome.Err.size(), err);
+        std::fflush(err);
+    }
+    return outcome.ExitCode;
+}
+
+}  // namespace kkm::cli

@@ -1,0 +1,48 @@
+// kkm-report short of the process itself: a command line in, the bytes for
+// stdout and stderr and the exit status out. main() only writes them.
+#pragma once
+
+#include <QStringList>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "CommandLine.h"
+#include "TextLines.h"
+
+namespace kkm::cli {
+
+inline constexpr int ExitSuccess = 0;
+inline constexpr int ExitFailure = 1;  // an error in the data, a file, a range
+inline constexpr int ExitUsage = 2;    // a command line that cannot be run
+
+struct Outcome {
+    int ExitCode = ExitSuccess;
+    std::string Out;  // already in the output encoding
+    std::string Err;
+};
+
+// The lines of the requested view or the two totals, as Windows-1251 text.
+// Sets the process-wide decimal mark. Throws KkmError, ReportRunError for an
+// error raised by a source line.
+TextLines ReportLines(const ReportRequest& request);
+
+// The period lines, as Windows-1251 text. Throws KkmError for a refused range.
+TextLines PeriodLines(const PeriodsRequest& request);
+
+// Windows-1251 text in the output encoding.
+std::string Encode(std::string_view cp1251, OutputEncoding encoding);
+std::string Encode(const QString& text, OutputEncoding encoding);
+
+// Every line followed by "\n", in one buffer, in the output encoding.
+std::string EncodeLines(const TextLines& lines, OutputEncoding encoding);
+
+// Parses and runs. Never throws: every failure becomes its stderr line and
+// exit status, with nothing for stdout.
+Outcome RunProgram(const QStringList& arguments);
+
+// Writes the outcome to the two streams and gives the exit status: that of
+// the outcome, or ExitFailure with a message when stdout cannot take it.
+int WriteOutcome(const Outcome& outcome, std::FILE* out, std::FILE* err);
+
+}  // namespace kkm::cli
