@@ -1,6 +1,7 @@
 #include "Report.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -43,8 +44,8 @@ struct Markers {
 };
 
 // Both total markers begin with the letter "И", the date marker with "Д".
-// One pass looks at each byte of the line once and compares further only
-// at those two letters, which are rare outside the markers.
+// The search jumps from one of these letters to the next (a memchr) and
+// compares only there; they are rare outside the markers.
 inline constexpr char DateLead = MarkDate.View()[0];
 inline constexpr char TotalLead = MarkSalesTotal.View()[0];
 static_assert(MarkReturnsTotal.View()[0] == TotalLead && DateLead != TotalLead);
@@ -53,25 +54,25 @@ static_assert(MarkDate.Size() <= MarkSalesTotal.Size() &&
 
 Markers FindMarkers(std::string_view text) noexcept {
     Markers found;
-    const std::string_view date = MarkDate.View();
-    const std::string_view sales = MarkSalesTotal.View();
-    const std::string_view returns = MarkReturnsTotal.View();
+    // The date marker is the shortest, so no marker begins after `starts`.
+    if (text.size() < MarkDate.Size()) return found;
+    const std::string_view starts = text.substr(0, text.size() - MarkDate.Size() + 1);
+    constexpr auto npos = std::string_view::npos;
 
-    // The date marker is the shortest, so no marker starts later than this.
-    if (text.size() < date.size()) return found;
-    const std::size_t last = text.size() - date.size();
-    for (std::size_t i = 0; i <= last; ++i) {
-        const char c = text[i];
-        if (c == DateLead) {
-            if (text.compare(i, date.size(), date) == 0) found.date = true;
-        } else if (c == TotalLead) {
-            const std::string_view rest = text.substr(i);
-            if (rest.starts_with(sales)) {
-                found.sales = true;
-            } else if (rest.starts_with(returns)) {
-                found.returns = true;
-            }
+    for (auto i = starts.find(DateLead); i != npos; i = starts.find(DateLead, i + 1)) {
+        if (text.substr(i).starts_with(MarkDate.View())) {
+            found.date = true;
+            break;
         }
+    }
+    for (auto i = starts.find(TotalLead); i != npos; i = starts.find(TotalLead, i + 1)) {
+        const std::string_view rest = text.substr(i);
+        if (rest.starts_with(MarkSalesTotal.View())) {
+            found.sales = true;
+        } else if (rest.starts_with(MarkReturnsTotal.View())) {
+            found.returns = true;
+        }
+        if (found.sales && found.returns) break;
     }
     return found;
 }
@@ -169,9 +170,48 @@ Amount ReadTotal(std::string_view text) {
 
 std::string SumText(Amount value) { return FormatSum2(AmountToText(value)); }
 
+// AmountToText of an amount, written into a buffer instead of a string of
+// its own: a running line is written for every total of the source, so its
+// grand total goes straight into the line. Gives the text's length; the
+// text ends at the end of the buffer.
+//
+// The longest text is "-922337203685477.5808", 21 characters.
+using AmountTextBuffer = std::array<char, 24>;
+
+std::size_t WriteAmountText(Amount value, AmountTextBuffer& buffer) noexcept {
+    char* const end = buffer.data() + buffer.size();
+    char* p = end;
+    const std::int64_t units = value.Units();
+    // Unsigned, so that the most negative amount has a magnitude too.
+    const std::uint64_t magnitude = units < 0 ? 0 - static_cast<std::uint64_t>(units)
+                                              : static_cast<std::uint64_t>(units);
+    const auto perOne = static_cast<std::uint64_t>(Amount::UnitsPerOne);
+    std::uint64_t whole = magnitude / perOne;
+    std::uint64_t fraction = magnitude % perOne;
+
+    if (fraction != 0) {
+        // The four decimals without their trailing zeros.
+        int decimals = 4;
+        for (; fraction % 10 == 0; fraction /= 10) --decimals;
+        for (; decimals > 0; --decimals, fraction /= 10) {
+            *--p = static_cast<char>('0' + fraction % 10);
+        }
+        *--p = LocaleDecimalMark();
+    }
+    do {
+        *--p = static_cast<char>('0' + whole % 10);
+        whole /= 10;
+    } while (whole != 0);
+    if (units < 0) *--p = '-';
+    return static_cast<std::size_t>(end - p);
+}
+
 // "<total text><label><grand total>": the running line of one total.
 std::string RunningLine(std::string_view total, std::string_view label, Amount grand) {
-    const std::string grandText = AmountToText(grand);
+    AmountTextBuffer buffer;
+    const std::size_t length = WriteAmountText(grand, buffer);
+    const std::string_view grandText(buffer.data() + buffer.size() - length, length);
+
     std::string line;
     line.reserve(total.size() + label.size() + grandText.size());
     line.append(total).append(label).append(grandText);

@@ -175,6 +175,38 @@ TEST_F(ReportTest, TotalValueAndRunningLine) {
     }
 }
 
+// A marker counts wherever it stands, but the value is read after as many
+// characters as the marker has, counted from the start of the line. A date
+// line hands its date text on to the total tests.
+TEST_F(ReportTest, MarkersAnywhereInTheLine) {
+    struct Case {
+        std::string line;
+        std::vector<std::string> report;
+        std::int64_t sales;
+        std::int64_t returns;
+    };
+    const std::vector<Case> cases = {
+        {W<"xxИтог продаж: 5">(), {W<"ж: 5      / продаж: 5">()}, 50000, 0},
+        {W<"Иванов Итог продаж: 5">(), {W<"продаж: 5      / продаж: 5">()}, 50000, 0},
+        {W<"Смена Итог возвратов продаж: 3">(), {W<"родаж: 3     / возвратов: 3">()}, 0, 30000},
+        {W<"Итог продаж: 1 Итог возвратов продаж: 2">(),
+         {W<"1 Итог возвратов продаж: 2      / продаж: 12">(),
+          W<"звратов продаж: 2     / возвратов: 2">()},
+         120000,
+         20000},
+        {W<"Дата: 01.03.2008 Итог продаж: 7">(), {W<"тог продаж: 7      / продаж: 7">()}, 70000, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        ReportState s;
+        TextLines r;
+        ProcessReportLine(s, c.line, r);
+        EXPECT_EQ(r.Items(), c.report);
+        EXPECT_EQ(s.GrandSales.Units(), c.sales);
+        EXPECT_EQ(s.GrandReturns.Units(), c.returns);
+    }
+}
+
 TEST_F(ReportTest, ReturnsTotalTouchesOnlyTheReturnsSums) {
     ProcessReportLine(state, W<"Итог продаж: 10">(), report);
     ProcessReportLine(state, W<"Итог возвратов продаж: 3,5">(), report);
@@ -190,9 +222,10 @@ TEST_F(ReportTest, ReturnsTotalTouchesOnlyTheReturnsSums) {
     EXPECT_EQ(report.Get(2), W<"     / возвратов: 3,5">());
 }
 
-// The total reader takes a shortcut past ToLocaleNumber and TextToAmount;
-// it must agree with them on every text that has a number character, for
-// both decimal marks, including values at and beyond the range's end.
+// The total reader takes a shortcut past ToLocaleNumber and TextToAmount,
+// and the running line writes its grand total without AmountToText; both
+// must agree with the general conversions on every text that has a number
+// character, for both decimal marks, at and beyond the range's end too.
 TEST_F(ReportTest, TotalReaderAgreesWithTheGeneralConversion) {
     const std::string alphabet = "0000123456789..,,- eE+a" + W<"рИ">();
     std::mt19937 random(20080330);
@@ -218,9 +251,12 @@ TEST_F(ReportTest, TotalReaderAgreesWithTheGeneralConversion) {
             if (shown.find_first_of("0123456789.,") == std::string::npos) continue;
             SCOPED_TRACE(std::string("mark ") + mark + " text '" + text + "'");
 
+            // The value, and the running line with its grand total text.
             std::string expected;
             try {
-                expected = std::to_string(TextToAmount(ToLocaleNumber(shown)).Units());
+                const Amount value = TextToAmount(ToLocaleNumber(shown));
+                expected = std::to_string(value.Units()) + " | " + shown +
+                           W<"      / продаж: ">() + AmountToText(value);
             } catch (const KkmError& error) {
                 expected = error.Message();
             }
@@ -229,7 +265,7 @@ TEST_F(ReportTest, TotalReaderAgreesWithTheGeneralConversion) {
             TextLines r;
             try {
                 ProcessReportLine(s, Sales(text), r);
-                actual = std::to_string(s.GrandSales.Units());
+                actual = std::to_string(s.GrandSales.Units()) + " | " + std::string(r.Get(0));
             } catch (const KkmError& error) {
                 actual = error.Message();
             }
