@@ -1,0 +1,202 @@
+// Every bad input of the table through the file loader and the report run
+// in-process, and through the kkm-report binary: the stated message or the
+// full report, never a crash or a hang, and the file untouched.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "BadInput.h"
+#include "Error.h"
+#include "NumberText.h"
+#include "Report.h"
+#include "TextFile.h"
+#include "TextLines.h"
+
+namespace kkm::robustness {
+namespace {
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text.append(line).push_back('\n');
+    return text;
+}
+
+std::vector<std::string> SplitAtNewlines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end - start));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+// Makes the case's file in a fresh folder, remembers its hash, and checks
+// afterwards that the file is byte for byte what it was (and that a missing
+// file was not created, nor a folder filled).
+class BadInputTest : public ::testing::TestWithParam<BadInput> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        path_ = QFileInfo(dir_.filePath(QStringLiteral("source.txt"))).absoluteFilePath();
+        GetParam().Make(path_);
+        before_ = HashOf(path_);
+        existed_ = QFileInfo::exists(path_);
+        if (GetParam().NeedsUnreadable) {
+            ASSERT_TRUE(QFile::setPermissions(path_, QFileDevice::Permissions()));
+            if (PermissionsAreIgnored(path_)) {
+                GTEST_SKIP() << "the tests run as root or with the capability to override file "
+                                "permissions, so an unreadable file cannot be made";
+            }
+        }
+    }
+
+    void TearDown() override {
+        if (GetParam().NeedsUnreadable) {
+            QFile::setPermissions(path_, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        }
+        EXPECT_EQ(HashOf(path_), before_) << "the source file changed";
+        EXPECT_EQ(QFileInfo::exists(path_), existed_) << "the source file was created or removed";
+        if (QFileInfo(path_).isDir()) {
+            EXPECT_TRUE(QDir(path_).isEmpty()) << "something was written into the folder";
+        }
+    }
+
+    QTemporaryDir dir_;
+    QString path_;
+    std::optional<QByteArray> before_;
+    bool existed_ = false;
+};
+
+using LoaderTest = BadInputTest;
+using KkmReportTest = BadInputTest;
+
+std::string CaseName(const ::testing::TestParamInfo<BadInput>& info) { return info.param.Name; }
+
+TEST_P(LoaderTest, LoadsAndRunsOrSaysWhy) {
+    const Expected& expected = GetParam().Outcome;
+    SetLocaleDecimalMark('.');
+
+    std::optional<std::string> loadError;
+    std::string bytes;
+    TextLines source;
+    try {
+        bytes = ReadWholeFile(path_);
+        source = LoadTextFile(path_);
+    } catch (const KkmError& error) {
+        loadError = error.Message();
+    }
+    if (expected.LoadError) {
+        EXPECT_EQ(loadError, WithPath(*expected.LoadError, path_));
+        return;
+    }
+    ASSERT_FALSE(loadError) << *loadError;
+    // Every byte read, nothing lost or added.
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    EXPECT_EQ(hash.result(), before_);
+    ASSERT_EQ(static_cast<std::size_t>(source.Count()), expected.LineCount);
+
+    ReportState state;
+    TextLines report;
+    std::optional<std::string> runError;
+    std::size_t runErrorLine = 0;
+    try {
+        RunFullReport(state, source, report);
+    } catch (const ReportRunError& error) {
+        runError = error.Message();
+        runErrorLine = error.Line();
+    }
+    EXPECT_EQ(runError, expected.RunError);
+    if (expected.RunError) {
+        EXPECT_EQ(runErrorLine, expected.RunErrorLine);
+        return;
+    }
+    if (expected.CheckReport) {
+        EXPECT_NO_THROW(expected.CheckReport(report.Items()));
+    } else {
+        EXPECT_EQ(report.Items(), expected.Report);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LoaderTest, ::testing::ValuesIn(BadInputs()), CaseName);
+
+#ifdef KKM_REPORT_BIN
+
+struct Result {
+    int ExitCode = -1;
+    std::string Out;
+    std::string Err;
+};
+
+// Runs kkm-report with output in Windows-1251, so that its bytes compare
+// with the core's texts as they are. Two minutes is far beyond any case
+// here, even under the sanitizers: a run that takes longer has hung.
+Result KkmReport(const QString& file) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(KKM_REPORT_BIN),
+                  {QStringLiteral("--encoding"), QStringLiteral("cp1251"), QStringLiteral("--decimal-mark"),
+                   QStringLiteral("."), QStringLiteral("--view"), QStringLiteral("full"), file});
+    Result result;
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+        ADD_FAILURE() << "kkm-report did not finish within two minutes";
+        return result;
+    }
+    if (process.exitStatus() != QProcess::NormalExit) {
+        ADD_FAILURE() << "kkm-report crashed:\n" << process.readAllStandardError().toStdString();
+        return result;
+    }
+    result.ExitCode = process.exitCode();
+    result.Out = process.readAllStandardOutput().toStdString();
+    result.Err = process.readAllStandardError().toStdString();
+    return result;
+}
+
+TEST_P(KkmReportTest, PrintsTheReportOrSaysWhy) {
+    const Expected& expected = GetParam().Outcome;
+    const Result result = KkmReport(path_);
+
+    if (expected.LoadError || expected.RunError) {
+        // One line on stderr, with the full stop the window would show, and
+        // the source line counted from 1.
+        const std::string where =
+            expected.RunError
+                ? path_.toStdString() + ":" + std::to_string(expected.RunErrorLine + 1) + ": "
+                : std::string();
+        const std::string message =
+            expected.LoadError ? WithPath(*expected.LoadError, path_) : *expected.RunError;
+        EXPECT_EQ(result.ExitCode, 1);
+        EXPECT_EQ(result.Out, "");
+        EXPECT_EQ(result.Err, "kkm-report: " + where + WithFullStop(message) + "\n");
+        return;
+    }
+    EXPECT_EQ(result.ExitCode, 0) << result.Err;
+    EXPECT_EQ(result.Err, "");
+    if (expected.CheckReport) {
+        EXPECT_NO_THROW(expected.CheckReport(SplitAtNewlines(result.Out)));
+    } else {
+        EXPECT_EQ(result.Out, Joined(expected.Report));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, KkmReportTest, ::testing::ValuesIn(BadInputs()), CaseName);
+
+#endif  // KKM_REPORT_BIN
+
+}  // namespace
+}  // namespace kkm::robustness
