@@ -1,0 +1,16 @@
+// Start-up: the application, its title and the one window Form1.
+#include <QApplication>
+
+#include "Locale.h"
+#include "Unit1.h"
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    // The executable's name ("Project1") names the program; the window's
+    // own title bar reads "Form1".
+    QApplication::setApplicationName(kkm::ApplicationTitleFor(QCoreApplication::applicationFilePath()));
+
+    TForm1 form;
+    form.show();
+    return QApplication::exec();
+}

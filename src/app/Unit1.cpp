@@ -1,0 +1,208 @@
+#include "Unit1.h"
+
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QEvent>
+#include <QFileInfo>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QSignalBlocker>
+#include <algorithm>
+#include <climits>
+#include <exception>
+
+#include "Cp1251Codec.h"
+#include "EdgeDock.h"
+#include "Error.h"
+#include "Locale.h"
+#include "NumberText.h"
+#include "Periods.h"
+#include "Summary.h"
+#include "TextArea.h"
+#include "TextFile.h"
+
+namespace {
+
+kkm::CalendarDate DateOf(const QDateEdit& picker) {
+    const QDate date = picker.date();
+    return {static_cast<std::uint16_t>(date.year()), static_cast<std::uint16_t>(date.month()),
+            static_cast<std::uint16_t>(date.day())};
+}
+
+// The locale's short-date format, with a two-digit year widened to four
+// digits so that the picker can show and take any year.
+QString PickerFormat(const QLocale& locale) {
+    QString format = locale.dateFormat(QLocale::ShortFormat);
+    static const QRegularExpression twoDigitYear(QStringLiteral("(?<!y)yy(?!y)"));
+    format.replace(twoDigitYear, QStringLiteral("yyyy"));
+    return format;
+}
+
+int GaugeValue(std::size_t count) { return static_cast<int>(std::min<std::size_t>(count, INT_MAX)); }
+
+}  // namespace
+
+TForm1::TForm1(std::unique_ptr<TUserDialogs> dialogs, QWidget* parent)
+    : QWidget(parent),
+      dialogs_(dialogs ? std::move(dialogs) : std::make_unique<TQtDialogs>()),
+      applicationTitle_(kkm::ApplicationTitleFor(QCoreApplication::applicationFilePath())) {
+    setupUi(this);
+    move(155, 125);
+
+    // Labels fit their captions, as auto-sized labels do.
+    for (QLabel* label : {Label1, Label2, Label3, Label4, Label5}) label->adjustSize();
+
+    auto* page1 = new TEdgeDock(TabSheet1);
+    page1->Dock(RichEdit1, TEdgeDock::Edge::Right);
+    auto* page2 = new TEdgeDock(TabSheet2);
+    page2->Dock(RichEdit2, TEdgeDock::Edge::Right);
+    page2->Dock(Gauge1, TEdgeDock::Edge::Right);
+    auto* page3 = new TEdgeDock(TabSheet3);
+    page3->Dock(RichEdit3, TEdgeDock::Edge::Left);
+    auto* page4 = new TEdgeDock(TabSheet4);
+    page4->Dock(RichEdit4, TEdgeDock::Edge::Left);
+
+    ApplyLocale();
+    // Connected last: setting up the stored dates and texts is no change.
+    Connect();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::Connect() {
+    const auto bind = [this](auto* sender, auto signal, Handler handler) {
+        connect(sender, signal, this, [this, handler] { RunGuarded(handler); });
+    };
+    bind(DateTimePicker1, &QDateEdit::dateChanged, &TForm1::DateTimePicker2Change);
+    bind(DateTimePicker2, &QDateEdit::dateChanged, &TForm1::DateTimePicker2Change);
+    // toggled comes on the user's click and whenever code changes the state.
+    bind(CheckBox5, &QCheckBox::toggled, &TForm1::DateTimePicker2Change);
+    bind(CheckBox6, &QCheckBox::toggled, &TForm1::DateTimePicker2Change);
+    bind(CheckBox7, &QCheckBox::toggled, &TForm1::DateTimePicker2Change);
+    bind(CheckBox8, &QCheckBox::toggled, &TForm1::CheckBox8Click);
+    bind(Button2, &QPushButton::clicked, &TForm1::Button2Click);
+    bind(Button3, &QPushButton::clicked, &TForm1::Button3Click);
+    bind(Button1, &QPushButton::clicked, &TForm1::Button1Click);
+    bind(Button4, &QPushButton::clicked, &TForm1::Button4Click);
+    bind(Button5, &QPushButton::clicked, &TForm1::Button5Click);
+}
+
+void TForm1::RunGuarded(Handler handler) noexcept {
+    try {
+        (this->*handler)();
+    } catch (const kkm::KkmError& error) {
+        ShowError(error.Message());
+    } catch (const std::exception& error) {
+        ShowError(error.what());
+    } catch (...) {
+        ShowError("Unknown error");
+    }
+}
+
+void TForm1::ShowError(const std::string& message) noexcept {
+    try {
+        dialogs_->ShowError(this, kkm::FromCp1251(kkm::WithFullStop(message)), applicationTitle_);
+    } catch (...) {
+        // Nothing is left to show it with; the window goes on.
+    }
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LocaleChange) ApplyLocale();
+    QWidget::changeEvent(event);
+}
+
+void TForm1::ApplyLocale() {
+    const QLocale locale;
+    kkm::SetLocaleDecimalMark(kkm::DecimalMarkOf(locale));
+    const QString format = PickerFormat(locale);
+    for (QDateEdit* picker : {DateTimePicker1, DateTimePicker2}) {
+        const QSignalBlocker blocker(picker);  // a new format is no new date
+        picker->setLocale(locale);
+        picker->setDisplayFormat(format);
+    }
+}
+
+// ---- Period list ----------------------------------------------------------
+
+void TForm1::DateTimePicker2Change() { RefreshPeriods(); }
+
+void TForm1::RefreshPeriods() {
+    const kkm::PeriodKinds kinds{CheckBox5->isChecked(), CheckBox6->isChecked(), CheckBox7->isChecked()};
+    kkm::UpdateLines(*RichEdit1, {}, [&](kkm::TextLines& list) {
+        kkm::RefreshPeriodList(DateOf(*DateTimePicker1), DateOf(*DateTimePicker2), kinds,
+                               kkm::LocaleDateText(QLocale()), list);
+    });
+}
+
+void TForm1::CheckBox8Click() {
+    const bool all = CheckBox8->isChecked();
+    for (QCheckBox* box : {CheckBox5, CheckBox6, CheckBox7}) {
+        if (box->isChecked() == all) continue;
+        {
+            const QSignalBlocker blocker(box);
+            box->setChecked(all);
+        }
+        // The box's own handler, run at once; its error ends this handler.
+        DateTimePicker2Change();
+    }
+    for (QCheckBox* box : {CheckBox5, CheckBox6, CheckBox7}) box->setEnabled(!all);
+}
+
+// ---- Source file ----------------------------------------------------------
+
+void TForm1::Button2Click() {
+    const std::optional<QString> chosen = dialogs_->ChooseFile(this, openDialogFileName_);
+    if (!chosen) return;
+    const QString path = QFileInfo(*chosen).absoluteFilePath();
+    openDialogFileName_ = path;
+    Edit1->setText(path);
+    kkm::SetLines(*RichEdit2, kkm::LoadTextFile(path));
+}
+
+// ---- Report ---------------------------------------------------------------
+
+void TForm1::Button3Click() {
+    Button1->setEnabled(false);
+    kkm::TextLines source = kkm::LinesOf(*RichEdit2);
+    RichEdit3->clear();
+
+    // The bar starts empty before it takes the new range, so that a run
+    // redraws it at most once per whole per cent.
+    Gauge1->SetProgress(Gauge1->MinValue());
+    Gauge1->SetMaxValue(GaugeValue(source.Items().size()));
+
+    kkm::ReportTotals totals;
+    kkm::UpdateLines(*RichEdit3, {}, [&](kkm::TextLines& report) {
+        totals = kkm::RunFullReport(reportState_, source, report, [this](std::size_t position, std::size_t) {
+            Gauge1->SetProgress(GaugeValue(position));
+        });
+        source = kkm::TextLines();  // freed before the report goes on screen
+    });
+
+    Edit2->setText(kkm::FromCp1251(totals.Sales));
+    Edit3->setText(kkm::FromCp1251(totals.Returns));
+    dialogs_->ShowInfo(this, QStringLiteral("Отчет сформирован!"), applicationTitle_);
+    Button1->setEnabled(true);
+}
+
+void TForm1::Button1Click() {
+    kkm::UpdateLines(*RichEdit3, kkm::LinesOf(*RichEdit3), [](kkm::TextLines& report) {
+        kkm::BriefByMonths(report);
+    });
+}
+
+// ---- Summary --------------------------------------------------------------
+
+void TForm1::Button4Click() {
+    const kkm::TextLines report = kkm::LinesOf(*RichEdit3);
+    kkm::UpdateLines(*RichEdit4, {}, [&](kkm::TextLines& summary) { kkm::NameMonths(report, summary); });
+}
+
+void TForm1::Button5Click() {
+    kkm::TextLines summary = kkm::LinesOf(*RichEdit4);
+    kkm::TextLines scratch;
+    kkm::LayOutTwoColumns(summary, scratch);
+    kkm::SetLines(*RichEdit5, std::move(scratch));
+    kkm::SetLines(*RichEdit4, std::move(summary));
+}

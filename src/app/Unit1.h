@@ -1,0 +1,61 @@
+// The main window Form1: four pages of controls and the handlers of their
+// events. Each handler is a thin call into the core; the window reads a
+// text area once, lets the core work on its lines and writes them back once.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <memory>
+
+#include "Report.h"
+#include "UserDialogs.h"
+#include "ui_Unit1.h"
+
+class QEvent;
+class QDateEdit;
+
+class TForm1 : public QWidget, private Ui::TForm1 {
+    Q_OBJECT
+
+public:
+    // `dialogs` answers the open-file dialog and shows the message boxes;
+    // the real Qt dialogs when none is given.
+    explicit TForm1(std::unique_ptr<TUserDialogs> dialogs = nullptr, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The handlers of the event table. They throw kkm::KkmError; the
+    // connections run them under RunGuarded, which shows the error box.
+    void DateTimePicker2Change();  // pickers 1 and 2, boxes 5 to 7
+    void CheckBox8Click();
+    void Button2Click();  // open a source report
+    void Button3Click();  // full report
+    void Button1Click();  // brief by months
+    void Button4Click();  // month names
+    void Button5Click();  // two columns
+
+    // Rebuilds the period list RichEdit1 from the dates and the kind boxes.
+    void RefreshPeriods();
+
+    // The caption of the message boxes: the executable's name.
+    const QString& ApplicationTitle() const noexcept { return applicationTitle_; }
+    const kkm::ReportState& ReportState() const noexcept { return reportState_; }
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    using Handler = void (TForm1::*)();
+
+    void Connect();
+    // Runs a handler; an error that leaves it ends up in the error box, so
+    // no exception ever unwinds through Qt.
+    void RunGuarded(Handler handler) noexcept;
+    void ShowError(const std::string& message) noexcept;
+    // The decimal mark and the pickers' date format from the locale.
+    void ApplyLocale();
+
+    std::unique_ptr<TUserDialogs> dialogs_;
+    QString applicationTitle_;
+    QString openDialogFileName_;  // OpenDialog1's file name: the path chosen last
+    kkm::ReportState reportState_;
+};

@@ -1,0 +1,50 @@
+#include "UserDialogs.h"
+
+#include <QFileDialog>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+
+void SetUpOpenDialog1(QFileDialog& dialog, const QString& fileName) {
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::AnyFile);  // a typed name need not exist
+    dialog.setOption(QFileDialog::HideNameFilterDetails);  // the list reads "TXT", "all"
+    dialog.setNameFilters({kTxtFilter, kAllFilter});
+    dialog.selectNameFilter(kTxtFilter);
+    dialog.setDefaultSuffix(QStringLiteral("txt"));
+    if (!fileName.isEmpty()) dialog.selectFile(fileName);
+}
+
+std::optional<QString> TQtDialogs::ChooseFile(QWidget* parent, const QString& fileName) {
+    QFileDialog dialog(parent);
+    SetUpOpenDialog1(dialog, fileName);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty()) return std::nullopt;
+    return chosen.front();
+}
+
+void TQtDialogs::ShowInfo(QWidget* parent, const QString& text, const QString& caption) {
+    TScreenCentredMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::NoButton, parent);
+    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+    box.exec();
+}
+
+void TQtDialogs::ShowError(QWidget* parent, const QString& text, const QString& caption) {
+    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, parent);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Ok);
+    box.exec();
+}
+
+void TScreenCentredMessageBox::showEvent(QShowEvent* event) {
+    QMessageBox::showEvent(event);  // lays the box out at its final size
+    if (event->spontaneous()) return;
+    if (const QScreen* screen = this->screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}

@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "Cp1251.h"
+#include "TextArea.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+TEST(TextArea, LinesGoIntoTheAreaAndComeBackUnchanged) {
+    const std::string cyrillic = kkm::Cp1251Literal("Месяц 01 год 2008").Str();
+    const std::string noBreakSpace = "1\xA0" "500";  // 0xA0 is a character of its own
+    const std::vector<Lines> cases = {
+        {},
+        {"a", "b"},
+        {""},
+        {"a", ""},
+        {"", ""},
+        {"", "a"},
+        {" ", "  x  "},
+        {cyrillic, noBreakSpace},
+    };
+    for (const Lines& lines : cases) {
+        SCOPED_TRACE(testing::PrintToString(lines));
+        QPlainTextEdit area;
+        kkm::SetLines(area, kkm::TextLines(lines));
+        EXPECT_EQ(kkm::LinesOf(area).Items(), lines);
+    }
+}
+
+TEST(TextArea, ReadsTheEditorsTextAsLines) {
+    struct Case {
+        QString text;
+        Lines lines;
+    };
+    const std::vector<Case> cases = {
+        {QString(), {}},
+        {QStringLiteral("a\nb"), {"a", "b"}},
+        {QStringLiteral("a\nb\n"), {"a", "b"}},  // a final break starts no line
+        {QStringLiteral("a\r\nb\rc"), {"a", "b", "c"}},
+        {QStringLiteral("Итог"), {kkm::Cp1251Literal("Итог").Str()}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        QPlainTextEdit area;
+        area.setPlainText(c.text);
+        EXPECT_EQ(kkm::LinesOf(area).Items(), c.lines);
+    }
+}
+
+TEST(TextArea, TypedBreaksEndLines) {
+    QPlainTextEdit area;
+    QTest::keyClicks(&area, "ab");
+    QTest::keyClick(&area, Qt::Key_Return);  // a new paragraph
+    QTest::keyClicks(&area, "cd");
+    QTest::keyClick(&area, Qt::Key_Return, Qt::ShiftModifier);  // a line separator
+    QTest::keyClicks(&area, "ef");
+    EXPECT_EQ(kkm::LinesOf(area).Items(), (Lines{"ab", "cd", "ef"}));
+}
+
+TEST(TextArea, LongLinesWrapOnScreenButStayOneLine) {
+    QPlainTextEdit area;
+    area.resize(120, 200);
+    const std::string longLine(300, 'x');
+    kkm::SetLines(area, kkm::TextLines({longLine}));
+    area.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+    EXPECT_EQ(area.lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    EXPECT_GT(area.document()->firstBlock().layout()->lineCount(), 1);
+    EXPECT_EQ(kkm::LinesOf(area).Items(), Lines{longLine});
+}
+
+TEST(TextArea, AnUpdateWritesBackWhatWasDoneBeforeAnError) {
+    QPlainTextEdit area;
+    area.setPlainText(QStringLiteral("old"));
+    EXPECT_THROW(kkm::UpdateLines(area, {}, [](kkm::TextLines& lines) {
+                     lines.Add("first");
+                     throw std::runtime_error("stop");
+                 }),
+                 std::runtime_error);
+    EXPECT_EQ(area.toPlainText(), QStringLiteral("first"));
+}
+
+}  // namespace

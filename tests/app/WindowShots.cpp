@@ -1,0 +1,84 @@
+// Renders each page of the real window to a PNG, with a report loaded and
+// worked through, for the README:
+//     kkm_window_shots REPORT.txt OUTPUT-FOLDER
+// writes page1.png .. page4.png. The dialogs are answered by the program:
+// the open-file dialog chooses REPORT.txt, the message boxes are skipped.
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTabWidget>
+#include <cstdio>
+#include <memory>
+
+#include "Unit1.h"
+
+namespace {
+
+class ShotDialogs final : public TUserDialogs {
+public:
+    explicit ShotDialogs(QString path) : path_(std::move(path)) {}
+    std::optional<QString> ChooseFile(QWidget*, const QString&) override { return path_; }
+    void ShowInfo(QWidget*, const QString&, const QString&) override {}
+    void ShowError(QWidget*, const QString& text, const QString&) override {
+        std::fprintf(stderr, "error: %s\n", qPrintable(text));
+        failed = true;
+    }
+    bool failed = false;
+
+private:
+    QString path_;
+};
+
+template <typename Widget>
+Widget* Find(const QWidget& form, const char* name) {
+    return form.findChild<Widget*>(QString::fromLatin1(name));
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s REPORT.txt OUTPUT-FOLDER\n", argv[0]);
+        return 2;
+    }
+    const QString report = QString::fromLocal8Bit(argv[1]);
+    const QDir output(QString::fromLocal8Bit(argv[2]));
+
+    auto dialogs = std::make_unique<ShotDialogs>(QFileInfo(report).absoluteFilePath());
+    ShotDialogs* answers = dialogs.get();
+    TForm1 form(std::move(dialogs));
+    form.show();
+    QApplication::processEvents();
+
+    auto* pages = Find<QTabWidget>(form, "PageControl1");
+    const auto click = [&](const char* name) { Find<QAbstractButton>(form, name)->click(); };
+    const auto shoot = [&](int page) {
+        pages->setCurrentIndex(page - 1);
+        QApplication::processEvents();
+        const QString path = output.filePath(QStringLiteral("page%1.png").arg(page));
+        if (!form.grab().save(path)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            answers->failed = true;
+        }
+    };
+
+    // Page 1: a period range listed by all three kinds, the file chosen.
+    Find<QDateEdit>(form, "DateTimePicker2")->setDate(QDate(2009, 5, 20));
+    click("CheckBox8");
+    click("Button2");
+    shoot(1);
+    // Pages 2 and 3: the source with the finished gauge, the full report.
+    click("Button3");
+    shoot(2);
+    shoot(3);
+    // Page 4: the month summaries in two columns.
+    click("Button1");
+    click("Button4");
+    click("Button5");
+    shoot(4);
+    return answers->failed ? 1 : 0;
+}

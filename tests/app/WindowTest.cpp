@@ -1,0 +1,608 @@
+// The real window, driven through its controls with the dialogs answered
+// by a fake.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "Cp1251Codec.h"
+#include "FakeDialogs.h"
+#include "Gauge.h"
+#include "Locale.h"
+#include "NumberText.h"
+#include "TextArea.h"
+#include "Unit1.h"
+
+namespace {
+
+// The worked example of a cash-register report: two months, eleven lines.
+const QStringList kWorkedExample = {
+    QStringLiteral("Итог продаж: 1500.00"),  QStringLiteral("Итог возвратов продаж: 0.00"),
+    QStringLiteral("Дата: 30.01.2008"),      QString(),
+    QStringLiteral("Итог продаж: 1234.50"),  QStringLiteral("Итог возвратов продаж: 100.00"),
+    QStringLiteral("Дата: 31.01.2008"),      QString(),
+    QStringLiteral("Итог продаж: 2000.25"),  QStringLiteral("Итог возвратов продаж: 0.00"),
+    QStringLiteral("Дата: 01.02.2008"),
+};
+
+class WindowTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder_.isValid());
+        StartWindow();
+    }
+
+    // A fresh window, as at start-up.
+    void StartWindow() {
+        auto fake = std::make_unique<FakeDialogs>();
+        dialogs_ = fake.get();
+        form_ = std::make_unique<TForm1>(std::move(fake));
+        form_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+    }
+
+    template <typename Widget>
+    Widget* Get(const char* name) const {
+        auto* widget = form_->findChild<Widget*>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    QPlainTextEdit* Area(const char* name) const { return Get<QPlainTextEdit>(name); }
+    QTabWidget* Pages() const { return Get<QTabWidget>("PageControl1"); }
+
+    // Turns to the page that holds the control, as the user would.
+    void ShowPageOf(QWidget* control) const {
+        QTabWidget* pages = Pages();
+        for (int i = 0; i < pages->count(); ++i) {
+            if (pages->widget(i)->isAncestorOf(control)) pages->setCurrentIndex(i);
+        }
+    }
+    void Click(const char* name) const {
+        auto* control = Get<QAbstractButton>(name);
+        ShowPageOf(control);
+        QTest::mouseClick(control, Qt::LeftButton);
+    }
+    // Types text at the end of an area; "\n" presses Enter.
+    void Type(const char* name, const QString& text) const {
+        QPlainTextEdit* area = Area(name);
+        ShowPageOf(area);
+        area->moveCursor(QTextCursor::End);
+        for (const QChar c : text) {
+            if (c == u'\n') {
+                QTest::keyClick(area, Qt::Key_Return);
+            } else {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(area, &press);
+                QApplication::sendEvent(area, &release);
+            }
+        }
+    }
+
+    // An area's lines, as the core reads them.
+    QStringList Lines(const char* name) const {
+        const kkm::TextLines read = kkm::LinesOf(*Area(name));
+        QStringList lines;
+        for (const std::string& line : read.Items()) lines << kkm::FromCp1251(line);
+        return lines;
+    }
+    void SetText(const char* name, const QStringList& lines) const {
+        Area(name)->setPlainText(lines.join(u'\n'));
+    }
+
+    QString WriteFile(const QString& name, const QByteArray& bytes) const {
+        const QString path = folder_.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+    QString WriteReport(const QString& name, const QStringList& lines) const {
+        const std::string bytes = kkm::ToCp1251(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+        return WriteFile(name, QByteArray::fromStdString(bytes));
+    }
+    void Open(const QString& path) const {
+        dialogs_->fileAnswers.push_back(path);
+        Click("Button2");
+    }
+
+    void SetDate(const char* picker, QDate date) const {
+        auto* edit = Get<QDateEdit>(picker);
+        ShowPageOf(edit);
+        edit->setDate(date);  // stands for the user's pick in the calendar
+    }
+    QCheckBox* Box(const char* name) const { return Get<QCheckBox>(name); }
+
+    QTemporaryDir folder_;
+    FakeDialogs* dialogs_ = nullptr;
+    std::unique_ptr<TForm1> form_;
+};
+
+// ---- Start-up -------------------------------------------------------------
+
+TEST_F(WindowTest, StartsWithEveryControlInItsInitialState) {
+    EXPECT_EQ(form_->objectName(), QStringLiteral("Form1"));
+    EXPECT_EQ(form_->windowTitle(), QStringLiteral("Form1"));
+    EXPECT_EQ(form_->size(), QSize(676, 449));
+    EXPECT_EQ(form_->ApplicationTitle(), kkm::ApplicationTitleFor(QCoreApplication::applicationFilePath()));
+
+    ASSERT_EQ(Pages()->count(), 4);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(Pages()->tabText(i), QStringLiteral("TabSheet%1").arg(i + 1));
+    EXPECT_EQ(Pages()->currentWidget()->objectName(), QStringLiteral("TabSheet4"));
+
+    EXPECT_EQ(Lines("RichEdit4"), QStringList{QStringLiteral("RichEdit4")});
+    EXPECT_EQ(Lines("RichEdit5"), QStringList{QStringLiteral("RichEdit5")});
+    EXPECT_TRUE(Area("RichEdit5")->isHidden());
+    for (const char* area : {"RichEdit1", "RichEdit2", "RichEdit3"}) EXPECT_TRUE(Lines(area).isEmpty()) << area;
+    for (const char* edit : {"Edit1", "Edit2", "Edit3"}) EXPECT_TRUE(Get<QLineEdit>(edit)->text().isEmpty()) << edit;
+    EXPECT_FALSE(Get<QLineEdit>("Edit1")->isReadOnly());
+    EXPECT_TRUE(Get<QLineEdit>("Edit2")->isReadOnly());
+    EXPECT_TRUE(Get<QLineEdit>("Edit3")->isReadOnly());
+
+    for (const char* picker : {"DateTimePicker1", "DateTimePicker2"}) {
+        EXPECT_EQ(Get<QDateEdit>(picker)->date(), QDate(2008, 3, 13)) << picker;
+        EXPECT_TRUE(Get<QDateEdit>(picker)->calendarPopup()) << picker;
+        EXPECT_EQ(Get<QDateEdit>(picker)->text(), QStringLiteral("13.03.2008")) << picker;
+    }
+    for (const char* box : {"CheckBox1", "CheckBox5", "CheckBox6", "CheckBox7", "CheckBox8"}) {
+        EXPECT_FALSE(Box(box)->isChecked()) << box;
+        EXPECT_TRUE(Box(box)->isEnabled()) << box;
+    }
+    for (const char* button : {"Button1", "Button2", "Button3", "Button4", "Button5"}) {
+        EXPECT_TRUE(Get<QPushButton>(button)->isEnabled()) << button;
+    }
+    const TGauge* gauge = Get<TGauge>("Gauge1");
+    EXPECT_EQ(gauge->MinValue(), 0);
+    EXPECT_EQ(gauge->MaxValue(), 100);
+    EXPECT_EQ(gauge->Progress(), 0);
+
+    EXPECT_EQ(Get<QPushButton>("Button3")->geometry(), QRect(520, 8, 113, 25));
+    EXPECT_EQ(Get<QLineEdit>("Edit1")->geometry(), QRect(24, 280, 321, 21));
+    EXPECT_EQ(Box("CheckBox8")->text(), QStringLiteral("Все"));
+    EXPECT_EQ(kkm::LocaleDecimalMark(), ',');
+    EXPECT_TRUE(dialogs_->infos.empty());
+    EXPECT_TRUE(dialogs_->errors.empty());
+}
+
+TEST_F(WindowTest, TabMovesThroughTheReportPageInItsOrder) {
+    const QStringList expected = {"RichEdit3", "Button1", "Button3", "CheckBox1", "Edit2", "Edit3"};
+    QStringList order;
+    QWidget* control = Area("RichEdit3");
+    do {
+        if (expected.contains(control->objectName())) order << control->objectName();
+        control = control->nextInFocusChain();
+    } while (control != Area("RichEdit3"));
+    EXPECT_EQ(order, expected);
+}
+
+TEST_F(WindowTest, CheckBox1OnlyTogglesItsMark) {
+    Click("CheckBox1");
+    EXPECT_TRUE(Box("CheckBox1")->isChecked());
+    EXPECT_TRUE(Lines("RichEdit3").isEmpty());
+    EXPECT_TRUE(dialogs_->infos.empty());
+    EXPECT_TRUE(dialogs_->errors.empty());
+}
+
+// ---- Opening a file -------------------------------------------------------
+
+TEST_F(WindowTest, LoadsAFileWithAnyLineEnds) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QStringList lines;
+    };
+    const QStringList ab = {"a", "b"};
+    const std::vector<Case> cases = {
+        {"crlf", "a\r\nb", ab},
+        {"crlf at the end", "a\r\nb\r\n", ab},
+        {"lf", "a\nb\n", ab},
+        {"cr", "a\rb\r", ab},
+        {"blank lines kept", "a\r\n\r\nb\r\n\r\n", {"a", "", "b", ""}},
+        {"empty file", "", {}},
+        {"windows-1251", QByteArray::fromStdString(kkm::ToCp1251(u"Дата: 01.02.2008")), {"Дата: 01.02.2008"}},
+        {"rich text is plain text", "{\\rtf1 a}", {"{\\rtf1 a}"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetText("RichEdit2", {"old"});
+        const QString path = WriteFile(QString::fromLatin1(c.name) + ".txt", c.bytes);
+        Open(path);
+        EXPECT_EQ(Get<QLineEdit>("Edit1")->text(), path);
+        EXPECT_EQ(Lines("RichEdit2"), c.lines);
+    }
+    EXPECT_TRUE(dialogs_->errors.empty());
+    // Each dialog opened with the path chosen before it.
+    ASSERT_EQ(dialogs_->fileDialogStarts.size(), cases.size());
+    EXPECT_EQ(dialogs_->fileDialogStarts[0], QString());
+    EXPECT_EQ(dialogs_->fileDialogStarts[1], folder_.filePath("crlf.txt"));
+}
+
+TEST_F(WindowTest, AMissingFileShowsTheOpenErrorAndKeepsTheSource) {
+    Open(WriteReport("first.txt", {"kept"}));
+    const QString missing = folder_.filePath("missing.txt");
+    Open(missing);
+
+    EXPECT_EQ(Get<QLineEdit>("Edit1")->text(), missing);
+    ASSERT_EQ(dialogs_->errors.size(), 1u);
+    EXPECT_EQ(dialogs_->errors[0].text,
+              QStringLiteral("Cannot open file \"%1\". No such file or directory.").arg(missing));
+    EXPECT_EQ(dialogs_->errors[0].caption, form_->ApplicationTitle());
+    EXPECT_EQ(Lines("RichEdit2"), QStringList{"kept"});
+    // The dialog keeps the failed path too.
+    Open(missing);
+    EXPECT_EQ(dialogs_->fileDialogStarts.back(), missing);
+}
+
+TEST_F(WindowTest, CancellingTheDialogChangesNothing) {
+    const QString path = WriteReport("first.txt", {"kept"});
+    Open(path);
+    Get<QLineEdit>("Edit1")->setText(QStringLiteral("typed by the user"));
+
+    Click("Button2");  // no answer: cancelled
+    EXPECT_EQ(Get<QLineEdit>("Edit1")->text(), QStringLiteral("typed by the user"));
+    EXPECT_EQ(Lines("RichEdit2"), QStringList{"kept"});
+    Click("Button2");
+    EXPECT_EQ(dialogs_->fileDialogStarts, (std::vector<QString>{QString(), path, path}));
+    EXPECT_TRUE(dialogs_->errors.empty());
+}
+
+// ---- The report -----------------------------------------------------------
+
+TEST_F(WindowTest, AFullRunGoesThroughToTwoColumns) {
+    Open(WriteReport("example.txt", kWorkedExample));
+    Click("Button3");
+
+    const QStringList report = {
+        "30.01.2008",
+        "1500.00      / продаж: 1500",
+        "0.00     / возвратов: 0",
+        "31.01.2008",
+        "1234.50      / продаж: 2734,5",
+        "100.00     / возвратов: 100",
+        "----------------------------------",
+        "Месяц 01 год 2008 продажи:  2734.50",
+        "Месяц 01 год 2008 возврат продаж: 100.00",
+        " ",
+        "01.02.2008",
+        "2000.25      / продаж: 4734,75",
+        "0.00     / возвратов: 100",
+        "==================================",
+        "Месяц 02 Год 2008 продаж: 2000.25",
+        "Месяц 02 Год 2008 возврат продаж: 0.00",
+        " ",
+    };
+    EXPECT_EQ(Lines("RichEdit3"), report);
+    EXPECT_EQ(Get<QLineEdit>("Edit2")->text(), QStringLiteral("4734.75"));
+    EXPECT_EQ(Get<QLineEdit>("Edit3")->text(), QStringLiteral("100.00"));
+    ASSERT_EQ(dialogs_->infos.size(), 1u);
+    EXPECT_EQ(dialogs_->infos[0].text, QStringLiteral("Отчет сформирован!"));
+    EXPECT_EQ(dialogs_->infos[0].caption, form_->ApplicationTitle());
+    EXPECT_TRUE(Get<QPushButton>("Button1")->isEnabled());
+    EXPECT_EQ(Get<TGauge>("Gauge1")->MaxValue(), 11);
+    EXPECT_EQ(Get<TGauge>("Gauge1")->Progress(), 11);
+    EXPECT_EQ(Lines("RichEdit2"), kWorkedExample);  // the source is only read
+
+    Click("Button1");
+    const QStringList brief = {report[7], report[8], report[14], report[15]};
+    EXPECT_EQ(Lines("RichEdit3"), brief);
+
+    Click("Button4");
+    const QStringList named = {
+        "Январь 2008 продажи:  2734.50",
+        "Январь 2008 возврат продаж: 100.00",
+        "Февраль 2008 продаж: 2000.25",
+        "Февраль 2008 возврат продаж: 0.00",
+    };
+    EXPECT_EQ(Lines("RichEdit4"), named);
+    EXPECT_EQ(Lines("RichEdit3"), brief);
+
+    Click("Button5");
+    const auto row = [](const QString& left, const QString& right) {
+        return left + QString(85 - left.size() - right.size(), u' ') + right;
+    };
+    const QStringList rows = {row(named[0], named[1]), row(named[2], named[3])};
+    EXPECT_EQ(Lines("RichEdit4"), rows);
+    EXPECT_EQ(Lines("RichEdit5"), rows);
+    EXPECT_EQ(rows[0].size(), 85);
+    EXPECT_TRUE(dialogs_->errors.empty());
+}
+
+TEST_F(WindowTest, ASecondRunGivesTheSameReport) {
+    Open(WriteReport("example.txt", kWorkedExample));
+    Click("Button3");
+    const QStringList first = Lines("RichEdit3");
+    const kkm::ReportState state = form_->ReportState();
+    Click("Button3");
+    EXPECT_EQ(Lines("RichEdit3"), first);
+    EXPECT_EQ(form_->ReportState(), state);
+    EXPECT_EQ(dialogs_->infos.size(), 2u);
+}
+
+TEST_F(WindowTest, AnEmptySourceGivesTheClosingLinesOnly) {
+    Click("Button3");
+    EXPECT_EQ(Lines("RichEdit3"), (QStringList{"==================================", "Месяц 00 Год 0 продаж: 0.00",
+                                               "Месяц 00 Год 0 возврат продаж: 0.00", " "}));
+    EXPECT_EQ(Get<QLineEdit>("Edit2")->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(Get<TGauge>("Gauge1")->MaxValue(), 0);
+    EXPECT_EQ(Get<TGauge>("Gauge1")->Progress(), 0);
+}
+
+TEST_F(WindowTest, ARunStopsAtABadDateAndKeepsWhatItWrote) {
+    Open(WriteReport("example.txt", kWorkedExample));
+    Click("Button3");
+    ASSERT_EQ(Get<QLineEdit>("Edit2")->text(), QStringLiteral("4734.75"));
+
+    Open(WriteReport("bad.txt", {"Итог продаж: 10", "Итог возвратов продаж: 1", "Дата: 30.01.2008",
+                                 "Итог продаж: 20", "Итог возвратов продаж: 2", "Дата: 01.AB.2008",
+                                 "Итог продаж: 30"}));
+    Click("Button3");
+
+    ASSERT_EQ(dialogs_->errors.size(), 1u);
+    EXPECT_EQ(dialogs_->errors[0].text, QStringLiteral("'AB' is not a valid integer value."));
+    EXPECT_EQ(dialogs_->errors[0].caption, form_->ApplicationTitle());
+    EXPECT_EQ(dialogs_->infos.size(), 1u);  // only the first run's
+    EXPECT_EQ(Lines("RichEdit3"), (QStringList{"30.01.2008", "10      / продаж: 10", "1     / возвратов: 1",
+                                               "20      / продаж: 30", "2     / возвратов: 3"}));
+    EXPECT_EQ(Get<QLineEdit>("Edit2")->text(), QStringLiteral("4734.75"));
+    EXPECT_EQ(Get<QLineEdit>("Edit3")->text(), QStringLiteral("100.00"));
+    EXPECT_EQ(Get<TGauge>("Gauge1")->MaxValue(), 7);
+    EXPECT_EQ(Get<TGauge>("Gauge1")->Progress(), 4);
+
+    // Button1 stays disabled: clicking it does nothing.
+    EXPECT_FALSE(Get<QPushButton>("Button1")->isEnabled());
+    Click("Button1");
+    EXPECT_EQ(Lines("RichEdit3").size(), 5);
+}
+
+TEST_F(WindowTest, ARunRedrawsTheGaugeAtMostOncePerCent) {
+    QStringList big;
+    for (int i = 0; i < 1000; ++i) {
+        big << "Итог продаж: 1" << "Итог возвратов продаж: 0" << "Дата: 15.03.2008";
+    }
+    QStringList broken = big;
+    broken[1500] = QStringLiteral("Дата: 15.XX.2008");
+    const QStringList small = big.mid(0, 1200);
+
+    const TGauge* gauge = Get<TGauge>("Gauge1");
+    ShowPageOf(const_cast<TGauge*>(gauge));  // visible, so it really paints
+    // A full run, a run stopped half-way, then a smaller run after it.
+    for (const QStringList* source : std::vector<const QStringList*>{&big, &broken, &small, &big}) {
+        Open(WriteReport("run.txt", *source));
+        const int before = gauge->RepaintCount();
+        Click("Button3");
+        EXPECT_LE(gauge->RepaintCount() - before, 101);
+        EXPECT_GE(gauge->RepaintCount() - before, 50);
+    }
+    EXPECT_EQ(dialogs_->errors.size(), 1u);
+}
+
+// ---- Month names and two columns ------------------------------------------
+
+TEST_F(WindowTest, MonthNamingStopsAtTheFirstBadLineAndKeepsTheNamedLines) {
+    Open(WriteReport("example.txt", kWorkedExample));
+    Click("Button3");
+    Click("Button4");  // on the full report, not the brief one
+
+    ASSERT_EQ(dialogs_->errors.size(), 1u);
+    EXPECT_EQ(dialogs_->errors[0].text, QStringLiteral("'0 ' is not a valid integer value."));
+    // "30.01.2008" was named first: month 20 has no name, and nothing is left
+    // of a line of ten characters, so it added one empty line.
+    EXPECT_EQ(Lines("RichEdit4"), QStringList{QString()});
+    EXPECT_EQ(Lines("RichEdit3").size(), 17);
+}
+
+TEST_F(WindowTest, TextTypedByTheUserIsWhatTheNextOperationReads) {
+    Type("RichEdit3", QStringLiteral("Месяц 03 год 2008 продажи:  150.25\nмусор\nМесяц 03 год 2008 возврат продаж: 12.00"));
+    Click("Button1");
+    EXPECT_EQ(Lines("RichEdit3"),
+              (QStringList{"Месяц 03 год 2008 продажи:  150.25", "Месяц 03 год 2008 возврат продаж: 12.00"}));
+
+    Click("Button4");
+    EXPECT_EQ(Lines("RichEdit4"), (QStringList{"Март 2008 продажи:  150.25", "Март 2008 возврат продаж: 12.00"}));
+
+    Type("RichEdit4", QStringLiteral("\nИтого"));
+    Click("Button5");
+    const QStringList rows = Lines("RichEdit4");
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0], QStringLiteral("Март 2008 продажи:  150.25") + QString(28, u' ') +
+                           QStringLiteral("Март 2008 возврат продаж: 12.00"));
+    EXPECT_EQ(rows[1], QStringLiteral("Итого") + QString(80, u' '));
+
+    // A source typed into RichEdit2 is what the full run reads.
+    Type("RichEdit2", QStringLiteral("Итог продаж: 5\nИтог возвратов продаж: 2\nДата: 01.04.2008"));
+    Click("Button3");
+    EXPECT_EQ(Get<QLineEdit>("Edit2")->text(), QStringLiteral("5.00"));
+    EXPECT_EQ(Get<QLineEdit>("Edit3")->text(), QStringLiteral("2.00"));
+    EXPECT_TRUE(dialogs_->errors.empty());
+}
+
+// ---- The period list ------------------------------------------------------
+
+struct BoxScenario {
+    const char* name;
+    QDate start;
+    QDate end;
+    std::vector<const char*> clicks;  // boxes clicked by the user, in order
+    QStringList list;
+    std::vector<bool> checked;  // CheckBox5, 6, 7
+    std::vector<bool> enabled;
+    QStringList errors;
+};
+
+TEST_F(WindowTest, TheBoxesRebuildThePeriodList) {
+    const QDate start(2008, 3, 13);
+    const std::vector<BoxScenario> scenarios = {
+        {"year alone", start, start, {"CheckBox5"}, {"13.03.2008 - 31.12.2008"}, {1, 0, 0}, {1, 1, 1}, {}},
+        {"months first, years second: years listed first",
+         start,
+         start,
+         {"CheckBox7", "CheckBox5"},
+         {"13.03.2008 - 31.12.2008", "13.03.2008 - 13.03.2008"},
+         {1, 0, 1},
+         {1, 1, 1},
+         {}},
+        {"all",
+         start,
+         start,
+         {"CheckBox8"},
+         {"13.03.2008 - 31.12.2008", "13.03.2008 - 13.03.2008", "13.03.2008 - 13.03.2008"},
+         {1, 1, 1},
+         {0, 0, 0},
+         {}},
+        {"all and back", start, start, {"CheckBox8", "CheckBox8"}, {}, {0, 0, 0}, {1, 1, 1}, {}},
+        {"all across a year end",
+         QDate(2008, 12, 5),
+         QDate(2009, 1, 20),
+         {"CheckBox8"},
+         {"05.12.2008 - 31.12.2008", "01.01.2009 - 20.01.2009", "05.12.2008 - 31.12.2008", "01.01.2009 - 20.01.2009",
+          "05.12.2008 - 31.12.2008", "01.01.2009 - 20.01.2009"},
+         {1, 1, 1},
+         {0, 0, 0},
+         {}},
+        {"a locked box cannot be clicked",
+         start,
+         start,
+         {"CheckBox8", "CheckBox5", "CheckBox6"},
+         {"13.03.2008 - 31.12.2008", "13.03.2008 - 13.03.2008", "13.03.2008 - 13.03.2008"},
+         {1, 1, 1},
+         {0, 0, 0},
+         {}},
+        {"all with a start before 2000 stops at the first box",
+         QDate(1999, 12, 31),
+         start,
+         {"CheckBox8"},
+         {},
+         {1, 0, 0},
+         {1, 1, 1},
+         {"Программа работает только с датой больше 1999 г."}},
+        {"a start after the end",
+         QDate(2008, 4, 1),
+         start,
+         {"CheckBox6"},
+         {},
+         {0, 1, 0},
+         {1, 1, 1},
+         {"Стартовая дата больше конечной."}},
+        {"unchecking the last box clears without a message",
+         QDate(1999, 12, 31),
+         start,
+         {"CheckBox5", "CheckBox5"},
+         {},
+         {0, 0, 0},
+         {1, 1, 1},
+         {"Программа работает только с датой больше 1999 г."}},
+    };
+    for (const BoxScenario& s : scenarios) {
+        SCOPED_TRACE(s.name);
+        StartWindow();
+        SetDate("DateTimePicker2", s.end);
+        SetDate("DateTimePicker1", s.start);
+        for (const char* box : s.clicks) Click(box);
+
+        EXPECT_EQ(Lines("RichEdit1"), s.list);
+        const char* kinds[] = {"CheckBox5", "CheckBox6", "CheckBox7"};
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(Box(kinds[i])->isChecked(), s.checked[i]) << kinds[i];
+            EXPECT_EQ(Box(kinds[i])->isEnabled(), s.enabled[i]) << kinds[i];
+        }
+        QStringList errors;
+        for (const ShownBox& box : dialogs_->errors) {
+            errors << box.text;
+            EXPECT_EQ(box.caption, form_->ApplicationTitle());
+        }
+        EXPECT_EQ(errors, s.errors);
+    }
+}
+
+TEST_F(WindowTest, CheckingAllWhenEveryKindIsCheckedOnlyLocksThem) {
+    for (const char* box : {"CheckBox5", "CheckBox6", "CheckBox7"}) Click(box);
+    SetText("RichEdit1", {"left as it was"});
+    Click("CheckBox8");
+    EXPECT_EQ(Lines("RichEdit1"), QStringList{"left as it was"});
+    for (const char* box : {"CheckBox5", "CheckBox6", "CheckBox7"}) EXPECT_FALSE(Box(box)->isEnabled()) << box;
+}
+
+TEST_F(WindowTest, UncheckingAllWithARefusedRangeEndsAtTheFirstError) {
+    Click("CheckBox8");
+    SetDate("DateTimePicker1", QDate(1999, 6, 1));  // the list of all three kinds is refused
+    ASSERT_EQ(dialogs_->errors.size(), 1u);
+    Click("CheckBox8");
+    EXPECT_EQ(dialogs_->errors.size(), 2u);
+    EXPECT_FALSE(Box("CheckBox5")->isChecked());
+    EXPECT_TRUE(Box("CheckBox6")->isChecked());
+    EXPECT_TRUE(Box("CheckBox7")->isChecked());
+    for (const char* box : {"CheckBox5", "CheckBox6", "CheckBox7"}) EXPECT_FALSE(Box(box)->isEnabled()) << box;
+    EXPECT_TRUE(Lines("RichEdit1").isEmpty());
+
+    // Free again once the range is corrected and "Все" checked and unchecked.
+    SetDate("DateTimePicker1", QDate(2008, 3, 13));
+    Click("CheckBox8");
+    Click("CheckBox8");
+    for (const char* box : {"CheckBox5", "CheckBox6", "CheckBox7"}) {
+        EXPECT_TRUE(Box(box)->isEnabled()) << box;
+        EXPECT_FALSE(Box(box)->isChecked()) << box;
+    }
+    EXPECT_EQ(dialogs_->errors.size(), 2u);
+}
+
+TEST_F(WindowTest, EditingADateWithTheKeyboardRebuildsTheList) {
+    Click("CheckBox6");
+    auto* picker = Get<QDateEdit>("DateTimePicker2");
+    picker->setFocus();
+    picker->setCurrentSection(QDateTimeEdit::MonthSection);
+    QTest::keyClick(picker, Qt::Key_Up);  // 13.04.2008
+    EXPECT_EQ(Lines("RichEdit1"), (QStringList{"13.03.2008 - 31.03.2008", "01.04.2008 - 13.04.2008"}));
+}
+
+TEST_F(WindowTest, FollowsTheLocaleWhenItChanges) {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QEvent change(QEvent::LocaleChange);
+    QApplication::sendEvent(form_.get(), &change);
+    EXPECT_EQ(kkm::LocaleDecimalMark(), '.');
+    EXPECT_EQ(Get<QDateEdit>("DateTimePicker1")->text(), QStringLiteral("3/13/2008"));
+    Click("CheckBox5");
+    EXPECT_EQ(Lines("RichEdit1"), QStringList{"3/13/08 - 12/31/08"});
+
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    QApplication::sendEvent(form_.get(), &change);
+    EXPECT_EQ(kkm::LocaleDecimalMark(), ',');
+    EXPECT_EQ(Get<QDateEdit>("DateTimePicker1")->text(), QStringLiteral("13.03.2008"));
+}
+
+// ---- Resizing -------------------------------------------------------------
+
+TEST_F(WindowTest, EdgeAreasFollowTheWindowSizeAndTheRestStays) {
+    for (const QSize size : {QSize(676, 449), QSize(1000, 700), QSize(600, 300)}) {
+        SCOPED_TRACE(testing::PrintToString(std::pair(size.width(), size.height())));
+        form_->resize(size);
+        const auto check = [&](const char* name, int width, bool right, int besideRight = 0) {
+            QWidget* control = Get<QWidget>(name);
+            ShowPageOf(control);
+            const QSize page = control->parentWidget()->size();
+            const int x = right ? page.width() - besideRight - width : 0;
+            EXPECT_EQ(control->geometry(), QRect(x, 0, width, page.height())) << name;
+        };
+        check("RichEdit1", 185, true);
+        check("RichEdit2", 360, true);
+        check("Gauge1", 28, true, 360);
+        check("RichEdit3", 481, false);
+        check("RichEdit4", 545, false);
+        EXPECT_EQ(Get<QWidget>("Button4")->geometry(), QRect(560, 32, 105, 25));
+        EXPECT_EQ(Get<QWidget>("Button3")->geometry(), QRect(520, 8, 113, 25));
+        EXPECT_EQ(Get<QWidget>("GroupBox2")->geometry(), QRect(272, 8, 89, 121));
+        EXPECT_EQ(Get<QWidget>("RichEdit5")->geometry(), QRect(0, 328, 473, 89));
+    }
+}
+
+}  // namespace
