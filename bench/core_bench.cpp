@@ -1,0 +1,278 @@
+// Speed of the report core: the full run, the brief, month naming, the
+// two-column layout and the number readers, at three sizes of source.
+//
+// Every input is generated here from a fixed seed (SourceGen.h), so runs
+// and machines compare like with like.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "NumberText.h"
+#include "Report.h"
+#include "SourceGen.h"
+#include "Summary.h"
+#include "TextLines.h"
+
+namespace {
+
+using kkm::TextLines;
+using kkm::bench::Source;
+
+// The three sizes, in source lines.
+constexpr std::int64_t Small = 3'000;
+constexpr std::int64_t Medium = 100'000;
+constexpr std::int64_t Large = 1'000'000;
+
+// A generated source, split into lines, with the report of its full run.
+struct Fixture {
+    Source source;
+    TextLines lines;
+    TextLines report;
+};
+
+const Fixture& FixtureOf(std::int64_t size) {
+    static std::map<std::int64_t, Fixture> cache;
+    auto it = cache.find(size);
+    if (it == cache.end()) {
+        Fixture f;
+        f.source = kkm::bench::MakeSource(static_cast<std::size_t>(size));
+        f.lines = TextLines::FromText(f.source.text);
+        kkm::ReportState state;
+        kkm::RunFullReport(state, f.lines, f.report);
+        it = cache.emplace(size, std::move(f)).first;
+    }
+    return it->second;
+}
+
+void CountLines(benchmark::State& state, std::size_t lines, std::size_t bytes) {
+    const auto iterations = static_cast<std::int64_t>(state.iterations());
+    state.SetBytesProcessed(iterations * static_cast<std::int64_t>(bytes));
+    state.counters["lines/s"] = benchmark::Counter(
+        static_cast<double>(lines) * static_cast<double>(iterations),
+        benchmark::Counter::kIsRate);
+    state.counters["lines"] = static_cast<double>(lines);
+}
+
+// --- The full run ----------------------------------------------------------
+
+// RunFullReport over source lines already in memory, as the window and the
+// command line hand them over. Bytes are those of the source text.
+void BM_FullRun(benchmark::State& state) {
+    const Fixture& f = FixtureOf(state.range(0));
+    kkm::ReportState reportState;
+    TextLines report;
+    for (auto _ : state) {
+        kkm::ReportTotals totals = kkm::RunFullReport(reportState, f.lines, report);
+        benchmark::DoNotOptimize(totals);
+        benchmark::DoNotOptimize(report.Items().data());
+    }
+    if (report != f.report) state.SkipWithError("the report differs between runs");
+    CountLines(state, f.source.lines, f.source.text.size());
+}
+
+// The same with the report built into a fresh list every time, as a first
+// run after loading does (no capacity left from an earlier run).
+void BM_FullRunFresh(benchmark::State& state) {
+    const Fixture& f = FixtureOf(state.range(0));
+    for (auto _ : state) {
+        kkm::ReportState reportState;
+        TextLines report;
+        kkm::ReportTotals totals = kkm::RunFullReport(reportState, f.lines, report);
+        benchmark::DoNotOptimize(totals);
+        benchmark::DoNotOptimize(report.Items().data());
+    }
+    CountLines(state, f.source.lines, f.source.text.size());
+}
+
+// Splitting the loaded text into lines: the step before the run.
+void BM_SplitLines(benchmark::State& state) {
+    const Fixture& f = FixtureOf(state.range(0));
+    for (auto _ : state) {
+        TextLines lines = TextLines::FromText(f.source.text);
+        benchmark::DoNotOptimize(lines.Items().data());
+    }
+    CountLines(state, f.source.lines, f.source.text.size());
+}
+
+// Joining the report into one text: the step after the run.
+void BM_JoinReport(benchmark::State& state) {
+    const Fixture& f = FixtureOf(state.range(0));
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        std::string text = f.report.Join("\n");
+        bytes = text.size();
+        benchmark::DoNotOptimize(text.data());
+    }
+    CountLines(state, static_cast<std::size_t>(f.report.Count()), bytes);
+}
+
+// --- The brief -------------------------------------------------------------
+
+// The brief over the full report of each source. The copy of the report it
+// works on is made outside the timed part.
+void BM_Brief(benchmark::State& state) {
+    const Fixture& f = FixtureOf(state.range(0));
+    std::size_t bytes = 0;
+    for (const std::string& line : f.report.Items()) bytes += line.size() + 1;
+    std::int64_t kept = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        TextLines report = f.report;
+        state.ResumeTiming();
+        kkm::BriefByMonths(report);
+        kept = report.Count();
+        benchmark::DoNotOptimize(report.Items().data());
+        state.PauseTiming();
+        report = TextLines();  // freeing the lines is not part of the brief
+        state.ResumeTiming();
+    }
+    CountLines(state, static_cast<std::size_t>(f.report.Count()), bytes);
+    state.counters["kept"] = static_cast<double>(kept);
+}
+
+// --- Month naming and the two columns --------------------------------------
+
+// A brief of `count` lines: the two summary lines of one month after
+// another (count / 2 months in a row, the last pair in closing form), as the
+// brief leaves them. Amounts vary so that lines differ in length.
+TextLines MakeBrief(std::size_t count) {
+    static constexpr kkm::Cp1251Literal head{"Месяц "};
+    static constexpr kkm::Cp1251Literal inRunYear{" год "};
+    static constexpr kkm::Cp1251Literal closingYear{" Год "};
+    static constexpr kkm::Cp1251Literal inRunSales{" продажи:  "};
+    static constexpr kkm::Cp1251Literal closingSales{" продаж: "};
+    static constexpr kkm::Cp1251Literal returns{" возврат продаж: "};
+
+    kkm::bench::Random random(kkm::bench::DefaultSeed + count);
+    std::vector<std::string> lines;
+    lines.reserve(count);
+    unsigned month = 1;
+    unsigned year = 2000;
+    for (std::size_t i = 0; i < count; ++i) {
+        const bool closing = i + 2 >= count;
+        const bool sales = i % 2 == 0;
+        std::string line(head.View());
+        kkm::bench::detail::AppendNumber(line, month, 2);
+        line.append(closing ? closingYear.View() : inRunYear.View());
+        kkm::bench::detail::AppendNumber(line, year);
+        line.append(sales ? (closing ? closingSales.View() : inRunSales.View()) : returns.View());
+        kkm::bench::detail::AppendMoney(line, sales ? random.Between(100000, 900000000)
+                                                    : random.Between(0, 5000000));
+        lines.push_back(std::move(line));
+        if (!sales && ++month > 12) {
+            month = 1;
+            ++year;
+        }
+    }
+    return TextLines(std::move(lines));
+}
+
+const TextLines& BriefOf(std::int64_t count) {
+    static std::map<std::int64_t, TextLines> cache;
+    auto it = cache.find(count);
+    if (it == cache.end()) it = cache.emplace(count, MakeBrief(static_cast<std::size_t>(count))).first;
+    return it->second;
+}
+
+const TextLines& NamedOf(std::int64_t count) {
+    static std::map<std::int64_t, TextLines> cache;
+    auto it = cache.find(count);
+    if (it == cache.end()) {
+        TextLines named;
+        kkm::NameMonths(BriefOf(count), named);
+        it = cache.emplace(count, std::move(named)).first;
+    }
+    return it->second;
+}
+
+std::size_t BytesOf(const TextLines& lines) {
+    std::size_t bytes = 0;
+    for (const std::string& line : lines.Items()) bytes += line.size() + 1;
+    return bytes;
+}
+
+// Naming over a brief of N lines (N the size argument).
+void BM_NameMonths(benchmark::State& state) {
+    const TextLines& brief = BriefOf(state.range(0));
+    TextLines summary;
+    for (auto _ : state) {
+        kkm::NameMonths(brief, summary);
+        benchmark::DoNotOptimize(summary.Items().data());
+    }
+    if (summary.Count() != brief.Count()) state.SkipWithError("a line was not named");
+    CountLines(state, static_cast<std::size_t>(brief.Count()), BytesOf(brief));
+}
+
+// The two-column layout over N named lines. Restoring the summary it
+// rewrites is done outside the timed part.
+void BM_LayOutTwoColumns(benchmark::State& state) {
+    const TextLines& named = NamedOf(state.range(0));
+    TextLines summary;
+    TextLines scratch;
+    for (auto _ : state) {
+        state.PauseTiming();
+        summary = named;
+        state.ResumeTiming();
+        kkm::LayOutTwoColumns(summary, scratch);
+        benchmark::DoNotOptimize(summary.Items().data());
+    }
+    if (summary.Count() != (named.Count() + 1) / 2) state.SkipWithError("wrong number of rows");
+    CountLines(state, static_cast<std::size_t>(named.Count()), BytesOf(named));
+}
+
+// --- The number readers ----------------------------------------------------
+
+// Totals as the report reads them (after ToLocaleNumber: three decimals)
+// and as a user types them.
+constexpr std::array<std::string_view, 8> AmountTexts{
+    "1234.500", "0.000", "98765.430", "15.000", "250000.990", "7.5", " 42 ", "1e3",
+};
+
+void BM_TextToAmount(benchmark::State& state) {
+    std::int64_t sum = 0;
+    for (auto _ : state) {
+        for (std::string_view text : AmountTexts) {
+            sum += kkm::TextToAmount(text).Units();
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(AmountTexts.size()));
+}
+
+// Months and years of date lines, and the month digits of summary lines.
+constexpr std::array<std::string_view, 8> IntegerTexts{
+    "03", "2008", "12", "1999", "01", " 5", "$C", "2024",
+};
+
+void BM_TextToInteger(benchmark::State& state) {
+    std::int64_t sum = 0;
+    for (auto _ : state) {
+        for (std::string_view text : IntegerTexts) sum += kkm::TextToInteger(text);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(IntegerTexts.size()));
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+    b->Arg(Small)->Arg(Medium)->Arg(Large)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+}  // namespace
+
+BENCHMARK(BM_FullRun)->Apply(Sizes);
+BENCHMARK(BM_FullRunFresh)->Apply(Sizes);
+BENCHMARK(BM_SplitLines)->Apply(Sizes);
+BENCHMARK(BM_JoinReport)->Apply(Sizes);
+BENCHMARK(BM_Brief)->Apply(Sizes);
+BENCHMARK(BM_NameMonths)->Apply(Sizes);
+BENCHMARK(BM_LayOutTwoColumns)->Apply(Sizes);
+BENCHMARK(BM_TextToAmount);
+BENCHMARK(BM_TextToInteger);
+
+BENCHMARK_MAIN();
