@@ -49,6 +49,15 @@ TForm1::TForm1(std::unique_ptr<TUserDialogs> dialogs, QWidget* parent)
     setupUi(this);
     move(155, 125);
 
+    // The sizes of the controls were laid out for this narrow 8-point face;
+    // where it is missing, the nearest narrow faces keep captions and dates
+    // within their controls.
+    QFont narrow = font();
+    narrow.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                        QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans Narrow"),
+                        QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Arial")});
+    setFont(narrow);
+
     // Labels fit their captions, as auto-sized labels do.
     for (QLabel* label : {Label1, Label2, Label3, Label4, Label5}) label->adjustSize();
 
