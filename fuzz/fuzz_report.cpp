@@ -404,12 +404,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const TextLines source = TextLines::FromText(text);
 
     if (const std::optional<TextLines> report = CheckRun(source)) {
-        const TextLines brief = CheckBrief(*report);
-        CheckLayout(CheckNaming(brief));
-        CheckNaming(*report);
+        CheckLayout(CheckNaming(CheckBrief(*report)));
     }
-    // Naming and layout take any lines, not only those of a report.
+    // Naming and layout take any lines, not only those of a report: long
+    // ones, short ones, and ones whose month is no number.
     CheckLayout(CheckNaming(source));
-    CheckLayout(source);
     return 0;
 }

@@ -36,9 +36,9 @@ for target in "${targets[@]}"; do
   options=(-max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$work/artifacts/$target-")
   [[ -f "$here/$target.dict" ]] && options+=(-dict="$here/$target.dict")
   [[ -n "${FUZZ_RUNS:-}" ]] && options+=(-runs="$FUZZ_RUNS")
-  # A report of a few hundred records is enough to reach every path, and
-  # keeps the target fast.
-  [[ "$target" == fuzz_report ]] && options+=(-max_len=2048)
+  # A report of a hundred records or so reaches every path (the script mode
+  # writes a line from three bytes) and keeps the target fast.
+  [[ "$target" == fuzz_report ]] && options+=(-max_len=1024)
   log="$work/$target.log"
   echo "== $target: $seconds s"
   if "$binary" "${options[@]}" "$corpus" >"$log" 2>&1; then
