@@ -159,6 +159,16 @@ Timing Open(Session& s) {
     return t;
 }
 
+Timing Full(Session& s);
+Timing Brief(Session& s);
+Timing Names(Session& s);
+
+// Each step starts from what the steps before it left; run alone (with
+// --benchmark_filter), it first runs them, untimed.
+void After(Session& s, const QString& text, Timing (*step)(Session&)) {
+    if (text.isEmpty()) step(s);
+}
+
 // Button3Click: the full report from the source area into the report area.
 Timing Full(Session& s) {
     s.ShowPage("TabSheet3");
@@ -183,6 +193,7 @@ Timing Full(Session& s) {
 
 // Button1Click: the report area down to its month lines.
 Timing Brief(Session& s) {
+    After(s, s.full, Full);
     s.ShowPage("TabSheet3");
     QPlainTextEdit& area = s.Area("RichEdit3");
     Session::Hold(area, s.full);
@@ -201,6 +212,7 @@ Timing Brief(Session& s) {
 
 // Button4Click: the month lines with names into the summary area.
 Timing Names(Session& s) {
+    After(s, s.brief, Brief);
     s.ShowPage("TabSheet4");
     QPlainTextEdit& reportArea = s.Area("RichEdit3");
     QPlainTextEdit& area = s.Area("RichEdit4");
@@ -223,6 +235,7 @@ Timing Names(Session& s) {
 
 // Button5Click: two columns, built in the scratch area, into the summary.
 Timing Columns(Session& s) {
+    After(s, s.named, Names);
     s.ShowPage("TabSheet4");
     QPlainTextEdit& area = s.Area("RichEdit4");
     QPlainTextEdit& scratch = s.Area("RichEdit5");
@@ -259,7 +272,6 @@ void Register(const char* name, Timing (*step)(Session&), Session& session, std:
                                      }
                                  })
         ->Iterations(1)
-        ->Repetitions(5)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
 }
