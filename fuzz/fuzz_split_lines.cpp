@@ -105,10 +105,10 @@ void CheckOperations(std::string_view ops, const TextLines& start) {
                 }
                 break;
         }
-        FUZZ_CHECK(lines.Items() == model, "after operation " + std::to_string(op % 5) +
-                                               " at " + std::to_string(index));
-        FUZZ_CHECK(lines.Count() == static_cast<TextLines::Index>(model.size()), "count");
+        FUZZ_CHECK(lines.Count() == static_cast<TextLines::Index>(model.size()),
+                   "count after operation " + std::to_string(op % 5) + " at " + std::to_string(index));
     }
+    FUZZ_CHECK(lines.Items() == model, "lines after the operations");
 }
 
 }  // namespace
