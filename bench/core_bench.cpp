@@ -133,7 +133,7 @@ void BM_Brief(benchmark::State& state) {
         state.ResumeTiming();
     }
     CountLines(state, static_cast<std::size_t>(f.report.Count()), bytes);
-    state.counters["kept"] = static_cast<double>(kept);
+    state.SetLabel("kept " + std::to_string(kept) + " lines");
 }
 
 // --- Month naming and the two columns --------------------------------------
