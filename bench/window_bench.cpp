@@ -56,6 +56,9 @@ double Seconds(const std::function<void()>& work) {
     return static_cast<double>(timer.nsecsElapsed()) / 1e9;
 }
 
+// What produced the text an area holds now.
+enum class Step { None, Open, Full, Brief, Names, Columns };
+
 // One window and its bare editors for one source file.
 class Session {
 public:
@@ -111,12 +114,17 @@ public:
     BenchDialogs& Dialogs() { return *dialogs_; }
 
     // The texts of the steps, taken from the window the first time each
-    // operation runs.
+    // operation runs, for the floor.
     QString source;
     QString full;
     QString brief;
     QString named;
     QString rows;
+
+    // Which step wrote the source, report and summary areas last.
+    Step lastSource = Step::None;
+    Step lastReport = Step::None;
+    Step lastSummary = Step::None;
 
 private:
     BenchDialogs* dialogs_ = nullptr;
@@ -144,13 +152,57 @@ bool Failed(benchmark::State& state, Session& s) {
     return true;
 }
 
+// Brings the window to where it stands before `step` in normal use, with
+// its own buttons where an earlier step produced an area's text (as a user
+// gets there; the window may keep what an operation wrote for the next
+// one). Untimed.
+void Prepare(Session& s, Step step) {
+    const auto press = [&s](Step before) {
+        Prepare(s, before);
+        switch (before) {
+            case Step::Open: s.Form().Button2Click(); s.lastSource = Step::Open; break;
+            case Step::Full: s.Form().Button3Click(); s.lastReport = Step::Full; break;
+            case Step::Brief: s.Form().Button1Click(); s.lastReport = Step::Brief; break;
+            case Step::Names: s.Form().Button4Click(); s.lastSummary = Step::Names; break;
+            default: break;
+        }
+        QApplication::processEvents();
+    };
+    switch (step) {
+        case Step::Open:
+            s.Area("RichEdit2").clear();  // a fresh window's empty source area
+            s.lastSource = Step::None;
+            break;
+        case Step::Full:
+            if (s.lastSource != Step::Open) press(Step::Open);
+            s.Area("RichEdit3").clear();
+            s.lastReport = Step::None;
+            break;
+        case Step::Brief:
+            if (s.lastReport != Step::Full) press(Step::Full);
+            break;
+        case Step::Names:
+            if (s.lastReport != Step::Brief) press(Step::Brief);
+            s.Area("RichEdit4").setPlainText(QStringLiteral("RichEdit4"));
+            s.lastSummary = Step::None;
+            break;
+        case Step::Columns:
+            if (s.lastSummary != Step::Names) press(Step::Names);
+            s.Area("RichEdit5").setPlainText(QStringLiteral("RichEdit5"));
+            break;
+        case Step::None:
+            break;
+    }
+}
+
 // Button2Click: the file into the source area.
 Timing Open(Session& s) {
+    Prepare(s, Step::Open);
     s.ShowPage("TabSheet1");
     QPlainTextEdit& area = s.Area("RichEdit2");
-    area.clear();
     Timing t;
     t.operation = Seconds([&] { s.Form().Button2Click(); });
+    s.lastSource = Step::Open;
     if (s.source.isEmpty()) s.source = area.toPlainText();
 
     QPlainTextEdit& bare = s.Floor(0, area);
@@ -159,25 +211,15 @@ Timing Open(Session& s) {
     return t;
 }
 
-Timing Full(Session& s);
-Timing Brief(Session& s);
-Timing Names(Session& s);
-
-// Each step starts from what the steps before it left; run alone (with
-// --benchmark_filter), it first runs them, untimed.
-void After(Session& s, const QString& text, Timing (*step)(Session&)) {
-    if (text.isEmpty()) step(s);
-}
-
 // Button3Click: the full report from the source area into the report area.
 Timing Full(Session& s) {
+    Prepare(s, Step::Full);
     s.ShowPage("TabSheet3");
     QPlainTextEdit& sourceArea = s.Area("RichEdit2");
     QPlainTextEdit& area = s.Area("RichEdit3");
-    Session::Hold(sourceArea, s.source);
-    area.clear();
     Timing t;
     t.operation = Seconds([&] { s.Form().Button3Click(); });
+    s.lastReport = Step::Full;
     if (s.full.isEmpty()) s.full = area.toPlainText();
 
     QPlainTextEdit& bareSource = s.Floor(0, sourceArea);
@@ -193,12 +235,13 @@ Timing Full(Session& s) {
 
 // Button1Click: the report area down to its month lines.
 Timing Brief(Session& s) {
-    After(s, s.full, Full);
+    Prepare(s, Step::Brief);
     s.ShowPage("TabSheet3");
     QPlainTextEdit& area = s.Area("RichEdit3");
-    Session::Hold(area, s.full);
+    if (s.full.isEmpty()) s.full = area.toPlainText();
     Timing t;
     t.operation = Seconds([&] { s.Form().Button1Click(); });
+    s.lastReport = Step::Brief;
     if (s.brief.isEmpty()) s.brief = area.toPlainText();
 
     QPlainTextEdit& bare = s.Floor(1, area);
@@ -212,14 +255,14 @@ Timing Brief(Session& s) {
 
 // Button4Click: the month lines with names into the summary area.
 Timing Names(Session& s) {
-    After(s, s.brief, Brief);
+    Prepare(s, Step::Names);
     s.ShowPage("TabSheet4");
     QPlainTextEdit& reportArea = s.Area("RichEdit3");
     QPlainTextEdit& area = s.Area("RichEdit4");
-    Session::Hold(reportArea, s.brief);
-    area.setPlainText(QStringLiteral("RichEdit4"));
+    if (s.brief.isEmpty()) s.brief = reportArea.toPlainText();
     Timing t;
     t.operation = Seconds([&] { s.Form().Button4Click(); });
+    s.lastSummary = Step::Names;
     if (s.named.isEmpty()) s.named = area.toPlainText();
 
     QPlainTextEdit& bareReport = s.Floor(1, reportArea);
@@ -235,14 +278,14 @@ Timing Names(Session& s) {
 
 // Button5Click: two columns, built in the scratch area, into the summary.
 Timing Columns(Session& s) {
-    After(s, s.named, Names);
+    Prepare(s, Step::Columns);
     s.ShowPage("TabSheet4");
     QPlainTextEdit& area = s.Area("RichEdit4");
     QPlainTextEdit& scratch = s.Area("RichEdit5");
-    Session::Hold(area, s.named);
-    scratch.setPlainText(QStringLiteral("RichEdit5"));
+    if (s.named.isEmpty()) s.named = area.toPlainText();
     Timing t;
     t.operation = Seconds([&] { s.Form().Button5Click(); });
+    s.lastSummary = Step::Columns;
     if (s.rows.isEmpty()) s.rows = area.toPlainText();
 
     QPlainTextEdit& bare = s.Floor(2, area);
