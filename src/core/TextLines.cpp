@@ -1,19 +1,34 @@
 #include "TextLines.h"
 
+#include <cstring>
+
 namespace kkm {
 
 TextLines TextLines::FromText(std::string_view text) {
+    // Line ends are found with memchr, which looks at many bytes at a time:
+    // an LF first, then a CR in the stretch before it. The list is sized
+    // once from the count of LFs (lone CRs, rare, add to it as they come).
+    if (text.empty()) return TextLines();
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const auto find = [](const char* from, const char* to, char c) {
+        const void* hit = std::memchr(from, c, static_cast<std::size_t>(to - from));
+        return hit != nullptr ? static_cast<const char*>(hit) : to;
+    };
+
+    std::size_t breaks = 0;
+    for (const char* q = p; (q = find(q, end, '\n')) != end; ++q) ++breaks;
     std::vector<std::string> lines;
-    std::size_t start = 0;
-    const std::size_t n = text.size();
-    while (start < n) {
-        std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            lines.emplace_back(text.substr(start));
-            break;
-        }
-        lines.emplace_back(text.substr(start, end - start));
-        start = end + ((text[end] == '\r' && end + 1 < n && text[end + 1] == '\n') ? 2 : 1);
+    lines.reserve(breaks + 1);
+
+    const char* lf = find(p, end, '\n');  // the next LF at or after p, or end
+    while (p < end) {
+        if (lf < p) lf = find(p, end, '\n');
+        const char* const stop = find(p, lf, '\r');  // a CR before the LF ends the line first
+        lines.emplace_back(p, stop);
+        if (stop == end) break;
+        p = stop + 1;
+        if (*stop == '\r' && p < end && *p == '\n') ++p;
     }
     return TextLines(std::move(lines));
 }
