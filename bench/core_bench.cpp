@@ -259,8 +259,13 @@ void BM_TextToInteger(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(IntegerTexts.size()));
 }
 
+// Steady state: a warm-up run first, so that the figures do not carry the
+// first touch of the memory (page faults) of a fresh input or report,
+// which the first iterations of the largest size would otherwise be
+// dominated by. Whole-process timings (run.sh) include it.
 void Sizes(benchmark::internal::Benchmark* b) {
     b->Arg(Small)->Arg(Medium)->Arg(Large)->Unit(benchmark::kMillisecond)->UseRealTime();
+    b->MinWarmUpTime(0.2);
 }
 
 }  // namespace

@@ -66,8 +66,9 @@ csv() {
 # calc EXPR: floating-point arithmetic with awk.
 calc() { "$awk_bin" "BEGIN { printf \"%.${2:-2}f\", $1 }"; }
 
-core_ms() { csv "$tmp/core.csv" "BM_$1/$2/real_time_median" real_time; }
-core_cpu() { csv "$tmp/core.csv" "BM_$1/$2/real_time_median" cpu_time; }
+core_name() { echo "BM_$1/$2/min_warmup_time:0.200/real_time_median"; }
+core_ms() { csv "$tmp/core.csv" "$(core_name "$1" "$2")" real_time; }
+core_cpu() { csv "$tmp/core.csv" "$(core_name "$1" "$2")" cpu_time; }
 
 printf 'Core, in memory (median of 3; ms of wall time, CPU time in brackets)\n'
 printf '  %-20s %14s %16s %18s %9s\n' operation "3k lines" "100k lines" "1M lines" "1M/100k"
@@ -77,9 +78,9 @@ for op in FullRun SplitLines JoinReport Brief NameMonths LayOutTwoColumns; do
     "$small" "$(core_cpu "$op" 3000)" "$mid" "$(core_cpu "$op" 100000)" \
     "$large" "$(core_cpu "$op" 1000000)" "$(calc "$large / $mid" 1)"
 done
-full_mbs=$(calc "$(csv "$tmp/core.csv" BM_FullRun/1000000/real_time_median bytes_per_second) / 1e6" 0)
+full_mbs=$(calc "$(csv "$tmp/core.csv" "$(core_name FullRun 1000000)" bytes_per_second) / 1e6" 0)
 full_mbs_cpu=$(calc "$bytes_1m / ($(core_cpu FullRun 1000000) / 1e3) / 1e6" 0)
-full_lps=$(calc "$(csv "$tmp/core.csv" BM_FullRun/1000000/real_time_median lines/s) / 1e6" 1)
+full_lps=$(calc "$(csv "$tmp/core.csv" "$(core_name FullRun 1000000)" lines/s) / 1e6" 1)
 amount_ns=$(csv "$tmp/core.csv" BM_TextToAmount_median real_time)
 integer_ns=$(csv "$tmp/core.csv" BM_TextToInteger_median real_time)
 echo "  (brief: the full report of each source; naming and columns: a brief of 3k, 100k, 1M lines)"
