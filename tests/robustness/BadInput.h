@@ -12,6 +12,7 @@
 #include <functional>
 #include <stdexcept>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -84,6 +85,9 @@ inline std::optional<QByteArray> HashOf(const QString& path) {
     hash.addData(&file);
     return hash.result();
 }
+
+// Test names and failure messages show the case's name, not its bytes.
+inline void PrintTo(const BadInput& input, std::ostream* out) { *out << input.Name; }
 
 // True when a file made unreadable still opens: the tests run as root or
 // with the capability to override file permissions.
