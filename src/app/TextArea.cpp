@@ -7,25 +7,65 @@
 
 namespace kkm {
 
+namespace {
+
+// The editor keeps a typed or loaded line break as a paragraph separator
+// (U+2029) or a line separator (U+2028); CR and LF are taken too.
+bool IsLineBreak(char16_t c) noexcept { return c == u'\n' || c == u'\r' || c == 0x2029 || c == 0x2028; }
+
+}  // namespace
+
 TextLines LinesOf(const QPlainTextEdit& area) {
-    // The raw text keeps no-break spaces (code 0xA0) as they are; only the
-    // separators between paragraphs and lines have to become breaks.
-    QString text = area.document()->toRawText();
-    for (QChar& c : text) {
-        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) c = u'\n';
+    // The raw text keeps no-break spaces (code 0xA0) as they are. It is
+    // split and converted line by line in one pass, with no second copy of
+    // the whole text.
+    const QString text = area.document()->toRawText();
+    const char16_t* chars = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype size = text.size();
+
+    std::size_t breaks = 0;
+    for (qsizetype i = 0; i < size; ++i) breaks += IsLineBreak(chars[i]) ? 1 : 0;
+    std::vector<std::string> lines;
+    lines.reserve(breaks + 1);
+
+    qsizetype start = 0;
+    while (start < size) {
+        qsizetype end = start;
+        while (end < size && !IsLineBreak(chars[end])) ++end;
+        lines.push_back(ToCp1251(QStringView(text).mid(start, end - start)));
+        if (end == size) break;
+        const bool crlf = chars[end] == u'\r' && end + 1 < size && chars[end + 1] == u'\n';
+        start = end + (crlf ? 2 : 1);
     }
-    std::string bytes = ToCp1251(text);
-    text = QString();
-    return TextLines::FromText(bytes);
+    return TextLines(std::move(lines));
 }
 
-void SetLines(QPlainTextEdit& area, TextLines&& lines) {
+void SetLines(QPlainTextEdit& area, const TextLines& lines) {
     std::string bytes = lines.Join("\n");
     if (!lines.Items().empty() && lines.Items().back().empty()) bytes.push_back('\n');
-    lines = TextLines();
     QString text = FromCp1251(bytes);
-    std::string().swap(bytes);
+    std::string().swap(bytes);  // freed before the editor builds its document
     area.setPlainText(text);
+}
+
+TAreaLines::TAreaLines(QPlainTextEdit& area) : QObject(&area), area_(area) {
+    connect(area.document(), &QTextDocument::contentsChange, this, [this] { kept_.reset(); });
+}
+
+const TextLines& TAreaLines::Lines() {
+    if (!kept_) kept_ = LinesOf(area_);
+    return *kept_;
+}
+
+void TAreaLines::Set(TextLines lines) {
+    SetLines(area_, lines);  // drops what was kept
+    kept_ = std::move(lines);
+}
+
+TextLines TAreaLines::Take() {
+    TextLines lines = kept_ ? std::move(*kept_) : LinesOf(area_);
+    kept_.reset();
+    return lines;
 }
 
 }  // namespace kkm

@@ -4,33 +4,69 @@
 // writes the result back once: a run makes no per-line widget calls.
 #pragma once
 
+#include <QObject>
 #include <QPlainTextEdit>
+#include <optional>
 
 #include "TextLines.h"
 
 namespace kkm {
 
-// The area's text as Windows-1251 lines. Paragraph and line separators
-// (what the editor keeps for typed line breaks) end lines; a break at the
-// very end of the text starts no further line, so an empty area has none.
+// The area's text as Windows-1251 lines. CR LF, CR, LF and the editor's
+// paragraph and line separators end lines; a break at the very end of the
+// text starts no further line, so an empty area has none.
 TextLines LinesOf(const QPlainTextEdit& area);
 
-// Replaces the area's text by the lines. They are taken over and freed
-// before the editor builds its document, to keep the peak memory down.
-// A last line that is empty stays a line (the text ends in two breaks).
-void SetLines(QPlainTextEdit& area, TextLines&& lines);
+// Replaces the area's text by the lines. A last line that is empty stays a
+// line (the text ends in two breaks).
+void SetLines(QPlainTextEdit& area, const TextLines& lines);
 
-// Gives the area's lines to `operation` and writes them back afterwards,
-// also when it throws: whatever it did before an error stays in the area.
-template <typename Operation>
-void UpdateLines(QPlainTextEdit& area, TextLines lines, Operation&& operation) {
-    try {
-        operation(lines);
-    } catch (...) {
-        SetLines(area, std::move(lines));
-        throw;
+// The lines of one area for the operations. The lines written last are kept
+// for the next operation, which so need not split the whole text again;
+// any change of the area's text (typing, pasting, undo, a load) drops them,
+// and the next operation reads the text afresh.
+class TAreaLines : public QObject {
+    Q_OBJECT
+
+public:
+    // Owned by the area.
+    explicit TAreaLines(QPlainTextEdit& area);
+
+    // The area's lines now.
+    const TextLines& Lines();
+
+    // Writes the lines into the area and keeps them.
+    void Set(TextLines lines);
+
+    // Hands the area's lines to `operation` and writes them back afterwards,
+    // also when it throws: whatever it did before an error stays in the area.
+    template <typename Operation>
+    void Update(Operation&& operation) {
+        Run(Take(), operation);
     }
-    SetLines(area, std::move(lines));
-}
+
+    // The same, starting from no lines: the area is rebuilt from nothing.
+    template <typename Operation>
+    void Rebuild(Operation&& operation) {
+        Run(TextLines(), operation);
+    }
+
+private:
+    TextLines Take();
+
+    template <typename Operation>
+    void Run(TextLines lines, Operation& operation) {
+        try {
+            operation(lines);
+        } catch (...) {
+            Set(std::move(lines));
+            throw;
+        }
+        Set(std::move(lines));
+    }
+
+    QPlainTextEdit& area_;
+    std::optional<TextLines> kept_;
+};
 
 }  // namespace kkm

@@ -61,6 +61,12 @@ TForm1::TForm1(std::unique_ptr<TUserDialogs> dialogs, QWidget* parent)
     // Labels fit their captions, as auto-sized labels do.
     for (QLabel* label : {Label1, Label2, Label3, Label4, Label5}) label->adjustSize();
 
+    periodList_ = new kkm::TAreaLines(*RichEdit1);
+    source_ = new kkm::TAreaLines(*RichEdit2);
+    report_ = new kkm::TAreaLines(*RichEdit3);
+    summary_ = new kkm::TAreaLines(*RichEdit4);
+    scratch_ = new kkm::TAreaLines(*RichEdit5);
+
     auto* page1 = new TEdgeDock(TabSheet1);
     page1->Dock(RichEdit1, TEdgeDock::Edge::Right);
     auto* page2 = new TEdgeDock(TabSheet2);
@@ -138,7 +144,7 @@ void TForm1::DateTimePicker2Change() { RefreshPeriods(); }
 
 void TForm1::RefreshPeriods() {
     const kkm::PeriodKinds kinds{CheckBox5->isChecked(), CheckBox6->isChecked(), CheckBox7->isChecked()};
-    kkm::UpdateLines(*RichEdit1, {}, [&](kkm::TextLines& list) {
+    periodList_->Rebuild([&](kkm::TextLines& list) {
         kkm::RefreshPeriodList(DateOf(*DateTimePicker1), DateOf(*DateTimePicker2), kinds,
                                kkm::LocaleDateText(QLocale()), list);
     });
@@ -166,15 +172,15 @@ void TForm1::Button2Click() {
     const QString path = QFileInfo(*chosen).absoluteFilePath();
     openDialogFileName_ = path;
     Edit1->setText(path);
-    kkm::SetLines(*RichEdit2, kkm::LoadTextFile(path));
+    source_->Set(kkm::LoadTextFile(path));
 }
 
 // ---- Report ---------------------------------------------------------------
 
 void TForm1::Button3Click() {
     Button1->setEnabled(false);
-    kkm::TextLines source = kkm::LinesOf(*RichEdit2);
-    RichEdit3->clear();
+    const kkm::TextLines& source = source_->Lines();
+    RichEdit3->clear();  // emptied now, which also frees the old report
 
     // The bar starts empty before it takes the new range, so that a run
     // redraws it at most once per whole per cent.
@@ -182,11 +188,10 @@ void TForm1::Button3Click() {
     Gauge1->SetMaxValue(GaugeValue(source.Items().size()));
 
     kkm::ReportTotals totals;
-    kkm::UpdateLines(*RichEdit3, {}, [&](kkm::TextLines& report) {
+    report_->Rebuild([&](kkm::TextLines& report) {
         totals = kkm::RunFullReport(reportState_, source, report, [this](std::size_t position, std::size_t) {
             Gauge1->SetProgress(GaugeValue(position));
         });
-        source = kkm::TextLines();  // freed before the report goes on screen
     });
 
     Edit2->setText(kkm::FromCp1251(totals.Sales));
@@ -196,22 +201,18 @@ void TForm1::Button3Click() {
 }
 
 void TForm1::Button1Click() {
-    kkm::UpdateLines(*RichEdit3, kkm::LinesOf(*RichEdit3), [](kkm::TextLines& report) {
-        kkm::BriefByMonths(report);
-    });
+    report_->Update([](kkm::TextLines& report) { kkm::BriefByMonths(report); });
 }
 
 // ---- Summary --------------------------------------------------------------
 
 void TForm1::Button4Click() {
-    const kkm::TextLines report = kkm::LinesOf(*RichEdit3);
-    kkm::UpdateLines(*RichEdit4, {}, [&](kkm::TextLines& summary) { kkm::NameMonths(report, summary); });
+    const kkm::TextLines& report = report_->Lines();
+    summary_->Rebuild([&](kkm::TextLines& summary) { kkm::NameMonths(report, summary); });
 }
 
 void TForm1::Button5Click() {
-    kkm::TextLines summary = kkm::LinesOf(*RichEdit4);
     kkm::TextLines scratch;
-    kkm::LayOutTwoColumns(summary, scratch);
-    kkm::SetLines(*RichEdit5, std::move(scratch));
-    kkm::SetLines(*RichEdit4, std::move(summary));
+    summary_->Update([&](kkm::TextLines& summary) { kkm::LayOutTwoColumns(summary, scratch); });
+    scratch_->Set(std::move(scratch));
 }

@@ -14,6 +14,10 @@
 class QEvent;
 class QDateEdit;
 
+namespace kkm {
+class TAreaLines;
+}
+
 class TForm1 : public QWidget, private Ui::TForm1 {
     Q_OBJECT
 
@@ -53,6 +57,13 @@ private:
     void ShowError(const std::string& message) noexcept;
     // The decimal mark and the pickers' date format from the locale.
     void ApplyLocale();
+
+    // The lines of RichEdit1 to RichEdit5.
+    kkm::TAreaLines* periodList_ = nullptr;
+    kkm::TAreaLines* source_ = nullptr;
+    kkm::TAreaLines* report_ = nullptr;
+    kkm::TAreaLines* summary_ = nullptr;
+    kkm::TAreaLines* scratch_ = nullptr;
 
     std::unique_ptr<TUserDialogs> dialogs_;
     QString applicationTitle_;

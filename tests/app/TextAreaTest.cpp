@@ -81,12 +81,46 @@ TEST(TextArea, LongLinesWrapOnScreenButStayOneLine) {
 TEST(TextArea, AnUpdateWritesBackWhatWasDoneBeforeAnError) {
     QPlainTextEdit area;
     area.setPlainText(QStringLiteral("old"));
-    EXPECT_THROW(kkm::UpdateLines(area, {}, [](kkm::TextLines& lines) {
-                     lines.Add("first");
+    kkm::TAreaLines lines(area);
+    EXPECT_THROW(lines.Update([](kkm::TextLines& l) {
+                     l.Add("first");
                      throw std::runtime_error("stop");
                  }),
                  std::runtime_error);
-    EXPECT_EQ(area.toPlainText(), QStringLiteral("first"));
+    EXPECT_EQ(area.toPlainText(), QStringLiteral("old\nfirst"));
+    EXPECT_THROW(lines.Rebuild([](kkm::TextLines& l) {
+                     l.Add("again");
+                     throw std::runtime_error("stop");
+                 }),
+                 std::runtime_error);
+    EXPECT_EQ(area.toPlainText(), QStringLiteral("again"));
+}
+
+// The lines written last are kept for the next operation; every change of
+// the text must be seen instead.
+TEST(TextArea, KeptLinesGiveWayToEveryChangeOfTheText) {
+    QPlainTextEdit area;
+    auto* lines = new kkm::TAreaLines(area);
+    lines->Set(kkm::TextLines({"a", "b"}));
+    EXPECT_EQ(lines->Lines().Items(), (Lines{"a", "b"}));
+
+    area.moveCursor(QTextCursor::End);
+    QTest::keyClicks(&area, "c");
+    EXPECT_EQ(lines->Lines().Items(), (Lines{"a", "bc"}));
+
+    area.undo();
+    EXPECT_EQ(lines->Lines().Items(), (Lines{"a", "b"}));
+
+    lines->Update([](kkm::TextLines& l) { l.Delete(0); });
+    EXPECT_EQ(area.toPlainText(), QStringLiteral("b"));
+    area.selectAll();
+    area.cut();
+    EXPECT_TRUE(lines->Lines().Items().empty());
+
+    area.setPlainText(QStringLiteral("x\ny"));
+    EXPECT_EQ(lines->Lines().Items(), (Lines{"x", "y"}));
+    area.clear();
+    EXPECT_TRUE(lines->Lines().Items().empty());
 }
 
 }  // namespace
