@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QStringDecoder>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <stdexcept>
@@ -13,7 +14,10 @@ namespace {
 struct Cp1251Tables {
     std::array<char16_t, 256> toUnicode{};
     std::vector<unsigned char> fromUnicode;  // indexed by UTF-16 code unit
-    std::array<std::string, 256> toUtf8;
+    // The UTF-8 form of each byte: its length and up to three bytes (every
+    // Windows-1251 character lies in the Basic Multilingual Plane).
+    std::array<std::uint8_t, 256> utf8Length{};
+    std::array<std::array<char, 3>, 256> utf8{};
 
     Cp1251Tables() : fromUnicode(0x10000, static_cast<unsigned char>('?')) {
         QByteArray all(256, '\0');
@@ -24,9 +28,13 @@ struct Cp1251Tables {
         if (decoded.size() != 256) throw std::runtime_error("the windows-1251 codec is not one byte per character");
         for (int i = 0; i < 256; ++i) {
             const char16_t u = decoded[i].unicode();
-            toUnicode[static_cast<std::size_t>(i)] = u;
+            const auto b = static_cast<std::size_t>(i);
+            toUnicode[b] = u;
             fromUnicode[u] = static_cast<unsigned char>(i);
-            toUtf8[static_cast<std::size_t>(i)] = QString(QChar(u)).toStdString();
+            const std::string encoded = QString(QChar(u)).toStdString();
+            if (encoded.size() > utf8[b].size()) throw std::runtime_error("a windows-1251 character outside the BMP");
+            utf8Length[b] = static_cast<std::uint8_t>(encoded.size());
+            std::copy(encoded.begin(), encoded.end(), utf8[b].begin());
         }
     }
 };
@@ -48,31 +56,40 @@ QString FromCp1251(std::string_view bytes) {
 
 std::string ToCp1251(QStringView text) {
     const auto& table = Tables().fromUnicode;
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(text.size()));
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t u = text[i].unicode();
-        if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(text[i + 1].unicode())) {
-            bytes.push_back('?');  // a character outside the BMP is one character
+    const auto* in = reinterpret_cast<const char16_t*>(text.data());
+    const auto n = static_cast<std::size_t>(text.size());
+    // One byte per UTF-16 code unit, fewer only for surrogate pairs.
+    std::string bytes(n, '\0');
+    char* out = bytes.data();
+    for (std::size_t i = 0; i < n; ++i) {
+        const char16_t u = in[i];
+        if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(in[i + 1])) {
+            *out++ = '?';  // a character outside the BMP is one character
             ++i;
             continue;
         }
-        bytes.push_back(static_cast<char>(table[u]));
+        *out++ = static_cast<char>(table[u]);
     }
+    bytes.resize(static_cast<std::size_t>(out - bytes.data()));
     return bytes;
 }
 
 std::string Cp1251ToUtf8(std::string_view bytes) {
-    const auto& table = Tables().toUtf8;
-    std::string out;
-    out.reserve(bytes.size() * 2);
+    const Cp1251Tables& tables = Tables();
+    // The exact length first, so the text is written once, into a buffer of
+    // its final size, with no growing.
+    std::size_t length = 0;
+    for (const char c : bytes) length += tables.utf8Length[static_cast<unsigned char>(c)];
+    std::string out(length, '\0');
+    char* p = out.data();
     for (const char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
         if (b < 0x80) {
-            out.push_back(c);
+            *p++ = c;
         } else {
-            out.append(table[b]);
+            const auto& encoded = tables.utf8[b];
+            const std::size_t size = tables.utf8Length[b];
+            for (std::size_t k = 0; k < size; ++k) *p++ = encoded[k];
         }
     }
     return out;
