@@ -53,7 +53,8 @@ std::string Show(CalendarDate d) {
 }
 
 // A valid date: mostly near the year 2000 (ranges of a few years, both sides
-// of the limit), now and then anywhere from 1 to 9999 (long ranges are slow).
+// of the limit), rarely anywhere from 1 to 9999: a range of thousands of
+// years lists a hundred thousand lines, and one in a few hundred is plenty.
 CalendarDate NextDate(kkm::fuzz::Input& input, std::optional<CalendarDate> near) {
     const std::uint8_t how = input.Byte();
     int year = 0;
@@ -61,7 +62,7 @@ CalendarDate NextDate(kkm::fuzz::Input& input, std::optional<CalendarDate> near)
         year = near->Year + (how & 3) - 1;
         if (year < 1) year = 1;
         if (year > 9999) year = 9999;
-    } else if ((how & 0xF0) == 0xF0) {
+    } else if (how == 0xBF) {
         year = 1 + input.U16() % 9999;
     } else {
         year = 1990 + input.Byte() % 40;
