@@ -69,14 +69,15 @@ std::string Encode(const QString& text, OutputEncoding encoding) {
 }
 
 std::string EncodeLines(const TextLines& lines, OutputEncoding encoding) {
-    // The lines are joined first and converted in one pass: one buffer, and
-    // no per-line allocation in the conversion.
+    // One buffer of the final size: the lines go straight into it, in the
+    // output encoding, with no joined copy in between.
+    if (encoding == OutputEncoding::Utf8) return Cp1251LinesToUtf8(lines.Items());
     std::string text;
     std::size_t size = 0;
     for (const std::string& line : lines.Items()) size += line.size() + 1;
     text.reserve(size);
     for (const std::string& line : lines.Items()) text.append(line).push_back('\n');
-    return encoding == OutputEncoding::Utf8 ? Cp1251ToUtf8(text) : text;
+    return text;
 }
 
 Outcome RunProgram(const QStringList& arguments) {

@@ -74,14 +74,15 @@ std::string ToCp1251(QStringView text) {
     return bytes;
 }
 
-std::string Cp1251ToUtf8(std::string_view bytes) {
-    const Cp1251Tables& tables = Tables();
-    // The exact length first, so the text is written once, into a buffer of
-    // its final size, with no growing.
+namespace {
+
+std::size_t Utf8Length(const Cp1251Tables& tables, std::string_view bytes) noexcept {
     std::size_t length = 0;
     for (const char c : bytes) length += tables.utf8Length[static_cast<unsigned char>(c)];
-    std::string out(length, '\0');
-    char* p = out.data();
+    return length;
+}
+
+char* WriteUtf8(const Cp1251Tables& tables, std::string_view bytes, char* p) noexcept {
     for (const char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
         if (b < 0x80) {
@@ -91,6 +92,30 @@ std::string Cp1251ToUtf8(std::string_view bytes) {
             const std::size_t size = tables.utf8Length[b];
             for (std::size_t k = 0; k < size; ++k) *p++ = encoded[k];
         }
+    }
+    return p;
+}
+
+}  // namespace
+
+// Both conversions take the exact length first, so that the text is written
+// once, into a buffer of its final size, with no growing.
+std::string Cp1251ToUtf8(std::string_view bytes) {
+    const Cp1251Tables& tables = Tables();
+    std::string out(Utf8Length(tables, bytes), '\0');
+    WriteUtf8(tables, bytes, out.data());
+    return out;
+}
+
+std::string Cp1251LinesToUtf8(const std::vector<std::string>& lines) {
+    const Cp1251Tables& tables = Tables();
+    std::size_t length = lines.size();  // the line breaks
+    for (const std::string& line : lines) length += Utf8Length(tables, line);
+    std::string out(length, '\0');
+    char* p = out.data();
+    for (const std::string& line : lines) {
+        p = WriteUtf8(tables, line, p);
+        *p++ = '\n';
     }
     return out;
 }

@@ -9,6 +9,7 @@
 #include <QStringView>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kkm {
 
@@ -17,5 +18,9 @@ std::string ToCp1251(QStringView text);
 
 // Straight from Windows-1251 bytes to UTF-8 bytes, for output streams.
 std::string Cp1251ToUtf8(std::string_view bytes);
+
+// Windows-1251 lines, each followed by "\n", as one UTF-8 text: the same as
+// Cp1251ToUtf8 of the joined lines, without the joined copy.
+std::string Cp1251LinesToUtf8(const std::vector<std::string>& lines);
 
 }  // namespace kkm
