@@ -35,10 +35,11 @@ if [[ ! -f "$report" ]]; then
 fi
 
 mkdir -p "$root/docs/images"
-export LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8
+# Russian dates (dd.MM.yyyy) and decimal comma, whatever this machine uses.
+russian=(env LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8)
 if command -v xvfb-run >/dev/null; then
-  xvfb-run -a -s "-screen 0 1024x768x24" "$shots" "$report" "$root/docs/images"
+  "${russian[@]}" xvfb-run -a -s "-screen 0 1024x768x24" "$shots" "$report" "$root/docs/images"
 else
-  QT_QPA_PLATFORM=offscreen "$shots" "$report" "$root/docs/images"
+  "${russian[@]}" QT_QPA_PLATFORM=offscreen "$shots" "$report" "$root/docs/images"
 fi
 echo "Wrote $root/docs/images/page1.png .. page4.png"
