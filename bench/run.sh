@@ -52,10 +52,17 @@ read -r lines_100k records_100k bytes_100k < <("$bin/kkm-bench-source" 100000 "$
 # ---------------------------------------------------------------------------
 # Core, in memory.
 echo ">> core benchmarks" >&2
-"$bin/kkm_core_bench" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
-  --benchmark_min_time=0.3 \
-  --benchmark_out="$tmp/core.csv" --benchmark_out_format=csv >"$tmp/core.txt" 2>&1 ||
-  { cat "$tmp/core.txt" >&2; exit 1; }
+# One process per operation: each starts with a fresh heap, so no figure
+# carries the fragmentation left by the operations measured before it.
+: >"$tmp/core.csv"
+for family in FullRun FullRunFresh SplitLines JoinReport Brief NameMonths LayOutTwoColumns \
+              TextToAmount TextToInteger; do
+  "$bin/kkm_core_bench" --benchmark_filter="^BM_$family(/|\$)" \
+    --benchmark_repetitions=3 --benchmark_report_aggregates_only=true --benchmark_min_time=0.3 \
+    --benchmark_out="$tmp/core-$family.csv" --benchmark_out_format=csv >>"$tmp/core.txt" 2>&1 ||
+    { cat "$tmp/core.txt" >&2; exit 1; }
+  cat "$tmp/core-$family.csv" >>"$tmp/core.csv"
+done
 
 # csv FILE NAME COLUMN: a column of the line of benchmark NAME.
 csv() {
