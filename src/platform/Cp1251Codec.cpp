@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <vector>
 
@@ -15,9 +16,10 @@ struct Cp1251Tables {
     std::array<char16_t, 256> toUnicode{};
     std::vector<unsigned char> fromUnicode;  // indexed by UTF-16 code unit
     // The UTF-8 form of each byte: its length and up to three bytes (every
-    // Windows-1251 character lies in the Basic Multilingual Plane).
+    // Windows-1251 character lies in the Basic Multilingual Plane), padded
+    // to four so that a character is always copied as four bytes.
     std::array<std::uint8_t, 256> utf8Length{};
-    std::array<std::array<char, 3>, 256> utf8{};
+    std::array<std::array<char, 4>, 256> utf8{};
 
     Cp1251Tables() : fromUnicode(0x10000, static_cast<unsigned char>('?')) {
         QByteArray all(256, '\0');
@@ -32,7 +34,7 @@ struct Cp1251Tables {
             toUnicode[b] = u;
             fromUnicode[u] = static_cast<unsigned char>(i);
             const std::string encoded = QString(QChar(u)).toStdString();
-            if (encoded.size() > utf8[b].size()) throw std::runtime_error("a windows-1251 character outside the BMP");
+            if (encoded.size() > 3) throw std::runtime_error("a windows-1251 character outside the BMP");
             utf8Length[b] = static_cast<std::uint8_t>(encoded.size());
             std::copy(encoded.begin(), encoded.end(), utf8[b].begin());
         }
@@ -82,16 +84,15 @@ std::size_t Utf8Length(const Cp1251Tables& tables, std::string_view bytes) noexc
     return length;
 }
 
+// Every character is copied as four bytes and the end moves on by its
+// length, with no branch: the buffer needs Utf8Slack bytes beyond the text.
+constexpr std::size_t Utf8Slack = 3;
+
 char* WriteUtf8(const Cp1251Tables& tables, std::string_view bytes, char* p) noexcept {
     for (const char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
-        if (b < 0x80) {
-            *p++ = c;
-        } else {
-            const auto& encoded = tables.utf8[b];
-            const std::size_t size = tables.utf8Length[b];
-            for (std::size_t k = 0; k < size; ++k) *p++ = encoded[k];
-        }
+        std::memcpy(p, tables.utf8[b].data(), 4);
+        p += tables.utf8Length[b];
     }
     return p;
 }
@@ -102,8 +103,10 @@ char* WriteUtf8(const Cp1251Tables& tables, std::string_view bytes, char* p) noe
 // once, into a buffer of its final size, with no growing.
 std::string Cp1251ToUtf8(std::string_view bytes) {
     const Cp1251Tables& tables = Tables();
-    std::string out(Utf8Length(tables, bytes), '\0');
+    const std::size_t length = Utf8Length(tables, bytes);
+    std::string out(length + Utf8Slack, '\0');
     WriteUtf8(tables, bytes, out.data());
+    out.resize(length);
     return out;
 }
 
@@ -111,12 +114,13 @@ std::string Cp1251LinesToUtf8(const std::vector<std::string>& lines) {
     const Cp1251Tables& tables = Tables();
     std::size_t length = lines.size();  // the line breaks
     for (const std::string& line : lines) length += Utf8Length(tables, line);
-    std::string out(length, '\0');
+    std::string out(length + Utf8Slack, '\0');
     char* p = out.data();
     for (const std::string& line : lines) {
         p = WriteUtf8(tables, line, p);
         *p++ = '\n';
     }
+    out.resize(length);
     return out;
 }
 
