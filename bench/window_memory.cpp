@@ -46,6 +46,13 @@ long PeakKiB() {
     return usage.ru_maxrss;
 }
 
+// With KKM_MEMORY_TRACE set, the peak so far after each step, on stderr.
+void Trace(const char* step) {
+    if (qEnvironmentVariableIsSet("KKM_MEMORY_TRACE")) {
+        std::fprintf(stderr, "%-28s peak %ld KiB\n", step, PeakKiB());
+    }
+}
+
 bool WriteText(const QString& path, const QString& text) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
@@ -69,15 +76,18 @@ int Window(const QString& path, const QString& dir) {
     TForm1 form(std::move(dialogs));
     form.show();
     QApplication::processEvents();
+    Trace("window shown");
 
     // As a user does it: open on the first page, report on the third.
     form.Button2Click();
     QApplication::processEvents();
+    Trace("source opened");
     if (auto* pages = form.findChild<QTabWidget*>(QStringLiteral("PageControl1"))) {
         pages->setCurrentIndex(2);
     }
     form.Button3Click();
     QApplication::processEvents();
+    Trace("full report");
     if (answers.failed) return 1;
     std::printf("%ld\n", PeakKiB());
     std::fflush(stdout);
@@ -103,6 +113,7 @@ int Bare(const QString& dir) {
     source->hide();
     window.show();
     QApplication::processEvents();
+    Trace("editors shown");
 
     for (auto [editor, name] : {std::pair{source, "source.txt"}, std::pair{report, "report.txt"}}) {
         QString text = ReadText(dir + QLatin1Char('/') + QLatin1String(name));
@@ -110,6 +121,7 @@ int Bare(const QString& dir) {
         editor->setPlainText(text);
         text = QString();
         QApplication::processEvents();
+        Trace(name);
     }
     std::printf("%ld\n", PeakKiB());
     return 0;
