@@ -198,10 +198,24 @@ std::size_t WriteAmountText(Amount value, AmountTextBuffer& buffer) noexcept {
         }
         *--p = LocaleDecimalMark();
     }
-    do {
-        *--p = static_cast<char>('0' + whole % 10);
-        whole /= 10;
-    } while (whole != 0);
+    // The integer digits two at a time: half the divisions.
+    static constexpr char DigitPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    while (whole >= 100) {
+        const std::size_t pair = static_cast<std::size_t>(whole % 100) * 2;
+        whole /= 100;
+        *--p = DigitPairs[pair + 1];
+        *--p = DigitPairs[pair];
+    }
+    if (whole >= 10) {
+        const std::size_t pair = static_cast<std::size_t>(whole) * 2;
+        *--p = DigitPairs[pair + 1];
+        *--p = DigitPairs[pair];
+    } else {
+        *--p = static_cast<char>('0' + whole);
+    }
     if (units < 0) *--p = '-';
     return static_cast<std::size_t>(end - p);
 }
@@ -244,6 +258,25 @@ void InsertAboveLastTwo(TextLines& report, std::string line) {
     report.Insert(report.Count() - 2, std::move(line));
 }
 
+// TextToInteger of a month or year text. A date line holds plain decimal
+// digits there, which are read directly; anything else (blanks, a sign, a
+// hexadecimal prefix, an error) goes the general way.
+std::int32_t DateNumber(std::string_view text) {
+    if (!text.empty() && text.size() <= 9) {
+        std::int32_t value = 0;
+        bool digits = true;
+        for (const char c : text) {
+            if (c < '0' || c > '9') {
+                digits = false;
+                break;
+            }
+            value = value * 10 + (c - '0');
+        }
+        if (digits) return value;
+    }
+    return TextToInteger(text);
+}
+
 // The fields hold the low 16 bits of the value read.
 std::uint16_t Low16(std::int32_t value) noexcept {
     return static_cast<std::uint16_t>(static_cast<std::uint32_t>(value) & 0xFFFFu);
@@ -263,12 +296,12 @@ void ProcessDate(ReportState& state, std::string_view dateText, TextLines& repor
     std::int32_t month = 0;
     std::int32_t year = 0;
     if (state.CurYear == 0) {
-        year = TextToInteger(yearText);
-        month = TextToInteger(monthText);
+        year = DateNumber(yearText);
+        month = DateNumber(monthText);
         state.CurYear = Low16(year);
     } else {
-        month = TextToInteger(monthText);
-        year = TextToInteger(yearText);
+        month = DateNumber(monthText);
+        year = DateNumber(yearText);
     }
     if (state.CurMonth == 0) state.CurMonth = Low16(month);
 
