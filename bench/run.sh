@@ -40,7 +40,7 @@ export QT_QPA_PLATFORM=offscreen
 cpu=$(grep -m1 'model name' /proc/cpuinfo 2>/dev/null | sed 's/.*: //' || true)
 load_start=$(cut -d' ' -f1-3 /proc/loadavg)
 echo "Machine: ${cpu:-unknown CPU}, $(nproc) cores, $(free -g 2>/dev/null | awk '/Mem:/{print $2 " GB RAM"}')"
-echo "Load average at start: $load_start"
+echo "Load average at start: $load_start (other work on the cores inflates wall times; CPU times are shown beside them)"
 echo
 
 # ---------------------------------------------------------------------------
@@ -58,7 +58,7 @@ echo ">> core benchmarks" >&2
 for family in FullRun FullRunFresh SplitLines JoinReport Brief NameMonths LayOutTwoColumns \
               TextToAmount TextToInteger; do
   "$bin/kkm_core_bench" --benchmark_filter="^BM_$family(/|\$)" \
-    --benchmark_repetitions=3 --benchmark_report_aggregates_only=true --benchmark_min_time=0.3 \
+    --benchmark_repetitions=3 --benchmark_report_aggregates_only=true --benchmark_min_time=0.5 \
     --benchmark_out="$tmp/core-$family.csv" --benchmark_out_format=csv >>"$tmp/core.txt" 2>&1 ||
     { cat "$tmp/core.txt" >&2; exit 1; }
   cat "$tmp/core-$family.csv" >>"$tmp/core.csv"
@@ -77,7 +77,7 @@ core_name() { echo "BM_$1/$2/min_warmup_time:0.200/real_time_median"; }
 core_ms() { csv "$tmp/core.csv" "$(core_name "$1" "$2")" real_time; }
 core_cpu() { csv "$tmp/core.csv" "$(core_name "$1" "$2")" cpu_time; }
 
-printf 'Core, in memory (median of 3; ms of wall time, CPU time in brackets)\n'
+printf 'Core, in memory (median of 3 runs of at least 0.5 s, after a warm-up; ms of wall time, CPU time in brackets)\n'
 printf '  %-20s %14s %16s %18s %9s\n' operation "3k lines" "100k lines" "1M lines" "1M/100k"
 for op in FullRun SplitLines JoinReport Brief NameMonths LayOutTwoColumns; do
   small=$(core_ms "$op" 3000); mid=$(core_ms "$op" 100000); large=$(core_ms "$op" 1000000)
@@ -91,8 +91,9 @@ full_lps=$(calc "$(csv "$tmp/core.csv" "$(core_name FullRun 1000000)" lines/s) /
 amount_ns=$(csv "$tmp/core.csv" BM_TextToAmount_median real_time)
 integer_ns=$(csv "$tmp/core.csv" BM_TextToInteger_median real_time)
 echo "  (brief: the full report of each source; naming and columns: a brief of 3k, 100k, 1M lines)"
-printf '  full run, 1M lines: %s MB/s (%s MB/s by CPU time), %s M lines/s   target >= 300 MB/s: %s\n' \
-  "$full_mbs" "$full_mbs_cpu" "$full_lps" "$( (( full_mbs >= 300 )) && echo ok || echo MISSED)"
+printf '  full run, 1M lines: %s MB/s (%s MB/s by CPU time), %s M lines/s   target >= 300 MB/s: %s by wall time, %s by CPU time\n' \
+  "$full_mbs" "$full_mbs_cpu" "$full_lps" "$( (( full_mbs >= 300 )) && echo ok || echo MISSED)" \
+  "$( (( full_mbs_cpu >= 300 )) && echo ok || echo MISSED)"
 printf '  TextToAmount %.0f ns, TextToInteger %.0f ns per 8 typical texts\n' "$amount_ns" "$integer_ns"
 echo
 
