@@ -10,8 +10,8 @@
 // the start of each working day (shift number and cashier), now and then a
 // blank line or a tally line between two records. Days follow one another
 // from 1 January 2000 with 5 to 55 records each (about 900 a month), so a
-// source of a million lines spans some thirty years and holds about
-// 320,000 records in 23 MB. Text is Windows-1251 with CR LF line ends.
+// source of a million lines spans some twenty-eight years and holds about
+// 308,000 records in 22 MB. Text is Windows-1251 with CR LF line ends.
 //
 // The same seed and size always give the same bytes: the generator uses its
 // own random numbers, not the standard distributions (whose results differ
