@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -189,20 +190,23 @@ std::size_t WriteAmountText(Amount value, AmountTextBuffer& buffer) noexcept {
     std::uint64_t whole = magnitude / perOne;
     std::uint64_t fraction = magnitude % perOne;
 
-    if (fraction != 0) {
-        // The four decimals without their trailing zeros.
-        int decimals = 4;
-        for (; fraction % 10 == 0; fraction /= 10) --decimals;
-        for (; decimals > 0; --decimals, fraction /= 10) {
-            *--p = static_cast<char>('0' + fraction % 10);
-        }
-        *--p = LocaleDecimalMark();
-    }
-    // The integer digits two at a time: half the divisions.
+    // Digits two at a time: half the divisions.
     static constexpr char DigitPairs[] =
         "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
         "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
         "8081828384858687888990919293949596979899";
+    if (fraction != 0) {
+        // The four decimals without their trailing zeros.
+        const std::size_t high = static_cast<std::size_t>(fraction / 100) * 2;
+        const std::size_t low = static_cast<std::size_t>(fraction % 100) * 2;
+        const char decimals[4] = {DigitPairs[high], DigitPairs[high + 1], DigitPairs[low],
+                                  DigitPairs[low + 1]};
+        std::size_t count = 4;
+        while (decimals[count - 1] == '0') --count;  // fraction != 0: one digit is not
+        p -= count;
+        std::memcpy(p, decimals, count);
+        *--p = LocaleDecimalMark();
+    }
     while (whole >= 100) {
         const std::size_t pair = static_cast<std::size_t>(whole % 100) * 2;
         whole /= 100;
@@ -226,9 +230,12 @@ std::string RunningLine(std::string_view total, std::string_view label, Amount g
     const std::size_t length = WriteAmountText(grand, buffer);
     const std::string_view grandText(buffer.data() + buffer.size() - length, length);
 
-    std::string line;
-    line.reserve(total.size() + label.size() + grandText.size());
-    line.append(total).append(label).append(grandText);
+    // Sized once and filled: no capacity checks on the way.
+    std::string line(total.size() + label.size() + grandText.size(), '\0');
+    char* out = line.data();
+    std::memcpy(out, total.data(), total.size());
+    std::memcpy(out + total.size(), label.data(), label.size());
+    std::memcpy(out + total.size() + label.size(), grandText.data(), grandText.size());
     return line;
 }
 
