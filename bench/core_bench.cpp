@@ -4,10 +4,14 @@
 // Every input is generated here from a fixed seed (SourceGen.h), so runs
 // and machines compare like with like.
 #include <benchmark/benchmark.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <string>
 #include <string_view>
@@ -280,4 +284,22 @@ BENCHMARK(BM_LayOutTwoColumns)->Apply(Sizes);
 BENCHMARK(BM_TextToAmount);
 BENCHMARK(BM_TextToInteger);
 
-BENCHMARK_MAIN();
+// Freed memory stays in the process (glibc returns large blocks to the
+// system at once, and the top of the heap past a small threshold): each
+// iteration would otherwise fault its memory in afresh, and on a virtual
+// machine a page fault costs several microseconds, so repeated runs of the
+// largest size would measure the kernel rather than the code. The
+// whole-process timings of run.sh include that cost; these figures are the
+// steady state of a program that has run an operation before, as the window
+// has after its first report.
+int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+#endif
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
