@@ -258,10 +258,15 @@ std::string SummaryLine(std::uint16_t month, std::uint16_t year, std::string_vie
     return line;
 }
 
+// The report is written into either a TextLines or a ReportStream: the run
+// only counts its lines, appends, and inserts above the last two, which both
+// do alike.
+
 // Inserts a line two lines above the end of the report, above the running
 // lines of the record whose date is being read. While the report holds
 // fewer than two lines the index is negative and nothing is inserted.
-void InsertAboveLastTwo(TextLines& report, std::string line) {
+template <class Report>
+void InsertAboveLastTwo(Report& report, std::string line) {
     report.Insert(report.Count() - 2, std::move(line));
 }
 
@@ -292,7 +297,8 @@ std::uint16_t Low16(std::int32_t value) noexcept {
 // A date line: the date goes above the record's two running lines, and when
 // the month or the year differs from the one being collected, the month
 // just closed is summarised first.
-void ProcessDate(ReportState& state, std::string_view dateText, TextLines& report) {
+template <class Report>
+void ProcessDate(ReportState& state, std::string_view dateText, Report& report) {
     // DD.MM.YYYY at fixed positions; the day and the separators are not read.
     const std::string_view monthText = Chars(dateText, 3, 2);
     const std::string_view yearText = Chars(dateText, 6, 4);
@@ -344,8 +350,9 @@ void ProcessDate(ReportState& state, std::string_view dateText, TextLines& repor
 // A total line: the value is added to the sums and its running line, with
 // the grand total after the addition, is appended. A value or a sum out of
 // range throws before the running line is written.
+template <class Report>
 void ProcessTotal(std::string_view totalText, Amount& last, Amount& grand, Amount& month,
-                  std::string_view label, TextLines& report) {
+                  std::string_view label, Report& report) {
     const Amount value = ReadTotal(totalText);
     last = value;
     grand += value;
@@ -353,9 +360,8 @@ void ProcessTotal(std::string_view totalText, Amount& last, Amount& grand, Amoun
     report.Add(RunningLine(totalText, label, grand));
 }
 
-}  // namespace
-
-void ProcessReportLine(ReportState& state, std::string_view line, TextLines& report) {
+template <class Report>
+void ReadLine(ReportState& state, std::string_view line, Report& report) {
     // The three tests run in a fixed order on one working text; a date line
     // replaces it by the date text for the two tests after it.
     std::string_view working = line;
@@ -378,6 +384,35 @@ void ProcessReportLine(ReportState& state, std::string_view line, TextLines& rep
     }
 }
 
+// Reads source line `index` of a full run.
+template <class Report>
+void ReadRunLine(ReportState& state, std::string_view line, std::size_t index, Report& report) {
+    try {
+        ReadLine(state, line, report);
+    } catch (const KkmError& error) {
+        throw ReportRunError(error.Message(), index);
+    }
+}
+
+// The end of a full run: the last month is closed with its sums whole (no
+// totals of a following month were added to them).
+template <class Report>
+ReportTotals CloseRun(const ReportState& state, Report& report) {
+    report.Add(std::string(ClosingSeparator));
+    report.Add(SummaryLine(state.CurMonth, state.CurYear, ClosingYearWord.View(),
+                           ClosingSalesTail.View(), state.MonthSales));
+    report.Add(SummaryLine(state.CurMonth, state.CurYear, ClosingYearWord.View(),
+                           ReturnsTail.View(), state.MonthReturns));
+    report.Add(std::string(Spacer));
+    return ReportTotals{SumText(state.GrandSales), SumText(state.GrandReturns)};
+}
+
+}  // namespace
+
+void ProcessReportLine(ReportState& state, std::string_view line, TextLines& report) {
+    ReadLine(state, line, report);
+}
+
 ReportTotals RunFullReport(ReportState& state, const TextLines& source, TextLines& report,
                            const ReportProgress& progress) {
     // Every run starts afresh, the last totals included: a month change
@@ -391,32 +426,28 @@ ReportTotals RunFullReport(ReportState& state, const TextLines& source, TextLine
     report.Items().reserve(count + 4);
 
     for (std::size_t i = 0; i < count; ++i) {
-        try {
-            ProcessReportLine(state, lines[i], report);
-        } catch (const KkmError& error) {
-            throw ReportRunError(error.Message(), i);
-        }
+        ReadRunLine(state, lines[i], i, report);
         if (progress) progress(i, count);
     }
     if (progress) progress(count, count);
+    return CloseRun(state, report);
+}
 
-    // The last month is closed with its sums whole: no totals of a following
-    // month were added to them.
-    report.Add(std::string(ClosingSeparator));
-    report.Add(SummaryLine(state.CurMonth, state.CurYear, ClosingYearWord.View(),
-                           ClosingSalesTail.View(), state.MonthSales));
-    report.Add(SummaryLine(state.CurMonth, state.CurYear, ClosingYearWord.View(),
-                           ReturnsTail.View(), state.MonthReturns));
-    report.Add(std::string(Spacer));
+ReportTotals RunFullReport(ReportState& state, std::string_view source, ReportStream& report) {
+    state = ReportState{};
+    std::size_t index = 0;
+    ForEachLine(source, [&](std::string_view line) { ReadRunLine(state, line, index++, report); });
+    ReportTotals totals = CloseRun(state, report);
+    report.Finish();
+    return totals;
+}
 
-    return ReportTotals{SumText(state.GrandSales), SumText(state.GrandReturns)};
+bool IsMonthSummaryLine(std::string_view line) noexcept {
+    return !line.empty() && line.front() == SummaryLead;
 }
 
 void BriefByMonths(TextLines& report) {
-    auto& lines = report.Items();
-    std::erase_if(lines, [](const std::string& line) {
-        return line.empty() || line.front() != SummaryLead;
-    });
+    std::erase_if(report.Items(), [](const std::string& line) { return !IsMonthSummaryLine(line); });
 }
 
 }  // namespace kkm

@@ -11,6 +11,7 @@
 #include "Cp1251.h"
 #include "Error.h"
 #include "NumberText.h"
+#include "ReportStream.h"
 #include "TextLines.h"
 
 namespace kkm {
@@ -70,8 +71,18 @@ private:
 ReportTotals RunFullReport(ReportState& state, const TextLines& source, TextLines& report,
                            const ReportProgress& progress = {});
 
-// Deletes every line whose first character is not the Cyrillic capital
-// letter "М", leaving the month summary lines.
+// The same full run over a whole source text, split in place with the line
+// ends of TextLines::FromText, into a stream that has had no lines yet. The
+// stream gets the same lines the TextLines run writes and is finished at the
+// end. On an error it stops at that line, unfinished, and throws
+// ReportRunError as the other run does.
+ReportTotals RunFullReport(ReportState& state, std::string_view source, ReportStream& report);
+
+// Whether the brief keeps a report line: its first character is the
+// Cyrillic capital letter "М" (the month summary lines).
+bool IsMonthSummaryLine(std::string_view line) noexcept;
+
+// Deletes every line that IsMonthSummaryLine does not keep.
 void BriefByMonths(TextLines& report);
 
 }  // namespace kkm

@@ -1,0 +1,223 @@
+// The streamed report: the same run as over a TextLines, with the final lines
+// handed on in batches while only the last two are held.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <initializer_list>
+#include <optional>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Cp1251.h"
+#include "NumberText.h"
+#include "Report.h"
+#include "ReportStream.h"
+#include "TextLines.h"
+
+namespace kkm {
+namespace {
+
+template <Cp1251Literal S>
+std::string W() {
+    return S.Str();
+}
+
+// What a full run left behind: the report, the totals, the state, and the
+// error that stopped it, if any.
+struct RunResult {
+    std::vector<std::string> lines;
+    std::string sales;
+    std::string returns;
+    ReportState state;
+    std::optional<std::size_t> errorLine;
+    std::string errorMessage;
+};
+
+RunResult ListRun(std::string_view text) {
+    RunResult result;
+    TextLines report;
+    try {
+        const ReportTotals totals = RunFullReport(result.state, TextLines::FromText(text), report);
+        result.sales = totals.Sales;
+        result.returns = totals.Returns;
+    } catch (const ReportRunError& error) {
+        result.errorLine = error.Line();
+        result.errorMessage = error.Message();
+    }
+    result.lines = report.Items();
+    return result;
+}
+
+// The streamed run; `batches` counts the consumer's calls.
+RunResult StreamRun(std::string_view text, std::size_t batchSize, std::size_t* batches = nullptr) {
+    RunResult result;
+    std::size_t calls = 0;
+    ReportStream stream(
+        [&](std::vector<std::string>& lines) {
+            ++calls;
+            EXPECT_FALSE(lines.empty());
+            EXPECT_LE(lines.size(), batchSize + 2);  // a full batch, or the rest with the tail
+            for (std::string& line : lines) result.lines.push_back(std::move(line));
+        },
+        batchSize);
+    try {
+        const ReportTotals totals = RunFullReport(result.state, text, stream);
+        result.sales = totals.Sales;
+        result.returns = totals.Returns;
+        EXPECT_EQ(static_cast<std::size_t>(stream.Count()), result.lines.size());
+    } catch (const ReportRunError& error) {
+        result.errorLine = error.Line();
+        result.errorMessage = error.Message();
+    }
+    if (batches != nullptr) *batches = calls;
+    return result;
+}
+
+// On an error the list keeps every line written; the stream has handed on
+// only its full batches, so the streamed lines are the list's lines less
+// those of the unfinished batch and the tail.
+void ExpectSameRun(std::string_view text, std::size_t batchSize, const std::string& name) {
+    const RunResult list = ListRun(text);
+    const RunResult stream = StreamRun(text, batchSize);
+    SCOPED_TRACE(name + ", batches of " + std::to_string(batchSize));
+    EXPECT_EQ(stream.errorLine, list.errorLine);
+    EXPECT_EQ(stream.errorMessage, list.errorMessage);
+    EXPECT_EQ(stream.sales, list.sales);
+    EXPECT_EQ(stream.returns, list.returns);
+    EXPECT_TRUE(stream.state == list.state);
+    if (list.errorLine) {
+        ASSERT_LE(stream.lines.size(), list.lines.size());
+        EXPECT_LT(list.lines.size() - stream.lines.size(), batchSize + 2);
+        EXPECT_EQ(stream.lines,
+                  std::vector<std::string>(list.lines.begin(),
+                                           list.lines.begin() + static_cast<std::ptrdiff_t>(stream.lines.size())));
+    } else {
+        EXPECT_EQ(stream.lines, list.lines);
+    }
+}
+
+class ReportStreamTest : public ::testing::Test {
+protected:
+    void SetUp() override { SetLocaleDecimalMark(','); }
+    void TearDown() override { SetLocaleDecimalMark('.'); }
+};
+
+std::string Sales(std::string_view v) { return W<"Итог продаж: ">() + std::string(v); }
+std::string Returns(std::string_view v) { return W<"Итог возвратов продаж: ">() + std::string(v); }
+std::string Date(std::string_view v) { return W<"Дата: ">() + std::string(v); }
+
+TEST_F(ReportStreamTest, StreamedRunWritesWhatTheListRunWrites) {
+    struct Case {
+        std::string name;
+        std::string text;
+    };
+    const std::string lf = "\n";
+    const std::vector<Case> cases = {
+        {"worked example, CR LF, no final break",
+         Sales("1500.00") + "\r\n" + Returns("0.00") + "\r\n" + Date("30.01.2008") + "\r\n\r\n" +
+             Sales("1234.50") + "\r\n" + Returns("100.00") + "\r\n" + Date("31.01.2008") + "\r\n\r\n" +
+             Sales("2000.25") + "\r\n" + Returns("0.00") + "\r\n" + Date("01.02.2008")},
+        {"empty source", ""},
+        {"only breaks", "\n\r\n\r\r\n"},
+        {"dates first, while the report has fewer than two lines",
+         Date("01.01.2008") + lf + Date("01.02.2008") + lf + Sales("5") + lf + Date("01.03.2008") + lf +
+             Returns("1") + lf + Date("01.04.2008") + lf},
+        {"records out of order, month and year changes",
+         Sales("10") + lf + Returns("1") + lf + Date("15.12.2007") + lf + Sales("20") + lf + Returns("2") +
+             lf + Date("01.01.2008") + lf + Sales("30") + lf + Returns("3") + lf + Date("20.12.2007") + lf +
+             Returns("4") + lf + Sales("40") + lf + Date("20.12.2008") + lf + Date("21.12.2008") + lf},
+        {"every kind of break, final CR", Sales("1") + "\r" + Returns("2") + "\n" + Date("01.05.2009") +
+                                              "\r\n" + Sales("3") + "\r\r" + Returns("4") + "\n\n" +
+                                              Date("01.06.2009") + "\r"},
+        {"error in the middle", Sales("1") + lf + Returns("2") + lf + Date("01.03.2008") + lf + Sales("3") +
+                                    lf + Returns("4") + lf + Date("01.3.2008") + lf + Sales("5") + lf},
+        {"error on the first line", Date("01.xx.2008") + lf + Sales("1") + lf},
+        {"total out of range", Sales("1") + lf + Returns("2") + lf + Date("01.03.2008") + lf +
+                                   Sales("99999999999999999999") + lf},
+    };
+    for (const Case& c : cases) {
+        for (const std::size_t batch : {1u, 2u, 3u, 4096u}) ExpectSameRun(c.text, batch, c.name);
+    }
+}
+
+// Random sources of records, noise and breaks, a bad date now and then.
+TEST_F(ReportStreamTest, StreamedRunAgreesOnRandomSources) {
+    std::mt19937 random(20260316);
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const std::vector<std::string> breaks = {"\n", "\r\n", "\r"};
+    for (int round = 0; round < 300; ++round) {
+        std::string text;
+        const int lines = pick(60);
+        for (int i = 0; i < lines; ++i) {
+            switch (pick(6)) {
+                case 0: text += Sales(std::to_string(pick(100000)) + "." + std::to_string(pick(100))); break;
+                case 1: text += Returns(std::to_string(pick(1000))); break;
+                case 2:
+                case 3: {
+                    const int month = 1 + pick(pick(40) == 0 ? 13 : 3);  // now and then month 13
+                    text += Date("0" + std::to_string(1 + pick(9)) + "." + (month < 10 ? "0" : "") +
+                                 std::to_string(month) + "." + std::to_string(2007 + pick(2)));
+                    if (pick(200) == 0) text += "x";  // a date that still reads
+                    break;
+                }
+                case 4: text += W<"Кассир: Смирнов">(); break;
+                default: break;  // an empty line
+            }
+            if (pick(300) == 0) text += Date("01.0?.2008");  // an error
+            if (i + 1 < lines || pick(2) == 0) text += breaks[static_cast<std::size_t>(pick(3))];
+        }
+        ExpectSameRun(text, 1 + static_cast<std::size_t>(pick(5)), "round " + std::to_string(round));
+        if (HasFailure()) break;
+    }
+}
+
+TEST_F(ReportStreamTest, ConsumerIsCalledOncePerBatch) {
+    std::string text;
+    for (int i = 0; i < 100; ++i) text += Sales("1") + "\n";  // 100 lines, then 4 closing ones
+    std::size_t batches = 0;
+    const RunResult result = StreamRun(text, 10, &batches);
+    ASSERT_EQ(result.lines.size(), 104u);
+    // Ten full batches while running, then the last two final lines with the tail of two.
+    EXPECT_EQ(batches, 11u);
+}
+
+// The stream's Add and Insert against a TextLines doing the same, over random
+// sequences that keep to what the stream allows (nothing above the last two).
+TEST(ReportStreamLines, AddAndInsertBehaveAsOnATextLines) {
+    std::mt19937 random(7);
+    for (int round = 0; round < 200; ++round) {
+        TextLines list;
+        std::vector<std::string> streamed;
+        ReportStream stream(
+            [&](std::vector<std::string>& lines) { streamed.insert(streamed.end(), lines.begin(), lines.end()); },
+            1 + random() % 3);
+        for (int step = 0; step < 30; ++step) {
+            const std::string line = std::to_string(round) + ":" + std::to_string(step);
+            const auto offset = static_cast<TextLines::Index>(random() % 5);  // Count() - 2 .. Count() + 2
+            const TextLines::Index at = list.Count() - 2 + offset;
+            if (random() % 2 == 0) {
+                list.Add(line);
+                stream.Add(line);
+            } else {
+                list.Insert(at, line);
+                stream.Insert(at, line);
+            }
+            ASSERT_EQ(stream.Count(), list.Count());
+        }
+        stream.Finish();
+        ASSERT_EQ(streamed, list.Items()) << "round " << round;
+    }
+}
+
+TEST(ReportStreamLines, InsertAboveTheLastTwoIsRefused) {
+    ReportStream stream([](std::vector<std::string>&) {}, 1);
+    for (const char* line : {"a", "b", "c"}) stream.Add(line);
+    EXPECT_THROW(stream.Insert(0, "x"), std::logic_error);
+    EXPECT_EQ(stream.Count(), 3);
+}
+
+}  // namespace
+}  // namespace kkm
