@@ -30,26 +30,52 @@ Outcome Failure(std::string text) { return {ExitFailure, {}, ErrorLine(text)}; }
 
 }  // namespace
 
-TextLines ReportLines(const ReportRequest& request) {
+std::string ReportText(const ReportRequest& request, OutputEncoding encoding) {
     SetLocaleDecimalMark(request.DecimalMark.value_or(DecimalMarkOf(QLocale::system())));
-    const TextLines source = LoadTextFile(request.File);
+    const std::string source = ReadWholeFile(request.File);
+
+    // The full view goes into the output batch by batch; the other views
+    // keep only the month summary lines, the brief's rule, and the totals
+    // keep nothing.
+    std::string out;
+    TextLines months;
+    ReportStream::Consumer consumer;
+    if (request.Totals) {
+        consumer = [](std::vector<std::string>&) {};
+    } else if (request.View == ReportView::Full) {
+        // Room for a report somewhat longer than its source, in two-byte
+        // UTF-8 letters: reserved, not touched, so what goes unused costs
+        // nothing.
+        out.reserve(source.size() * 3 + 4096);
+        consumer = [&out, encoding](std::vector<std::string>& lines) {
+            if (encoding == OutputEncoding::Utf8) {
+                AppendCp1251LinesToUtf8(lines, out);
+            } else {
+                for (const std::string& line : lines) out.append(line).push_back('\n');
+            }
+        };
+    } else {
+        consumer = [&months](std::vector<std::string>& lines) {
+            for (std::string& line : lines) {
+                if (IsMonthSummaryLine(line)) months.Add(std::move(line));
+            }
+        };
+    }
 
     ReportState state;
-    TextLines report;
+    ReportStream report(std::move(consumer));
     const ReportTotals totals = RunFullReport(state, source, report);
-    if (request.Totals) return TextLines({totals.Sales, totals.Returns});
-    if (request.View == ReportView::Full) return report;
-
-    BriefByMonths(report);
-    if (request.View == ReportView::Brief) return report;
+    if (request.Totals) return EncodeLines(TextLines({totals.Sales, totals.Returns}), encoding);
+    if (request.View == ReportView::Full) return out;
+    if (request.View == ReportView::Brief) return EncodeLines(months, encoding);
 
     TextLines summary;
-    NameMonths(report, summary);
-    if (request.View == ReportView::Names) return summary;
+    NameMonths(months, summary);
+    if (request.View == ReportView::Names) return EncodeLines(summary, encoding);
 
     TextLines scratch;
     LayOutTwoColumns(summary, scratch);
-    return summary;
+    return EncodeLines(summary, encoding);
 }
 
 TextLines PeriodLines(const PeriodsRequest& request) {
@@ -100,7 +126,7 @@ Outcome RunProgram(const QStringList& arguments) {
                         Encode(QStringLiteral("kkm-report %1\n").arg(QCoreApplication::applicationVersion()), encoding),
                         {}};
             case Command::Action::Report:
-                return {ExitSuccess, EncodeLines(ReportLines(command.Report), encoding), {}};
+                return {ExitSuccess, ReportText(command.Report, encoding), {}};
             case Command::Action::Periods:
                 return {ExitSuccess, EncodeLines(PeriodLines(command.Periods), encoding), {}};
         }

@@ -111,17 +111,23 @@ std::string Cp1251ToUtf8(std::string_view bytes) {
 }
 
 std::string Cp1251LinesToUtf8(const std::vector<std::string>& lines) {
+    std::string out;
+    AppendCp1251LinesToUtf8(lines, out);
+    return out;
+}
+
+void AppendCp1251LinesToUtf8(const std::vector<std::string>& lines, std::string& out) {
     const Cp1251Tables& tables = Tables();
     std::size_t length = lines.size();  // the line breaks
     for (const std::string& line : lines) length += Utf8Length(tables, line);
-    std::string out(length + Utf8Slack, '\0');
-    char* p = out.data();
+    const std::size_t start = out.size();
+    out.resize(start + length + Utf8Slack);
+    char* p = out.data() + start;
     for (const std::string& line : lines) {
         p = WriteUtf8(tables, line, p);
         *p++ = '\n';
     }
-    out.resize(length);
-    return out;
+    out.resize(start + length);
 }
 
 }  // namespace kkm

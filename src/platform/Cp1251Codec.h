@@ -23,4 +23,7 @@ std::string Cp1251ToUtf8(std::string_view bytes);
 // Cp1251ToUtf8 of the joined lines, without the joined copy.
 std::string Cp1251LinesToUtf8(const std::vector<std::string>& lines);
 
+// The same text appended to `out`, for lines that come a batch at a time.
+void AppendCp1251LinesToUtf8(const std::vector<std::string>& lines, std::string& out);
+
 }  // namespace kkm
