@@ -32,7 +32,8 @@ Outcome Failure(std::string text) { return {ExitFailure, {}, ErrorLine(text)}; }
 
 std::string ReportText(const ReportRequest& request, OutputEncoding encoding) {
     SetLocaleDecimalMark(request.DecimalMark.value_or(DecimalMarkOf(QLocale::system())));
-    const std::string source = ReadWholeFile(request.File);
+    const FileBytes file(request.File);
+    const std::string_view source = file.View();
 
     // The full view goes into the output batch by batch; the other views
     // keep only the month summary lines, the brief's rule, and the totals

@@ -22,17 +22,20 @@ std::string OpenErrorMessage(const QString& path, const QString& reason) {
     return ToCp1251(QStringLiteral("Cannot open file \"%1\". %2").arg(path, why));
 }
 
-}  // namespace
-
-std::string ReadWholeFile(const QString& path) {
+// Opens the file read-only, or throws the open error.
+void OpenForReading(const QString& path, QFile& file) {
     const QString fullPath = QFileInfo(path).absoluteFilePath();
     if (QFileInfo(fullPath).isDir()) {
         throw KkmError(OpenErrorMessage(fullPath, QStringLiteral("Is a directory")));
     }
-    QFile file(fullPath);
+    file.setFileName(fullPath);
     if (!file.open(QIODevice::ReadOnly)) {
         throw KkmError(OpenErrorMessage(fullPath, file.errorString()));
     }
+}
+
+// Reads an open file from its current position to its end.
+std::string ReadToEnd(QFile& file) {
     std::string bytes;
     const qint64 size = file.size();
     if (size > 0) {
@@ -56,6 +59,27 @@ std::string ReadWholeFile(const QString& path) {
         bytes.append(chunk, static_cast<std::size_t>(n));
     }
     return bytes;
+}
+
+}  // namespace
+
+std::string ReadWholeFile(const QString& path) {
+    QFile file;
+    OpenForReading(path, file);
+    return ReadToEnd(file);
+}
+
+FileBytes::FileBytes(const QString& path) {
+    OpenForReading(path, file_);
+    const qint64 size = file_.size();
+    if (size > 0 && !file_.isSequential()) {
+        if (const uchar* mapped = file_.map(0, size)) {
+            view_ = std::string_view(reinterpret_cast<const char*>(mapped), static_cast<std::size_t>(size));
+            return;
+        }
+    }
+    read_ = ReadToEnd(file_);
+    view_ = read_;
 }
 
 TextLines LoadTextFile(const QString& path) { return TextLines::FromText(ReadWholeFile(path)); }
