@@ -7,8 +7,11 @@
 // and stop at the same line with the same message. The later steps are
 // checked against plain models and invariants.
 //
-// Input: the first byte picks the decimal mark and whether the rest is the
-// source text as it is or a compact script that writes well-formed records
+// The same run straight over the source text into a stream of batches is
+// checked against the run over the lines.
+//
+// Input: the first byte picks the decimal mark, the stream's batch size and
+// whether the rest is the source text as it is or a compact script that writes well-formed records
 // (so that long runs of months, big sums and overflows are reached quickly).
 
 #include <algorithm>
@@ -24,6 +27,7 @@
 #include "FuzzSupport.h"
 #include "NumberText.h"
 #include "Report.h"
+#include "ReportStream.h"
 #include "Summary.h"
 #include "TextLines.h"
 #include "fmKKM.h"
@@ -274,6 +278,62 @@ std::optional<TextLines> CheckRun(const TextLines& source) {
     return report;
 }
 
+// The run straight over the source text into a stream that hands final
+// lines on in batches must give what the run over the lines gives: the same
+// lines in the same order, the same state and totals, or the same error at
+// the same line with every line handed on before it a line of that report.
+void CheckStreamedRun(std::string_view text, std::size_t batchSize) {
+    const TextLines source = TextLines::FromText(text);
+    kkm::ReportState listState;
+    TextLines listReport;
+    std::optional<kkm::ReportTotals> listTotals;
+    std::optional<std::size_t> listErrorLine;
+    std::string listMessage;
+    try {
+        listTotals = kkm::RunFullReport(listState, source, listReport);
+    } catch (const kkm::ReportRunError& error) {
+        listErrorLine = error.Line();
+        listMessage = error.Message();
+    }
+
+    std::vector<std::string> handedOn;
+    kkm::ReportStream stream(
+        [&](std::vector<std::string>& batch) {
+            for (std::string& line : batch) handedOn.push_back(std::move(line));
+        },
+        batchSize);
+    kkm::ReportState streamState;
+    std::optional<kkm::ReportTotals> streamTotals;
+    std::optional<std::size_t> streamErrorLine;
+    std::string streamMessage;
+    try {
+        streamTotals = kkm::RunFullReport(streamState, text, stream);
+    } catch (const kkm::ReportRunError& error) {
+        streamErrorLine = error.Line();
+        streamMessage = error.Message();
+    }
+
+    const auto where = [&] {
+        return "batch " + std::to_string(batchSize) + ", source " + Describe(source.Items()) +
+               "\n     lines run " + Describe(listReport.Items()) + "\n     streamed " +
+               Describe(handedOn);
+    };
+    FUZZ_CHECK(streamErrorLine == listErrorLine && streamMessage == listMessage,
+               "error \"" + Escaped(streamMessage) + "\" vs \"" + Escaped(listMessage) + "\"\n     " +
+                   where());
+    FUZZ_CHECK(streamState == listState, where());
+    if (listErrorLine) {
+        FUZZ_CHECK(handedOn.size() <= listReport.Items().size() &&
+                       std::equal(handedOn.begin(), handedOn.end(), listReport.Items().begin()),
+                   where());
+        return;
+    }
+    FUZZ_CHECK(handedOn == listReport.Items(), where());
+    FUZZ_CHECK(streamTotals->Sales == listTotals->Sales && streamTotals->Returns == listTotals->Returns,
+               where());
+    FUZZ_CHECK(stream.Count() == listReport.Count(), where());
+}
+
 // The brief keeps exactly the lines that begin with the capital "М", in order.
 TextLines CheckBrief(TextLines report) {
     std::vector<std::string> expected;
@@ -402,6 +462,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string text = (mode & 0x80) != 0 ? WriteSource(input) : std::string(input.Rest());
     const TextLines source = TextLines::FromText(text);
+    // Batches from a single line up to a few, so their edges fall anywhere.
+    CheckStreamedRun(text, 1 + ((mode >> 2) & 7));
 
     if (const std::optional<TextLines> report = CheckRun(source)) {
         CheckLayout(CheckNaming(CheckBrief(*report)));
