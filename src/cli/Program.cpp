@@ -32,8 +32,9 @@ Outcome Failure(std::string text) { return {ExitFailure, {}, ErrorLine(text)}; }
 
 std::string ReportText(const ReportRequest& request, OutputEncoding encoding) {
     SetLocaleDecimalMark(request.DecimalMark.value_or(DecimalMarkOf(QLocale::system())));
-    const FileBytes file(request.File);
-    const std::string_view source = file.View();
+    // Read whole rather than mapped: a mapping would crash the program if
+    // another program shrank the file while it is being read.
+    const std::string source = ReadWholeFile(request.File);
 
     // The full view goes into the output batch by batch; the other views
     // keep only the month summary lines, the brief's rule, and the totals

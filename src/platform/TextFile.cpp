@@ -69,19 +69,6 @@ std::string ReadWholeFile(const QString& path) {
     return ReadToEnd(file);
 }
 
-FileBytes::FileBytes(const QString& path) {
-    OpenForReading(path, file_);
-    const qint64 size = file_.size();
-    if (size > 0 && !file_.isSequential()) {
-        if (const uchar* mapped = file_.map(0, size)) {
-            view_ = std::string_view(reinterpret_cast<const char*>(mapped), static_cast<std::size_t>(size));
-            return;
-        }
-    }
-    read_ = ReadToEnd(file_);
-    view_ = read_;
-}
-
 TextLines LoadTextFile(const QString& path) { return TextLines::FromText(ReadWholeFile(path)); }
 
 }  // namespace kkm
