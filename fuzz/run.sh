@@ -5,13 +5,14 @@
 #   fuzz/run.sh BUILD_DIR [SECONDS] [TARGET...]
 #
 # SECONDS defaults to 25 (FUZZ_SECONDS overrides it); 0 means no time limit.
-# FUZZ_RUNS=N stops each target after N executions instead (for the long
+# FUZZ_RUNS=N also stops each target after N executions (for the long
 # runs). Work corpora, crash files and logs go to fuzz/corpus-work/, which
 # git ignores; a crash file is replayed by passing it to the target alone.
 set -euo pipefail
 
 # A smaller quarantine and no fill of fresh allocations: several times the
-# executions per second. Every kind of error is still detected.
+# executions per second. Every kind of error is still detected, though a use
+# of memory freed long before may now slip past the smaller quarantine.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=16:malloc_context_size=8:max_malloc_fill_size=0}
 
 here=$(cd "$(dirname "$0")" && pwd)
