@@ -53,20 +53,23 @@ std::string Show(CalendarDate d) {
 }
 
 // A valid date: mostly near the year 2000 (ranges of a few years, both sides
-// of the limit), rarely anywhere from 1 to 9999: a range of thousands of
-// years lists a hundred thousand lines, and one in a few hundred is plenty.
+// of the limit), rarely anywhere from 1 to 9999 for the start, or up to four
+// centuries after the start for the end. A range of thousands of years lists
+// a hundred thousand lines; the fuzzer favours such inputs for their many
+// loop counts and would spend nearly all its time on them, while four
+// centuries already hold every kind of leap year.
 CalendarDate NextDate(kkm::fuzz::Input& input, std::optional<CalendarDate> near) {
     const std::uint8_t how = input.Byte();
     int year = 0;
     if (near && (how & 0x40) != 0) {
         year = near->Year + (how & 3) - 1;
-        if (year < 1) year = 1;
-        if (year > 9999) year = 9999;
     } else if (how == 0xBF) {
-        year = 1 + input.U16() % 9999;
+        year = near ? near->Year + input.U16() % 401 : 1 + input.U16() % 9999;
     } else {
         year = 1990 + input.Byte() % 40;
     }
+    if (year < 1) year = 1;
+    if (year > 9999) year = 9999;
     const int month = 1 + input.Byte() % 12;
     const int day = 1 + input.Byte() % LastDay(year, month);
     return Date(year, month, day);
