@@ -278,23 +278,35 @@ std::optional<TextLines> CheckRun(const TextLines& source) {
     return report;
 }
 
+// What one full run ended with: its totals, or the line and message of its
+// error.
+struct RunOutcome {
+    kkm::ReportState State;
+    std::optional<kkm::ReportTotals> Totals;
+    std::optional<std::size_t> ErrorLine;
+    std::string Message;
+};
+
+template <typename Sink, typename Source>
+RunOutcome RunCatching(const Source& source, Sink& sink) {
+    RunOutcome outcome;
+    try {
+        outcome.Totals = kkm::RunFullReport(outcome.State, source, sink);
+    } catch (const kkm::ReportRunError& error) {
+        outcome.ErrorLine = error.Line();
+        outcome.Message = error.Message();
+    }
+    return outcome;
+}
+
 // The run straight over the source text into a stream that hands final
 // lines on in batches must give what the run over the lines gives: the same
 // lines in the same order, the same state and totals, or the same error at
 // the same line with every line handed on before it a line of that report.
 void CheckStreamedRun(std::string_view text, std::size_t batchSize) {
     const TextLines source = TextLines::FromText(text);
-    kkm::ReportState listState;
     TextLines listReport;
-    std::optional<kkm::ReportTotals> listTotals;
-    std::optional<std::size_t> listErrorLine;
-    std::string listMessage;
-    try {
-        listTotals = kkm::RunFullReport(listState, source, listReport);
-    } catch (const kkm::ReportRunError& error) {
-        listErrorLine = error.Line();
-        listMessage = error.Message();
-    }
+    const RunOutcome list = RunCatching(source, listReport);
 
     std::vector<std::string> handedOn;
     kkm::ReportStream stream(
@@ -302,34 +314,26 @@ void CheckStreamedRun(std::string_view text, std::size_t batchSize) {
             for (std::string& line : batch) handedOn.push_back(std::move(line));
         },
         batchSize);
-    kkm::ReportState streamState;
-    std::optional<kkm::ReportTotals> streamTotals;
-    std::optional<std::size_t> streamErrorLine;
-    std::string streamMessage;
-    try {
-        streamTotals = kkm::RunFullReport(streamState, text, stream);
-    } catch (const kkm::ReportRunError& error) {
-        streamErrorLine = error.Line();
-        streamMessage = error.Message();
-    }
+    const RunOutcome streamed = RunCatching(text, stream);
 
     const auto where = [&] {
         return "batch " + std::to_string(batchSize) + ", source " + Describe(source.Items()) +
                "\n     lines run " + Describe(listReport.Items()) + "\n     streamed " +
                Describe(handedOn);
     };
-    FUZZ_CHECK(streamErrorLine == listErrorLine && streamMessage == listMessage,
-               "error \"" + Escaped(streamMessage) + "\" vs \"" + Escaped(listMessage) + "\"\n     " +
-                   where());
-    FUZZ_CHECK(streamState == listState, where());
-    if (listErrorLine) {
+    FUZZ_CHECK(streamed.ErrorLine == list.ErrorLine && streamed.Message == list.Message,
+               "error \"" + Escaped(streamed.Message) + "\" vs \"" + Escaped(list.Message) +
+                   "\"\n     " + where());
+    FUZZ_CHECK(streamed.State == list.State, where());
+    if (list.ErrorLine) {
         FUZZ_CHECK(handedOn.size() <= listReport.Items().size() &&
                        std::equal(handedOn.begin(), handedOn.end(), listReport.Items().begin()),
                    where());
         return;
     }
     FUZZ_CHECK(handedOn == listReport.Items(), where());
-    FUZZ_CHECK(streamTotals->Sales == listTotals->Sales && streamTotals->Returns == listTotals->Returns,
+    FUZZ_CHECK(streamed.Totals->Sales == list.Totals->Sales &&
+                   streamed.Totals->Returns == list.Totals->Returns,
                where());
     FUZZ_CHECK(stream.Count() == listReport.Count(), where());
 }
