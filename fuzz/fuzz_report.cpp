@@ -11,8 +11,9 @@
 // checked against the run over the lines.
 //
 // Input: the first byte picks the decimal mark, the stream's batch size and
-// whether the rest is the source text as it is or a compact script that writes well-formed records
-// (so that long runs of months, big sums and overflows are reached quickly).
+// whether the rest is the source text as it is or a compact script that
+// writes well-formed records (so that long runs of months, big sums and
+// overflows are reached quickly).
 
 #include <algorithm>
 #include <cstddef>
@@ -303,8 +304,7 @@ RunOutcome RunCatching(const Source& source, Sink& sink) {
 // lines on in batches must give what the run over the lines gives: the same
 // lines in the same order, the same state and totals, or the same error at
 // the same line with every line handed on before it a line of that report.
-void CheckStreamedRun(std::string_view text, std::size_t batchSize) {
-    const TextLines source = TextLines::FromText(text);
+void CheckStreamedRun(std::string_view text, const TextLines& source, std::size_t batchSize) {
     TextLines listReport;
     const RunOutcome list = RunCatching(source, listReport);
 
@@ -467,7 +467,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text = (mode & 0x80) != 0 ? WriteSource(input) : std::string(input.Rest());
     const TextLines source = TextLines::FromText(text);
     // Batches from a single line up to a few, so their edges fall anywhere.
-    CheckStreamedRun(text, 1 + ((mode >> 2) & 7));
+    CheckStreamedRun(text, source, 1 + ((mode >> 2) & 7));
 
     if (const std::optional<TextLines> report = CheckRun(source)) {
         CheckLayout(CheckNaming(CheckBrief(*report)));
