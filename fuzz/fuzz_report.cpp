@@ -149,9 +149,14 @@ void ModelLine(ModelState& s, std::string_view line, std::vector<std::string>& r
             month = ToInteger(monthText);
             year = ToInteger(yearText);
         }
-        if (s.curMonth == 0) s.curMonth = static_cast<std::uint16_t>(month);
-        if (month == s.curMonth && year == s.curYear) {
+        // An unset month is set here and closes nothing, whatever the year.
+        // The month is compared as read, the year as it is stored.
+        const bool monthWasSet = s.curMonth != 0;
+        if (!monthWasSet) s.curMonth = static_cast<std::uint16_t>(month);
+        const bool sameYear = !monthWasSet || static_cast<std::uint16_t>(year) == s.curYear;
+        if (month == s.curMonth && sameYear) {
             InsertAboveLastTwo(report, working);
+            s.curYear = static_cast<std::uint16_t>(year);
         } else {
             // MonthSales >= LastSales always, so these never leave the range.
             const std::string sales = Summary(s.curMonth, s.curYear, InRunYear.View(),
@@ -168,8 +173,10 @@ void ModelLine(ModelState& s, std::string_view line, std::vector<std::string>& r
             s.curYear = static_cast<std::uint16_t>(year);
         }
     }
+    // Each test sees the working text as the test before left it.
     if (working.find(kkm::MarkSalesTotal.View()) != std::string::npos) {
-        const std::string total = DropFront(working, kkm::MarkSalesTotal.Size());
+        working = DropFront(working, kkm::MarkSalesTotal.Size());
+        const std::string total = working;
         const __int128 value = ReadTotal(total);
         s.lastSales = value;
         s.grandSales = Add(s.grandSales, value);
@@ -177,7 +184,8 @@ void ModelLine(ModelState& s, std::string_view line, std::vector<std::string>& r
         report.push_back(total + std::string(SalesLabel.View()) + Text(s.grandSales));
     }
     if (working.find(kkm::MarkReturnsTotal.View()) != std::string::npos) {
-        const std::string total = DropFront(working, kkm::MarkReturnsTotal.Size());
+        working = DropFront(working, kkm::MarkReturnsTotal.Size());
+        const std::string total = working;
         const __int128 value = ReadTotal(total);
         s.lastReturns = value;
         s.grandReturns = Add(s.grandReturns, value);

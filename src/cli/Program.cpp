@@ -71,8 +71,14 @@ std::string ReportText(const ReportRequest& request, OutputEncoding encoding) {
     if (request.View == ReportView::Full) return out;
     if (request.View == ReportView::Brief) return EncodeLines(months, encoding);
 
+    // Naming reads the month lines the run left; an error there belongs to
+    // the file, though to no one source line.
     TextLines summary;
-    NameMonths(months, summary);
+    try {
+        NameMonths(months, summary);
+    } catch (const KkmError& error) {
+        throw FileError(error.Message());
+    }
     if (request.View == ReportView::Names) return EncodeLines(summary, encoding);
 
     TextLines scratch;
@@ -136,6 +142,8 @@ Outcome RunProgram(const QStringList& arguments) {
         // The run counts source lines from 0; people count them from 1.
         return Failure(Encode(command.Report.File, encoding) + ':' + std::to_string(e.Line() + 1) + ": " +
                        Encode(WithFullStop(e.Message()), encoding));
+    } catch (const FileError& e) {
+        return Failure(Encode(command.Report.File, encoding) + ": " + Encode(WithFullStop(e.Message()), encoding));
     } catch (const KkmError& e) {
         return Failure(Encode(WithFullStop(e.Message()), encoding));
     } catch (const std::exception& e) {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "CommandLine.h"
+#include "Error.h"
 #include "TextLines.h"
 
 namespace kkm::cli {
@@ -20,6 +21,12 @@ struct Outcome {
     int ExitCode = ExitSuccess;
     std::string Out;  // already in the output encoding
     std::string Err;
+};
+
+// An error about a report file that no one source line raised.
+class FileError : public KkmError {
+public:
+    using KkmError::KkmError;
 };
 
 // The requested view or the two totals, each line followed by "\n", in the

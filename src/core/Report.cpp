@@ -316,12 +316,19 @@ void ProcessDate(ReportState& state, std::string_view dateText, Report& report) 
         month = DateNumber(monthText);
         year = DateNumber(yearText);
     }
-    if (state.CurMonth == 0) state.CurMonth = Low16(month);
+    // A month that is unset (never read, or read as 0) is set afresh here,
+    // and no month is closed, whatever the year.
+    const bool monthWasSet = state.CurMonth != 0;
+    if (!monthWasSet) state.CurMonth = Low16(month);
 
-    // The values read are compared with the stored 16-bit fields as they
-    // are: a negative month or year never equals its field.
-    if (month == state.CurMonth && year == state.CurYear) {
+    // The month read is compared with the stored 16-bit field as it is, so a
+    // negative month never equals it; the year is compared as it would be
+    // stored, so a year that reads as the stored one is the same year.
+    const bool sameMonth = month == state.CurMonth;
+    const bool sameYear = !monthWasSet || Low16(year) == state.CurYear;
+    if (sameMonth && sameYear) {
         InsertAboveLastTwo(report, std::string(dateText));
+        state.CurYear = Low16(year);
         return;
     }
 
@@ -362,8 +369,9 @@ void ProcessTotal(std::string_view totalText, Amount& last, Amount& grand, Amoun
 
 template <class Report>
 void ReadLine(ReportState& state, std::string_view line, Report& report) {
-    // The three tests run in a fixed order on one working text; a date line
-    // replaces it by the date text for the two tests after it.
+    // The three tests run in a fixed order on one working text, each on the
+    // text as the test before left it: a date line leaves its date text, a
+    // sales total what follows its marker's length.
     std::string_view working = line;
     Markers found = FindMarkers(working);
 
@@ -374,13 +382,17 @@ void ReadLine(ReportState& state, std::string_view line, Report& report) {
         found = FindMarkers(working);
     }
     if (found.sales) {
-        ProcessTotal(AfterMarker(working, MarkSalesTotal.Size()), state.LastSales,
-                     state.GrandSales, state.MonthSales, SalesRunningLabel.View(), report);
+        working = AfterMarker(working, MarkSalesTotal.Size());
+        ProcessTotal(working, state.LastSales, state.GrandSales, state.MonthSales,
+                     SalesRunningLabel.View(), report);
+        // The returns test sees what the sales test left. It is part of the
+        // line, so it can hold a returns marker only if the line did.
+        if (found.returns) found.returns = FindMarkers(working).returns;
     }
     if (found.returns) {
-        ProcessTotal(AfterMarker(working, MarkReturnsTotal.Size()), state.LastReturns,
-                     state.GrandReturns, state.MonthReturns, ReturnsRunningLabel.View(),
-                     report);
+        working = AfterMarker(working, MarkReturnsTotal.Size());
+        ProcessTotal(working, state.LastReturns, state.GrandReturns, state.MonthReturns,
+                     ReturnsRunningLabel.View(), report);
     }
 }
 

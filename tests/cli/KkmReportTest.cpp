@@ -269,7 +269,7 @@ TEST_F(KkmReportTest, ErrorsGiveOneLineOnStderrAndNothingOnStdout) {
                                     "Итог продаж: 1\nИтог возвратов продаж: 0\nДата: 01.01.2008\n"
                                     "Итог продаж: 1\nИтог возвратов продаж: 0\nДата: 01.фв.2008\n");
     // A running line that begins with "М" survives the brief view and stops
-    // the month naming, which knows no source line.
+    // the month naming, which knows the file but no source line.
     const QString unnamed = Source(QStringLiteral("unnamed.txt"),
                                    "Итог продаж: Много\nИтог возвратов продаж: 0\nДата: 01.02.2008\n");
     const QString missing = dir_.filePath(QStringLiteral("missing.txt"));
@@ -286,9 +286,10 @@ TEST_F(KkmReportTest, ErrorsGiveOneLineOnStderrAndNothingOnStdout) {
         {{QStringLiteral("--view"), QStringLiteral("columns"), badMonth},
          "kkm-report: " + badMonth.toStdString() + ":6: 'фв' is not a valid integer value.\n"},
         {{cp1251, badMonth}, Cp1251("kkm-report: " + badMonth.toStdString() + ":6: 'фв' is not a valid integer value.\n")},
-        {{QStringLiteral("--view"), QStringLiteral("names"), unnamed}, "kkm-report: '  ' is not a valid integer value.\n"},
+        {{QStringLiteral("--view"), QStringLiteral("names"), unnamed},
+         "kkm-report: " + unnamed.toStdString() + ": '  ' is not a valid integer value.\n"},
         {{QStringLiteral("--view"), QStringLiteral("columns"), unnamed},
-         "kkm-report: '  ' is not a valid integer value.\n"},
+         "kkm-report: " + unnamed.toStdString() + ": '  ' is not a valid integer value.\n"},
         {{missing}, "kkm-report: Cannot open file \"" + missing.toStdString() + "\". No such file or directory.\n"},
         {{dir_.path()}, "kkm-report: Cannot open file \"" + dir_.path().toStdString() + "\". Is a directory.\n"},
         // The message that ends in "." gets no second one.

@@ -189,12 +189,23 @@ TEST_F(ReportTest, MarkersAnywhereInTheLine) {
         {W<"xxИтог продаж: 5">(), {W<"ж: 5      / продаж: 5">()}, 50000, 0},
         {W<"Иванов Итог продаж: 5">(), {W<"продаж: 5      / продаж: 5">()}, 50000, 0},
         {W<"Смена Итог возвратов продаж: 3">(), {W<"родаж: 3     / возвратов: 3">()}, 0, 30000},
-        {W<"Итог продаж: 1 Итог возвратов продаж: 2">(),
-         {W<"1 Итог возвратов продаж: 2      / продаж: 12">(),
-          W<"звратов продаж: 2     / возвратов: 2">()},
-         120000,
-         20000},
+        // Each test sees what the test before left: the returns test looks at
+        // the sales text, with 22 more characters taken from its start.
+        {W<"Итог продаж: 5 Итог возвратов продаж: 3">(),
+         {W<"5 Итог возвратов продаж: 3      / продаж: 53">(), W<"ж: 3     / возвратов: 3">()},
+         530000,
+         30000},
+        // The sales text holds no returns marker any more: no returns total.
+        {W<"Итог возвратов продаж: 3 Итог продаж: 5">(),
+         {W<"ов продаж: 3 Итог продаж: 5      / продаж: 35">()},
+         350000,
+         0},
         {W<"Дата: 01.03.2008 Итог продаж: 7">(), {W<"тог продаж: 7      / продаж: 7">()}, 70000, 0},
+        {W<"Дата: 01.03.2008 Итог продаж: 7 Итог возвратов продаж: 2">(),
+         {W<"тог продаж: 7 Итог возвратов продаж: 2      / продаж: 72">(),
+          W<"вратов продаж: 2     / возвратов: 2">()},
+         720000,
+         20000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -368,6 +379,60 @@ TEST_F(ReportTest, MonthZeroClosesTheMonthAndLeavesItUnset) {
     EXPECT_EQ(report.Get(10), "01.04.2008");
     EXPECT_EQ(state.CurMonth, 4);
     EXPECT_EQ(state.MonthSales.Units(), 600000);
+}
+
+// A month left unset by a month 00 is set afresh by the next date, and no
+// month is closed then, even when that date lies in another year.
+TEST_F(ReportTest, UnsetMonthIsSetAfreshWhateverTheYear) {
+    Feed(Lines({Sales("10"), Returns("1"), Date("15.01.2008"), Sales("20"), Returns("2"),
+                Date("15.00.2008"), Sales("40"), Returns("4"), Date("01.02.2009")}));
+    EXPECT_EQ(report.Items(), (std::vector<std::string>{
+                                  "15.01.2008",
+                                  W<"10      / продаж: 10">(),
+                                  W<"1     / возвратов: 1">(),
+                                  "----------------------------------",
+                                  W<"Месяц 01 год 2008 продажи:  10.00">(),
+                                  W<"Месяц 01 год 2008 возврат продаж: 1.00">(),
+                                  " ",
+                                  "15.00.2008",
+                                  W<"20      / продаж: 30">(),
+                                  W<"2     / возвратов: 3">(),
+                                  "01.02.2009",
+                                  W<"40      / продаж: 70">(),
+                                  W<"4     / возвратов: 7">(),
+                              }));
+    EXPECT_EQ(state.CurMonth, 2);
+    EXPECT_EQ(state.CurYear, 2009);
+    EXPECT_EQ(state.MonthSales.Units(), 600000);
+    EXPECT_EQ(state.MonthReturns.Units(), 60000);
+}
+
+// The year is compared as it is stored (its low 16 bits): a year text that
+// reads negative is the same year on every date line. A negative month is
+// compared as read and so never equals the stored one.
+TEST_F(ReportTest, YearIsComparedAsStoredMonthAsRead) {
+    Feed(Lines({Sales("10"), Returns("1"), Date("01.03.-999"), Sales("20"), Returns("2"),
+                Date("02.03.-999")}));
+    EXPECT_EQ(report.Items(), (std::vector<std::string>{
+                                  "01.03.-999",
+                                  W<"10      / продаж: 10">(),
+                                  W<"1     / возвратов: 1">(),
+                                  "02.03.-999",
+                                  W<"20      / продаж: 30">(),
+                                  W<"2     / возвратов: 3">(),
+                              }));
+    EXPECT_EQ(state.CurYear, 64537);
+
+    ReportState s;
+    TextLines r;
+    for (const std::string& line : {Sales("1"), Returns("0"), Date("01.-1.2008"), Sales("2"),
+                                    Returns("0"), Date("02.-1.2008")}) {
+        ProcessReportLine(s, line, r);
+    }
+    // The first date set the month (65535) and still found it changed.
+    EXPECT_EQ(r.Get(1), W<"Месяц 00 год 2008 продажи:  0.00">());
+    EXPECT_EQ(r.Get(8), W<"Месяц 00 год 2008 продажи:  1.00">());
+    EXPECT_EQ(s.CurMonth, 65535);
 }
 
 // A bad month or year text fails with the text in the message, before the
