@@ -19,16 +19,7 @@ CalendarDate MakeDate(int year, int month, int day) noexcept {
                         static_cast<std::uint16_t>(day)};
 }
 
-CalendarDate LastDayOfYear(int year) noexcept { return MakeDate(year, 12, 31); }
-
-// Appends the period line "first - last". The two dates are written in
-// that order (the operands of + have no fixed order of evaluation).
-void AppendPeriod(CalendarDate first, CalendarDate last, const DateTextFn& dateText, TextLines& out) {
-    std::string line = dateText(first);
-    line += " - ";
-    line += dateText(last);
-    out.Add(std::move(line));
-}
+bool IsCalendarQuarter(std::int32_t quarter) noexcept { return quarter >= 1 && quarter <= 4; }
 
 // The value as decimal digits, with leading zeros up to `width`.
 std::string ZeroPadded(unsigned value, std::size_t width) {
@@ -57,47 +48,23 @@ std::uint16_t DaysInMonth(int year, int month) noexcept {
     }
 }
 
+// Quarter q runs from the first day of month 3q - 2 to the last of month 3q
+// (whose length never depends on the year). Any other quarter number gives
+// the first quarter's bounds.
+CalendarDate QuarterStart(std::int32_t quarter, std::int32_t year) noexcept {
+    const int month = IsCalendarQuarter(quarter) ? 3 * quarter - 2 : 1;
+    return MakeDate(year, month, 1);
+}
+
+CalendarDate QuarterEnd(std::int32_t quarter, std::int32_t year) noexcept {
+    const int month = IsCalendarQuarter(quarter) ? 3 * quarter : 3;
+    return MakeDate(year, month, DaysInMonth(year, month));
+}
+
 // Months outside 1..12 fall back to the first quarter.
 std::uint16_t QuarterOf(CalendarDate date) noexcept {
-    switch (date.Month) {
-        case 4: case 5: case 6:
-            return 2;
-        case 7: case 8: case 9:
-            return 3;
-        case 10: case 11: case 12:
-            return 4;
-        default:
-            return 1;
-    }
-}
-
-// Any quarter number other than 1..4 gives 1 January. The walk over the
-// quarters relies on this: quarter 5 of a year is 1 January of that year.
-CalendarDate QuarterStart(std::int32_t quarter, std::int32_t year) noexcept {
-    switch (quarter) {
-        case 2:
-            return MakeDate(year, 4, 1);
-        case 3:
-            return MakeDate(year, 7, 1);
-        case 4:
-            return MakeDate(year, 10, 1);
-        default:
-            return MakeDate(year, 1, 1);
-    }
-}
-
-// Any quarter number other than 1..4 gives 31 March.
-CalendarDate QuarterEnd(std::int32_t quarter, std::int32_t year) noexcept {
-    switch (quarter) {
-        case 2:
-            return MakeDate(year, 6, 30);
-        case 3:
-            return MakeDate(year, 9, 30);
-        case 4:
-            return MakeDate(year, 12, 31);
-        default:
-            return MakeDate(year, 3, 31);
-    }
+    const bool calendarMonth = date.Month >= 1 && date.Month <= 12;
+    return static_cast<std::uint16_t>(calendarMonth ? (date.Month + 2) / 3 : 1);
 }
 
 CalendarDate QuarterEndOf(CalendarDate date) noexcept {
@@ -115,97 +82,99 @@ std::string FixedDateText(CalendarDate date) {
     return ZeroPadded(date.Day, 2) + "." + ZeroPadded(date.Month, 2) + "." + ZeroPadded(date.Year, 4);
 }
 
-// The three listings share one shape: a range inside one period gives one
-// line; otherwise a walk from the start's period to the end's. The cursor is
-// the first day of the next period to list. The walk makes at most one pass
-// per calendar year of the range; the end test after each step stops it
-// as soon as the cursor reaches the end's period, so no date after that
-// period is ever built (a range may end in 9999, the last year there is).
+namespace {
+
+// What sets one kind of period apart from the others. Periods are numbered
+// on from the start of the calendar, so that the next period is the number
+// after; the walk needs nothing else.
+struct PeriodRules {
+    std::int32_t (*NumberOf)(CalendarDate date);
+    CalendarDate (*FirstDay)(std::int32_t number);
+    CalendarDate (*LastDay)(std::int32_t number);
+    // A range inside one period ends on the end date when start and end lie
+    // in one month; otherwise on the period's last day.
+    bool OneMonthEndsOnEndDate;
+};
+
+constexpr PeriodRules YearRules{
+    [](CalendarDate d) { return std::int32_t{d.Year}; },
+    [](std::int32_t year) { return MakeDate(year, 1, 1); },
+    [](std::int32_t year) { return MakeDate(year, 12, 31); },
+    false,  // one year always runs to 31 December
+};
+
+constexpr PeriodRules QuarterRules{
+    [](CalendarDate d) { return std::int32_t{d.Year} * 4 + QuarterOf(d) - 1; },
+    [](std::int32_t n) { return QuarterStart(n % 4 + 1, n / 4); },
+    [](std::int32_t n) { return QuarterEnd(n % 4 + 1, n / 4); },
+    true,
+};
+
+constexpr PeriodRules MonthRules{
+    [](CalendarDate d) { return std::int32_t{d.Year} * 12 + d.Month - 1; },
+    [](std::int32_t n) { return MakeDate(n / 12, n % 12 + 1, 1); },
+    [](std::int32_t n) { return MakeDate(n / 12, n % 12 + 1, DaysInMonth(n / 12, n % 12 + 1)); },
+    true,
+};
+
+const PeriodRules& RulesOf(PeriodKind kind) noexcept {
+    switch (kind) {
+        case PeriodKind::Year:
+            return YearRules;
+        case PeriodKind::Quarter:
+            return QuarterRules;
+        case PeriodKind::Month:
+            break;
+    }
+    return MonthRules;
+}
+
+// Appends the period lines "first - last". The two dates are written in
+// that order (the operands of + have no fixed order of evaluation).
+void AppendPeriods(const std::vector<Period>& periods, const DateTextFn& dateText, TextLines& out) {
+    for (const Period& period : periods) {
+        std::string line = dateText(period.First);
+        line += " - ";
+        line += dateText(period.Last);
+        out.Add(std::move(line));
+    }
+}
+
+}  // namespace
+
+std::vector<Period> PeriodsOf(PeriodKind kind, CalendarDate start, CalendarDate end) {
+    CheckRange(start, end);
+    const PeriodRules& rules = RulesOf(kind);
+    const std::int32_t first = rules.NumberOf(start);
+    const std::int32_t last = rules.NumberOf(end);
+
+    if (first == last) {
+        const bool oneMonth = start.Year == end.Year && start.Month == end.Month;
+        return {{start, rules.OneMonthEndsOnEndDate && oneMonth ? end : rules.LastDay(first)}};
+    }
+    // The walk stops in the end's period, so no date after it is ever built
+    // (a range may end in 9999, the last year there is).
+    std::vector<Period> periods;
+    periods.reserve(static_cast<std::size_t>(last - first + 1));
+    CalendarDate cursor = start;
+    for (std::int32_t n = first; n < last; ++n) {
+        periods.push_back({cursor, rules.LastDay(n)});
+        cursor = rules.FirstDay(n + 1);
+    }
+    periods.push_back({cursor, end});
+    return periods;
+}
 
 void ListYears(CalendarDate start, CalendarDate end, const DateTextFn& dateText, TextLines& out) {
-    CheckRange(start, end);
-
-    // One year: the line runs to 31 December, whatever the end day.
-    if (start.Year == end.Year) {
-        AppendPeriod(start, LastDayOfYear(start.Year), dateText, out);
-        return;
-    }
-
-    int year = start.Year;
-    CalendarDate cursor = start;
-    const int passes = end.Year - start.Year + 1;
-    for (int pass = 0; pass < passes; ++pass) {
-        AppendPeriod(cursor, LastDayOfYear(year), dateText, out);
-        ++year;
-        cursor = MakeDate(year, 1, 1);
-        if (year == end.Year) {
-            AppendPeriod(cursor, end, dateText, out);
-            return;
-        }
-    }
+    AppendPeriods(PeriodsOf(PeriodKind::Year, start, end), dateText, out);
 }
 
 void ListQuarters(CalendarDate start, CalendarDate end, const DateTextFn& dateText, TextLines& out) {
-    CheckRange(start, end);
-
-    const int endQuarter = QuarterOf(end);
-
-    // One quarter of one year. Within one month the line runs to the end
-    // date; across months it runs to the last day of the quarter instead.
-    if (QuarterOf(start) == endQuarter && start.Year == end.Year) {
-        const CalendarDate last = start.Month == end.Month ? end : QuarterEndOf(end);
-        AppendPeriod(start, last, dateText, out);
-        return;
-    }
-
-    int year = start.Year;
-    CalendarDate cursor = start;
-    const int passes = end.Year - start.Year + 1;
-    for (int pass = 0; pass < passes; ++pass) {
-        // The first pass starts at the start's quarter, every later one at
-        // the first quarter, since the cursor then stands on 1 January.
-        for (int quarter = QuarterOf(cursor); quarter <= 4; ++quarter) {
-            AppendPeriod(cursor, QuarterEnd(quarter, year), dateText, out);
-            cursor = quarter < 4 ? QuarterStart(quarter + 1, year) : QuarterStart(5, year + 1);
-            if (QuarterOf(cursor) == endQuarter && cursor.Year == end.Year) {
-                AppendPeriod(cursor, end, dateText, out);
-                return;
-            }
-        }
-        ++year;
-    }
+    AppendPeriods(PeriodsOf(PeriodKind::Quarter, start, end), dateText, out);
 }
 
 void ListMonths(CalendarDate start, CalendarDate end, const DateTextFn& dateText, TextLines& out) {
-    CheckRange(start, end);
-
-    if (start.Year == end.Year && start.Month == end.Month) {
-        AppendPeriod(start, end, dateText, out);
-        return;
-    }
-
-    int year = start.Year;
-    int month = start.Month;
-    CalendarDate cursor = start;
-    const int passes = end.Year - start.Year + 1;
-    for (int pass = 0; pass < passes; ++pass) {
-        // The rest of the year: the first pass from the start's month, every
-        // later one from January.
-        const int steps = 13 - month;
-        for (int step = 0; step < steps; ++step) {
-            AppendPeriod(cursor, MakeDate(year, month, DaysInMonth(year, month)), dateText, out);
-            ++month;
-            if (month == 13) {
-                month = 1;
-                ++year;
-            }
-            cursor = MakeDate(year, month, 1);
-            if (year == end.Year && month == end.Month) {
-                AppendPeriod(cursor, end, dateText, out);
-                return;
-            }
-        }
-    }
+    AppendPeriods(PeriodsOf(PeriodKind::Month, start, end), dateText, out);
 }
 
 void RefreshPeriodList(CalendarDate start, CalendarDate end, PeriodKinds kinds,

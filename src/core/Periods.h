@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "TextLines.h"
 
@@ -40,6 +41,25 @@ using DateTextFn = std::function<std::string(CalendarDate)>;
 
 // "dd.MM.yyyy".
 std::string FixedDateText(CalendarDate date);
+
+// The kinds of calendar period.
+enum class PeriodKind { Year, Quarter, Month };
+
+// One period of a listing: the first and the last day listed for it.
+struct Period {
+    CalendarDate First;
+    CalendarDate Last;
+
+    friend bool operator==(const Period&, const Period&) = default;
+};
+
+// Validates the range (CheckRange), then gives one period for each period
+// of the kind that the range touches, in calendar order: the first from the
+// start date to the end of its period, the middle ones whole, the last from
+// the first day of the end's period to the end date. A range inside one
+// period gives one: to the end date for quarters and months within one
+// month; otherwise (years always) to the last day of that period.
+std::vector<Period> PeriodsOf(PeriodKind kind, CalendarDate start, CalendarDate end);
 
 // Each validates the range, then appends one line "A - B" per period.
 void ListYears(CalendarDate start, CalendarDate end, const DateTextFn& dateText, TextLines& out);
