@@ -28,6 +28,9 @@ namespace {
 using kkm::TextLines;
 using kkm::bench::Source;
 
+// The generated sources write their totals with a point.
+const kkm::NumberFormat Format{'.'};
+
 // The three sizes, in source lines.
 constexpr std::int64_t Small = 3'000;
 constexpr std::int64_t Medium = 100'000;
@@ -47,8 +50,7 @@ const Fixture& FixtureOf(std::int64_t size) {
         Fixture f;
         f.source = kkm::bench::MakeSource(static_cast<std::size_t>(size));
         f.lines = TextLines::FromText(f.source.text);
-        kkm::ReportState state;
-        kkm::RunFullReport(state, f.lines, f.report);
+        kkm::RunFullReport(f.lines, f.report, Format);
         it = cache.emplace(size, std::move(f)).first;
     }
     return it->second;
@@ -69,11 +71,10 @@ void CountLines(benchmark::State& state, std::size_t lines, std::size_t bytes) {
 // command line hand them over. Bytes are those of the source text.
 void BM_FullRun(benchmark::State& state) {
     const Fixture& f = FixtureOf(state.range(0));
-    kkm::ReportState reportState;
     TextLines report;
     for (auto _ : state) {
-        kkm::ReportTotals totals = kkm::RunFullReport(reportState, f.lines, report);
-        benchmark::DoNotOptimize(totals);
+        kkm::ReportResult result = kkm::RunFullReport(f.lines, report, Format);
+        benchmark::DoNotOptimize(result);
         benchmark::DoNotOptimize(report.Items().data());
     }
     if (report != f.report) state.SkipWithError("the report differs between runs");
@@ -85,10 +86,9 @@ void BM_FullRun(benchmark::State& state) {
 void BM_FullRunFresh(benchmark::State& state) {
     const Fixture& f = FixtureOf(state.range(0));
     for (auto _ : state) {
-        kkm::ReportState reportState;
         TextLines report;
-        kkm::ReportTotals totals = kkm::RunFullReport(reportState, f.lines, report);
-        benchmark::DoNotOptimize(totals);
+        kkm::ReportResult result = kkm::RunFullReport(f.lines, report, Format);
+        benchmark::DoNotOptimize(result);
         benchmark::DoNotOptimize(report.Items().data());
     }
     CountLines(state, f.source.lines, f.source.text.size());
@@ -242,7 +242,7 @@ void BM_TextToAmount(benchmark::State& state) {
     std::int64_t sum = 0;
     for (auto _ : state) {
         for (std::string_view text : AmountTexts) {
-            sum += kkm::TextToAmount(text).Units();
+            sum += kkm::TextToAmount(text, Format).Units();
         }
         benchmark::DoNotOptimize(sum);
     }

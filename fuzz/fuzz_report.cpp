@@ -7,8 +7,9 @@
 // and stop at the same line with the same message. The later steps are
 // checked against plain models and invariants.
 //
-// The same run straight over the source text into a stream of batches is
-// checked against the run over the lines.
+// The same run over the source text cut into blocks, split as they arrive
+// and written into a stream of batches, is checked against the run over the
+// lines.
 //
 // Input: the first byte picks the decimal mark, the stream's batch size and
 // whether the rest is the source text as it is or a compact script that
@@ -27,6 +28,7 @@
 #include "Error.h"
 #include "FuzzSupport.h"
 #include "NumberText.h"
+#include "LineSplitter.h"
 #include "Report.h"
 #include "ReportStream.h"
 #include "Summary.h"
@@ -63,6 +65,9 @@ constexpr std::string_view MonthNames[12] = {
     July.View(),    August.View(),   September.View(), October.View(), November.View(), December.View(),
 };
 constexpr char CapitalEm = '\xCC';
+
+// The number format of the input being run.
+kkm::NumberFormat Format;
 
 constexpr __int128 MinUnits = -(static_cast<__int128>(1) << 63);
 constexpr __int128 MaxUnits = (static_cast<__int128>(1) << 63) - 1;
@@ -104,7 +109,7 @@ __int128 Add(__int128 a, __int128 b) {
 }
 
 std::string Text(__int128 units) {
-    return kkm::AmountToText(kkm::Amount::FromUnits(static_cast<std::int64_t>(units)));
+    return kkm::AmountToText(kkm::Amount::FromUnits(static_cast<std::int64_t>(units)), Format);
 }
 
 std::string SumText(__int128 units) { return kkm::FormatSum2(Text(units)); }
@@ -114,7 +119,7 @@ std::string SumText(__int128 units) { return kkm::FormatSum2(Text(units)); }
 __int128 ReadTotal(std::string_view t) {
     if (t.find_first_of("0123456789.,") == std::string_view::npos) return 0;
     try {
-        return kkm::TextToAmount(kkm::ToLocaleNumber(t)).Units();
+        return kkm::TextToAmount(kkm::ToLocaleNumber(t, Format), Format).Units();
     } catch (const kkm::KkmError& e) {
         throw ModelError{e.Message()};
     }
@@ -210,11 +215,8 @@ bool SameState(const ModelState& m, const kkm::ReportState& s) {
 }
 
 // The full run against the reference. Returns the report when the run
-// completed.
-std::optional<TextLines> CheckRun(const TextLines& source) {
-    kkm::ReportState state;
-    state.LastSales = kkm::Amount::FromUnits(123);  // an earlier run's leftovers
-    state.CurMonth = 7;
+// completed, and the reference's state where it stopped.
+std::optional<TextLines> CheckRun(const TextLines& source, ModelState& model) {
     TextLines report({"old line"});
 
     std::size_t calls = 0;
@@ -228,17 +230,16 @@ std::optional<TextLines> CheckRun(const TextLines& source) {
         ++calls;
     };
 
-    std::optional<kkm::ReportTotals> totals;
+    std::optional<kkm::ReportResult> result;
     std::optional<std::size_t> errorLine;
     std::string errorMessage;
     try {
-        totals = kkm::RunFullReport(state, source, report, progress);
-    } catch (const kkm::ReportRunError& error) {
+        result = kkm::RunFullReport(source, report, Format, progress);
+    } catch (const kkm::LineError& error) {
         errorLine = error.Line();
         errorMessage = error.Message();
     }
 
-    ModelState model;
     std::vector<std::string> expected;
     std::optional<std::size_t> modelLine;
     std::string modelMessage;
@@ -270,7 +271,6 @@ std::optional<TextLines> CheckRun(const TextLines& source) {
     FUZZ_CHECK(errorMessage == modelMessage, "message \"" + Escaped(errorMessage) + "\" vs \"" +
                                                  Escaped(modelMessage) + "\"\n     " + where());
     FUZZ_CHECK(report.Items() == expected, where());
-    FUZZ_CHECK(SameState(model, state), where());
 
     if (errorLine) {
         FUZZ_CHECK(*errorLine < count, "error line beyond the source");
@@ -278,72 +278,58 @@ std::optional<TextLines> CheckRun(const TextLines& source) {
                    "progress before an error");
         return std::nullopt;
     }
+    FUZZ_CHECK(SameState(model, result->State), where());
     FUZZ_CHECK(calls == count + 1 && lastPosition == count, "progress after the run");
-    FUZZ_CHECK(totals->Sales == SumText(model.grandSales) &&
-                   totals->Returns == SumText(model.grandReturns),
-               "totals " + totals->Sales + " / " + totals->Returns);
+    FUZZ_CHECK(result->Totals.Sales == SumText(model.grandSales) &&
+                   result->Totals.Returns == SumText(model.grandReturns),
+               "totals " + result->Totals.Sales + " / " + result->Totals.Returns);
     // Every total counts as positive, so the sums only grow.
-    FUZZ_CHECK(state.GrandSales.Units() >= 0 && state.GrandReturns.Units() >= 0, "negative sum");
+    FUZZ_CHECK(result->State.GrandSales.Units() >= 0 && result->State.GrandReturns.Units() >= 0,
+               "negative sum");
     return report;
 }
 
-// What one full run ended with: its totals, or the line and message of its
-// error.
-struct RunOutcome {
-    kkm::ReportState State;
-    std::optional<kkm::ReportTotals> Totals;
-    std::optional<std::size_t> ErrorLine;
-    std::string Message;
-};
-
-template <typename Sink, typename Source>
-RunOutcome RunCatching(const Source& source, Sink& sink) {
-    RunOutcome outcome;
-    try {
-        outcome.Totals = kkm::RunFullReport(outcome.State, source, sink);
-    } catch (const kkm::ReportRunError& error) {
-        outcome.ErrorLine = error.Line();
-        outcome.Message = error.Message();
-    }
-    return outcome;
-}
-
-// The run straight over the source text into a stream that hands final
-// lines on in batches must give what the run over the lines gives: the same
-// lines in the same order, the same state and totals, or the same error at
-// the same line with every line handed on before it a line of that report.
-void CheckStreamedRun(std::string_view text, const TextLines& source, std::size_t batchSize) {
-    TextLines listReport;
-    const RunOutcome list = RunCatching(source, listReport);
-
+// The run over the source text cut into blocks of `blockSize` bytes and
+// split as they arrive, into a stream that hands final lines on in batches,
+// must give what the run over the lines gives: the same lines in the same
+// order and the same totals, or the same error at the same line with every
+// line handed on before it a line of that report; and the reference's state
+// either way.
+void CheckStreamedRun(std::string_view text, const TextLines& source, const TextLines* report,
+                      const ModelState& model, std::size_t batchSize, std::size_t blockSize) {
     std::vector<std::string> handedOn;
     kkm::ReportStream stream(
-        [&](std::vector<std::string>& batch) {
+        [&](std::vector<std::string>& batch, const std::vector<kkm::ReportStream::Origin>&) {
             for (std::string& line : batch) handedOn.push_back(std::move(line));
         },
         batchSize);
-    const RunOutcome streamed = RunCatching(text, stream);
+    kkm::ReportRun<kkm::ReportStream> run(stream, Format);
+    kkm::LineSplitter splitter;
+    std::optional<kkm::ReportTotals> totals;
+    bool failed = false;
+    const auto read = [&](std::string_view line) { run.Read(line); };
+    try {
+        for (std::size_t at = 0; at < text.size(); at += blockSize) {
+            splitter.Feed(text.substr(at, blockSize), read);
+        }
+        splitter.Finish(read);
+        totals = run.Close();
+        stream.Finish();
+    } catch (const kkm::KkmError&) {
+        failed = true;  // which line and message: CheckRun has matched them to the reference
+    }
 
     const auto where = [&] {
-        return "batch " + std::to_string(batchSize) + ", source " + Describe(source.Items()) +
-               "\n     lines run " + Describe(listReport.Items()) + "\n     streamed " +
-               Describe(handedOn);
+        return "batch " + std::to_string(batchSize) + ", block " + std::to_string(blockSize) +
+               ", source " + Describe(source.Items()) + "\n     streamed " + Describe(handedOn);
     };
-    FUZZ_CHECK(streamed.ErrorLine == list.ErrorLine && streamed.Message == list.Message,
-               "error \"" + Escaped(streamed.Message) + "\" vs \"" + Escaped(list.Message) +
-                   "\"\n     " + where());
-    FUZZ_CHECK(streamed.State == list.State, where());
-    if (list.ErrorLine) {
-        FUZZ_CHECK(handedOn.size() <= listReport.Items().size() &&
-                       std::equal(handedOn.begin(), handedOn.end(), listReport.Items().begin()),
-                   where());
-        return;
-    }
-    FUZZ_CHECK(handedOn == listReport.Items(), where());
-    FUZZ_CHECK(streamed.Totals->Sales == list.Totals->Sales &&
-                   streamed.Totals->Returns == list.Totals->Returns,
+    FUZZ_CHECK(failed == (report == nullptr), "the streamed run failed differently\n     " + where());
+    FUZZ_CHECK(SameState(model, run.State()), "state\n     " + where());
+    if (report == nullptr) return;
+    FUZZ_CHECK(handedOn == report->Items(), where());
+    FUZZ_CHECK(totals->Sales == SumText(model.grandSales) && totals->Returns == SumText(model.grandReturns),
                where());
-    FUZZ_CHECK(stream.Count() == listReport.Count(), where());
+    FUZZ_CHECK(stream.Count() == report->Count(), where());
 }
 
 // The brief keeps exactly the lines that begin with the capital "М", in order.
@@ -470,16 +456,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     kkm::fuzz::Input input(data, size);
     const std::uint8_t mode = input.Byte();
     const char marks[] = {'.', ',', ';'};
-    kkm::SetLocaleDecimalMark(marks[(mode & 0x7F) % 3]);
+    Format = kkm::NumberFormat{marks[(mode & 0x7F) % 3]};
 
     const std::string text = (mode & 0x80) != 0 ? WriteSource(input) : std::string(input.Rest());
     const TextLines source = TextLines::FromText(text);
-    // Batches from a single line up to a few, so their edges fall anywhere.
-    CheckStreamedRun(text, source, 1 + ((mode >> 2) & 7));
 
-    if (const std::optional<TextLines> report = CheckRun(source)) {
-        CheckLayout(CheckNaming(CheckBrief(*report)));
-    }
+    ModelState model;
+    const std::optional<TextLines> report = CheckRun(source, model);
+    // Batches from a single line up to a few, so their edges fall anywhere;
+    // blocks of one byte cut the source at every place at once.
+    const std::size_t blockSizes[] = {1, 2, 3, 4096};
+    CheckStreamedRun(text, source, report ? &*report : nullptr, model, 1 + ((mode >> 2) & 7),
+                     blockSizes[(mode >> 5) & 3]);
+
+    if (report) CheckLayout(CheckNaming(CheckBrief(*report)));
     // Naming and layout take any lines, not only those of a report: long
     // ones, short ones, and ones whose month is no number.
     CheckLayout(CheckNaming(source));

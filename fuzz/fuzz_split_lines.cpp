@@ -1,6 +1,6 @@
-// The file splitter TextLines::FromText against a byte-by-byte model, the
-// Join round trip, and the line-list operations with indexes in and out of
-// range against a plain vector.
+// The line splitter, whole (TextLines::FromText) and fed in blocks, against
+// a byte-by-byte model; the Join round trip; and the line-list operations
+// with indexes in and out of range against a plain vector.
 //
 // Input: the first byte says how many of the following bytes drive line-list
 // operations (two bytes each); the rest is the file's content.
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "LineSplitter.h"
 #include "TextLines.h"
 
 namespace {
@@ -50,6 +51,28 @@ void CheckSplit(std::string_view text) {
     FUZZ_CHECK(lines.Items() == expected, "text '" + Escaped(text) + "': model " +
                                               Describe(expected) + ", got " +
                                               Describe(lines.Items()));
+
+    // Fed in blocks, the text gives the same lines wherever it is cut: one
+    // byte at a time (every place at once), and in two blocks at each place
+    // of a short text.
+    const auto fed = [&text](std::size_t cut, std::size_t blockSize) {
+        std::vector<std::string> got;
+        const auto keep = [&got](std::string_view line) { got.emplace_back(line); };
+        kkm::LineSplitter splitter;
+        splitter.Feed(text.substr(0, cut), keep);
+        for (std::size_t at = cut; at < text.size(); at += blockSize) {
+            splitter.Feed(text.substr(at, blockSize), keep);
+        }
+        splitter.Finish(keep);
+        return got;
+    };
+    FUZZ_CHECK(fed(0, 1) == expected, "text '" + Escaped(text) + "' byte by byte");
+    if (text.size() <= 256) {
+        for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+            FUZZ_CHECK(fed(cut, text.size() + 1) == expected,
+                       "text '" + Escaped(text) + "' cut at " + std::to_string(cut));
+        }
+    }
 
     // Rejoined with any of the three line ends and ended by one, the lines
     // split into themselves again.

@@ -171,7 +171,7 @@ void CheckTextToAmount(std::string_view text, char mark) {
     std::optional<std::int64_t> got;
     std::string message;
     try {
-        got = kkm::TextToAmount(text).Units();
+        got = kkm::TextToAmount(text, kkm::NumberFormat{mark}).Units();
     } catch (const kkm::KkmError& error) {
         message = error.Message();
     }
@@ -188,9 +188,10 @@ void CheckTextToAmount(std::string_view text, char mark) {
     }
     // The general text of the amount is exact and reads back as the same amount.
     const kkm::Amount amount = kkm::Amount::FromUnits(*got);
-    const std::string written = kkm::AmountToText(amount);
+    const kkm::NumberFormat format{mark};
+    const std::string written = kkm::AmountToText(amount, format);
     FUZZ_CHECK(written == ModelAmountToText(*got, mark), detail() + ", written " + Escaped(written));
-    FUZZ_CHECK(kkm::TextToAmount(written) == amount, detail() + ", written " + Escaped(written));
+    FUZZ_CHECK(kkm::TextToAmount(written, format) == amount, detail() + ", written " + Escaped(written));
 }
 
 // What a total of the report goes through before TextToAmount reads it.
@@ -207,7 +208,8 @@ void CheckCleaning(std::string_view text, char mark, std::uint8_t width) {
     // the integer part is beyond the range.
     std::string local = ModelFormatFixed(kept, 3);
     local[local.find('.')] = mark;
-    const std::string cleaned = kkm::ToLocaleNumber(text);
+    const kkm::NumberFormat format{mark};
+    const std::string cleaned = kkm::ToLocaleNumber(text, format);
     FUZZ_CHECK(cleaned == local, Escaped(text) + " cleaned to " + Escaped(cleaned));
     const std::string_view integer =
         StripLeadingZeros(std::string_view(local).substr(0, local.size() - 4));
@@ -217,7 +219,7 @@ void CheckCleaning(std::string_view text, char mark, std::uint8_t width) {
     const bool fits = order < 0 || (order == 0 && thousandths <= 580);
     std::optional<std::int64_t> read;
     try {
-        read = kkm::TextToAmount(cleaned).Units();
+        read = kkm::TextToAmount(cleaned, format).Units();
     } catch (const kkm::KkmError&) {
     }
     FUZZ_CHECK(read.has_value() == fits, Escaped(cleaned));
@@ -225,6 +227,13 @@ void CheckCleaning(std::string_view text, char mark, std::uint8_t width) {
         const auto expected = static_cast<std::int64_t>(DigitsValue(integer) * 10000 + thousandths * 10);
         FUZZ_CHECK(*read == expected, Escaped(cleaned));
     }
+    // The one-pass reading of a total gives the same, or fails the same.
+    std::optional<std::int64_t> direct;
+    try {
+        direct = kkm::ReadLocaleNumber(text, format).Units();
+    } catch (const kkm::KkmError&) {
+    }
+    FUZZ_CHECK(direct == read, Escaped(text) + " read in one pass");
 
     std::size_t begin = 0;
     std::size_t end = text.size();
@@ -247,7 +256,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t width = input.Byte();
     const std::string_view text = input.Rest();
 
-    kkm::SetLocaleDecimalMark(mark);
     CheckTextToAmount(text, mark);
     CheckCleaning(text, mark, width);
     return 0;

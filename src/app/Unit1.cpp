@@ -15,8 +15,8 @@
 #include "EdgeDock.h"
 #include "Error.h"
 #include "Locale.h"
-#include "NumberText.h"
 #include "Periods.h"
+#include "Report.h"
 #include "Summary.h"
 #include "TextArea.h"
 #include "TextFile.h"
@@ -129,7 +129,7 @@ void TForm1::changeEvent(QEvent* event) {
 
 void TForm1::ApplyLocale() {
     const QLocale locale;
-    kkm::SetLocaleDecimalMark(kkm::DecimalMarkOf(locale));
+    numberFormat_ = kkm::NumberFormat{kkm::DecimalMarkOf(locale)};
     const QString format = PickerFormat(locale);
     for (QDateEdit* picker : {DateTimePicker1, DateTimePicker2}) {
         const QSignalBlocker blocker(picker);  // a new format is no new date
@@ -187,15 +187,15 @@ void TForm1::Button3Click() {
     Gauge1->SetProgress(Gauge1->MinValue());
     Gauge1->SetMaxValue(GaugeValue(source.Items().size()));
 
-    kkm::ReportTotals totals;
+    kkm::ReportResult result;
     report_->Rebuild([&](kkm::TextLines& report) {
-        totals = kkm::RunFullReport(reportState_, source, report, [this](std::size_t position, std::size_t) {
+        result = kkm::RunFullReport(source, report, numberFormat_, [this](std::size_t position, std::size_t) {
             Gauge1->SetProgress(GaugeValue(position));
         });
     });
 
-    Edit2->setText(kkm::FromCp1251(totals.Sales));
-    Edit3->setText(kkm::FromCp1251(totals.Returns));
+    Edit2->setText(kkm::FromCp1251(result.Totals.Sales));
+    Edit3->setText(kkm::FromCp1251(result.Totals.Returns));
     dialogs_->ShowInfo(this, QStringLiteral("Отчет сформирован!"), applicationTitle_);
     Button1->setEnabled(true);
 }

@@ -7,7 +7,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "Report.h"
+#include "NumberText.h"
 #include "UserDialogs.h"
 #include "ui_Unit1.h"
 
@@ -42,7 +42,8 @@ public:
 
     // The caption of the message boxes: the executable's name.
     const QString& ApplicationTitle() const noexcept { return applicationTitle_; }
-    const kkm::ReportState& ReportState() const noexcept { return reportState_; }
+    // How numbers are read and written: the locale's decimal mark.
+    const kkm::NumberFormat& NumberFormat() const noexcept { return numberFormat_; }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -55,7 +56,7 @@ private:
     // no exception ever unwinds through Qt.
     void RunGuarded(Handler handler) noexcept;
     void ShowError(const std::string& message) noexcept;
-    // The decimal mark and the pickers' date format from the locale.
+    // The number format and the pickers' date format from the locale.
     void ApplyLocale();
 
     // The lines of RichEdit1 to RichEdit5.
@@ -68,5 +69,5 @@ private:
     std::unique_ptr<TUserDialogs> dialogs_;
     QString applicationTitle_;
     QString openDialogFileName_;  // OpenDialog1's file name: the path chosen last
-    kkm::ReportState reportState_;
+    kkm::NumberFormat numberFormat_;
 };

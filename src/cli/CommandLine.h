@@ -12,17 +12,9 @@
 #include <optional>
 
 #include "Periods.h"
+#include "ReportView.h"
 
 namespace kkm::cli {
-
-// Which lines of the report are printed: the report as the window's buttons
-// leave it, each view one step further than the one before.
-enum class ReportView {
-    Full,     // "Полный отчет"
-    Brief,    // then "Краткий по месяцам"
-    Names,    // then "Форматировать"
-    Columns,  // then "Еще"
-};
 
 // How texts are written to stdout and stderr. Input files are always
 // Windows-1251.

@@ -11,6 +11,7 @@
 #include "Locale.h"
 #include "Periods.h"
 #include "Report.h"
+#include "ReportView.h"
 #include "Summary.h"
 #include "TextFile.h"
 
@@ -31,59 +32,57 @@ Outcome Failure(std::string text) { return {ExitFailure, {}, ErrorLine(text)}; }
 }  // namespace
 
 std::string ReportText(const ReportRequest& request, OutputEncoding encoding) {
-    SetLocaleDecimalMark(request.DecimalMark.value_or(DecimalMarkOf(QLocale::system())));
+    const NumberFormat format{request.DecimalMark.value_or(DecimalMarkOf(QLocale::system()))};
     // Read whole rather than mapped: a mapping would crash the program if
     // another program shrank the file while it is being read.
     const std::string source = ReadWholeFile(request.File);
 
-    // The full view goes into the output batch by batch; the other views
-    // keep only the month summary lines, the brief's rule, and the totals
-    // keep nothing.
+    // The view's lines go into the output batch by batch; the totals keep
+    // nothing of the report.
     std::string out;
-    TextLines months;
-    ReportStream::Consumer consumer;
-    if (request.Totals) {
-        consumer = [](std::vector<std::string>&) {};
-    } else if (request.View == ReportView::Full) {
+    if (!request.Totals && request.View == ReportView::Full) {
         // Room for a report somewhat longer than its source, in two-byte
         // UTF-8 letters: reserved, not touched, so what goes unused costs
         // nothing.
         out.reserve(source.size() * 3 + 4096);
-        consumer = [&out, encoding](std::vector<std::string>& lines) {
-            if (encoding == OutputEncoding::Utf8) {
-                AppendCp1251LinesToUtf8(lines, out);
-            } else {
-                for (const std::string& line : lines) out.append(line).push_back('\n');
-            }
-        };
-    } else {
-        consumer = [&months](std::vector<std::string>& lines) {
-            for (std::string& line : lines) {
-                if (IsMonthSummaryLine(line)) months.Add(std::move(line));
-            }
+    }
+    ReportViewWriter view(request.View, [&out, encoding](std::vector<std::string>& lines) {
+        if (encoding == OutputEncoding::Utf8) {
+            AppendCp1251LinesToUtf8(lines, out);
+        } else {
+            for (const std::string& line : lines) out.append(line).push_back('\n');
+        }
+    });
+    ReportStream::Consumer consumer = [](std::vector<std::string>&, const std::vector<ReportStream::Origin>&) {};
+    if (!request.Totals) {
+        consumer = [&view](std::vector<std::string>& lines, const std::vector<ReportStream::Origin>& origins) {
+            view.Take(lines, origins);
         };
     }
 
-    ReportState state;
     ReportStream report(std::move(consumer));
-    const ReportTotals totals = RunFullReport(state, source, report);
+    ReportRun<ReportStream> run(report, format);
+    std::size_t index = 0;
+    ForEachLine(source, [&](std::string_view line) {
+        try {
+            run.Read(line);
+        } catch (const KkmError& error) {
+            throw LineError(error.Message(), index);
+        }
+        ++index;
+    });
+    const ReportTotals totals = run.Close();
+    report.Finish();
     if (request.Totals) return EncodeLines(TextLines({totals.Sales, totals.Returns}), encoding);
-    if (request.View == ReportView::Full) return out;
-    if (request.View == ReportView::Brief) return EncodeLines(months, encoding);
 
     // Naming reads the month lines the run left; an error there belongs to
     // the file, though to no one source line.
-    TextLines summary;
     try {
-        NameMonths(months, summary);
+        view.Finish();
     } catch (const KkmError& error) {
         throw FileError(error.Message());
     }
-    if (request.View == ReportView::Names) return EncodeLines(summary, encoding);
-
-    TextLines scratch;
-    LayOutTwoColumns(summary, scratch);
-    return EncodeLines(summary, encoding);
+    return out;
 }
 
 TextLines PeriodLines(const PeriodsRequest& request) {
@@ -138,7 +137,7 @@ Outcome RunProgram(const QStringList& arguments) {
             case Command::Action::Periods:
                 return {ExitSuccess, EncodeLines(PeriodLines(command.Periods), encoding), {}};
         }
-    } catch (const ReportRunError& e) {
+    } catch (const LineError& e) {
         // The run counts source lines from 0; people count them from 1.
         return Failure(Encode(command.Report.File, encoding) + ':' + std::to_string(e.Line() + 1) + ": " +
                        Encode(WithFullStop(e.Message()), encoding));

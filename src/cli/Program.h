@@ -32,8 +32,8 @@ public:
 // The requested view or the two totals, each line followed by "\n", in the
 // output encoding. The report is streamed: the source is read as one text
 // and the report's lines go into the output as they become final, so
-// neither is held as a list of lines. Sets the process-wide decimal mark.
-// Throws KkmError, ReportRunError for an error raised by a source line.
+// neither is held as a list of lines. Throws KkmError, LineError for an
+// error raised by a source line, FileError for one raised by naming.
 std::string ReportText(const ReportRequest& request, OutputEncoding encoding);
 
 // The period lines, as Windows-1251 text. Throws KkmError for a refused range.

@@ -4,6 +4,7 @@
 // and the command line convert them when they show them.
 #pragma once
 
+#include <cstddef>
 #include <exception>
 #include <string>
 
@@ -18,6 +19,19 @@ public:
 
 private:
     std::string message_;
+};
+
+// An error raised by one line of a list of lines (a source line of a run, a
+// report line being named), with the 0-based index of that line. Its
+// message is the original error's message; the index is context that the
+// caller may add to it.
+class LineError : public KkmError {
+public:
+    LineError(std::string message, std::size_t line) : KkmError(std::move(message)), line_(line) {}
+    std::size_t Line() const noexcept { return line_; }
+
+private:
+    std::size_t line_;
 };
 
 // The message as the user is shown it: a "." is appended when the message

@@ -1,7 +1,7 @@
 #include "NumberText.h"
 
-#include <atomic>
 #include <cstddef>
+#include <cstring>
 #include <limits>
 
 #include "Error.h"
@@ -10,19 +10,11 @@ namespace kkm {
 
 namespace {
 
-constexpr std::int64_t MaxUnits = std::numeric_limits<std::int64_t>::max();
-constexpr std::int64_t MinUnits = std::numeric_limits<std::int64_t>::min();
-
 // Magnitudes of the two ends of the Amount range, as unsigned numbers: the
 // negative end is one larger than the positive one.
-constexpr std::uint64_t MaxPositiveMagnitude = static_cast<std::uint64_t>(MaxUnits);
+constexpr std::uint64_t MaxPositiveMagnitude =
+    static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
 constexpr std::uint64_t MaxNegativeMagnitude = MaxPositiveMagnitude + 1;
-
-// The read-out of the user's locale. Written by the window at start-up and on
-// a change of the regional settings, read by every conversion. Atomic only so
-// that a stray read from another thread is not a data race; the program
-// itself touches it from the one window thread.
-std::atomic<char> g_decimalMark{'.'};
 
 constexpr bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
 
@@ -33,8 +25,6 @@ constexpr int HexDigitValue(char c) noexcept {
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     return -1;
 }
-
-[[noreturn]] void ThrowOutOfRange() { throw KkmError("Invalid floating point operation"); }
 
 [[noreturn]] void ThrowNotFloat(std::string_view text) {
     std::string message = "'";
@@ -138,54 +128,66 @@ std::uint64_t RoundedMagnitude(const DigitSequence& digits, std::int64_t scale, 
 
 }  // namespace
 
-Amount operator+(Amount a, Amount b) {
-    const std::int64_t x = a.units_;
-    const std::int64_t y = b.units_;
-    if ((y > 0 && x > MaxUnits - y) || (y < 0 && x < MinUnits - y)) ThrowOutOfRange();
-    return Amount(x + y);
-}
+std::string_view AmountText(Amount value, const NumberFormat& format,
+                            AmountTextBuffer& buffer) noexcept {
+    // Written from the end of the buffer backwards, digits two at a time
+    // (half the divisions): a running line of the report holds one of these
+    // for every total of the source.
+    static constexpr char DigitPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
 
-Amount operator-(Amount a, Amount b) {
-    const std::int64_t x = a.units_;
-    const std::int64_t y = b.units_;
-    if ((y < 0 && x > MaxUnits + y) || (y > 0 && x < MinUnits + y)) ThrowOutOfRange();
-    return Amount(x - y);
-}
-
-char LocaleDecimalMark() noexcept { return g_decimalMark.load(std::memory_order_relaxed); }
-
-void SetLocaleDecimalMark(char mark) noexcept { g_decimalMark.store(mark, std::memory_order_relaxed); }
-
-std::string AmountToText(Amount value) {
+    char* const end = buffer.data() + buffer.size();
+    char* p = end;
     const std::int64_t units = value.Units();
-    if (units == 0) return "0";
-
-    // Unsigned arithmetic so that the most negative amount has a magnitude.
+    if (units == 0) {
+        *--p = '0';
+        return {p, 1};
+    }
+    // Unsigned, so that the most negative amount has a magnitude too.
     const std::uint64_t magnitude = units < 0 ? 0 - static_cast<std::uint64_t>(units)
                                               : static_cast<std::uint64_t>(units);
     const auto perOne = static_cast<std::uint64_t>(Amount::UnitsPerOne);
-    std::uint64_t fraction = magnitude % perOne;
+    std::uint64_t whole = magnitude / perOne;
+    const std::uint64_t fraction = magnitude % perOne;
 
-    std::string text;
-    if (units < 0) text.push_back('-');
-    text.append(std::to_string(magnitude / perOne));
     if (fraction != 0) {
-        // Four decimals, then the trailing zeros dropped.
-        char decimals[4];
-        for (int i = 3; i >= 0; --i) {
-            decimals[i] = static_cast<char>('0' + fraction % 10);
-            fraction /= 10;
-        }
+        // The four decimals without their trailing zeros.
+        const std::size_t high = static_cast<std::size_t>(fraction / 100) * 2;
+        const std::size_t low = static_cast<std::size_t>(fraction % 100) * 2;
+        const char decimals[4] = {DigitPairs[high], DigitPairs[high + 1], DigitPairs[low],
+                                  DigitPairs[low + 1]};
         std::size_t count = 4;
-        while (decimals[count - 1] == '0') --count;
-        text.push_back(LocaleDecimalMark());
-        text.append(decimals, count);
+        while (decimals[count - 1] == '0') --count;  // fraction != 0: one digit is not
+        p -= count;
+        std::memcpy(p, decimals, count);
+        *--p = format.DecimalMark;
     }
-    return text;
+    while (whole >= 100) {
+        const std::size_t pair = static_cast<std::size_t>(whole % 100) * 2;
+        whole /= 100;
+        *--p = DigitPairs[pair + 1];
+        *--p = DigitPairs[pair];
+    }
+    if (whole >= 10) {
+        const std::size_t pair = static_cast<std::size_t>(whole) * 2;
+        *--p = DigitPairs[pair + 1];
+        *--p = DigitPairs[pair];
+    } else {
+        *--p = static_cast<char>('0' + whole);
+    }
+    if (units < 0) *--p = '-';
+    return {p, static_cast<std::size_t>(end - p)};
 }
 
-Amount TextToAmount(std::string_view text) {
-    const char mark = LocaleDecimalMark();
+std::string AmountToText(Amount value, const NumberFormat& format) {
+    AmountTextBuffer buffer;
+    return std::string(AmountText(value, format, buffer));
+}
+
+Amount TextToAmount(std::string_view text, const NumberFormat& format) {
+    const char mark = format.DecimalMark;
     std::size_t pos = SkipBlanks(text, 0);
 
     bool negative = false;
@@ -245,6 +247,15 @@ Amount TextToAmount(std::string_view text) {
 std::string IntegerToText(std::int32_t value) { return std::to_string(value); }
 
 std::int32_t TextToInteger(std::string_view text) {
+    // Plain decimal digits, as the dates of a report hold, are read at once:
+    // nine of them always fit. Every other text takes the whole pattern.
+    if (!text.empty() && text.size() <= 9) {
+        std::int32_t value = 0;
+        std::size_t i = 0;
+        for (; i < text.size() && IsDigit(text[i]); ++i) value = value * 10 + (text[i] - '0');
+        if (i == text.size()) return value;
+    }
+
     // The empty text needs no check of its own: it has no digits.
     std::size_t pos = SkipBlanks(text, 0);
 

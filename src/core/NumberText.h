@@ -1,56 +1,45 @@
-// Money amounts and the general conversions between numbers and text.
+// The general conversions between numbers and text.
 //
 // All texts are Windows-1251 byte strings; every length counts bytes.
 #pragma once
 
-#include <compare>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "Amount.h"
+
 namespace kkm {
 
-// Money as a signed 64-bit count of ten-thousandths (four implied decimals):
-// 0.01 is held as 100. Range -922337203685477.5808 .. 922337203685477.5807.
-// Sums and differences are exact; one outside the range throws KkmError
-// "Invalid floating point operation".
-class Amount {
-public:
-    static constexpr std::int64_t UnitsPerOne = 10000;
+// How numbers are written and read: the one setting that comes from the
+// user's locale. The front ends take it from the locale (or the command
+// line) and pass it down to every conversion that needs it.
+struct NumberFormat {
+    char DecimalMark = '.';  // a Windows-1251 character
 
-    constexpr Amount() noexcept = default;
-    static constexpr Amount FromUnits(std::int64_t units) noexcept { return Amount(units); }
-    constexpr std::int64_t Units() const noexcept { return units_; }
-
-    friend Amount operator+(Amount a, Amount b);
-    friend Amount operator-(Amount a, Amount b);
-    Amount& operator+=(Amount other) { return *this = *this + other; }
-    Amount& operator-=(Amount other) { return *this = *this - other; }
-
-    friend constexpr auto operator<=>(Amount, Amount) noexcept = default;
-
-private:
-    constexpr explicit Amount(std::int64_t units) noexcept : units_(units) {}
-    std::int64_t units_ = 0;
+    friend bool operator==(const NumberFormat&, const NumberFormat&) = default;
 };
 
-// The decimal separator of the user's locale ('.' until set). Process-wide;
-// the window and the command line set it from the locale at start-up and
-// whenever the regional settings change.
-char LocaleDecimalMark() noexcept;
-void SetLocaleDecimalMark(char mark) noexcept;
+// Room for the longest text of an amount, "-922337203685477.5808".
+using AmountTextBuffer = std::array<char, 24>;
 
 // "0" for zero; otherwise an optional "-", the integer digits ("0" below
 // one) and, only when the four decimals are not all zero, the decimal mark
 // and the decimals without trailing zeros. Never an exponent or grouping.
-std::string AmountToText(Amount value);
+std::string AmountToText(Amount value, const NumberFormat& format);
 
-// Blanks, optional sign, digits, optional mark and digits (at least one
+// The same text written into `buffer`, for callers that copy it on at once:
+// no allocation. The view points into the buffer.
+std::string_view AmountText(Amount value, const NumberFormat& format,
+                            AmountTextBuffer& buffer) noexcept;
+
+// Blanks, optional sign, digits, optional decimal mark and digits (at least one
 // character of digits or mark), optional exponent (E/e, optional sign,
 // digits), blanks. Exact decimal arithmetic, rounded half to even to four
 // decimals. Throws KkmError "'<text>' is not a valid floating point value"
 // when the text does not fit the pattern or the value is out of range.
-Amount TextToAmount(std::string_view text);
+Amount TextToAmount(std::string_view text, const NumberFormat& format);
 
 // Decimal digits, "-" for a negative value.
 std::string IntegerToText(std::int32_t value);

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "Amount.h"
 #include "Cp1251.h"
 #include "Error.h"
 #include "NumberText.h"
@@ -40,7 +41,24 @@ struct ReportState {
 // lines above the end of the report; a total line adds to the sums and
 // appends its running line. Throws KkmError on a date whose month or year
 // is not an integer, or a total or sum outside the Amount range.
-void ProcessReportLine(ReportState& state, std::string_view line, TextLines& report);
+void ProcessReportLine(ReportState& state, std::string_view line, TextLines& report,
+                       const NumberFormat& format);
+
+// The sum text of an amount, as the month summaries and the grand-total
+// fields show it: a point and exactly two decimals, further ones cut off.
+std::string SumText(Amount value, const NumberFormat& format);
+
+// One month as the report sums it up, in a summary block the report took
+// or in the closing summary.
+struct MonthSummary {
+    std::uint16_t Year = 0;
+    std::uint16_t Month = 0;
+    Amount Sales;
+    Amount Returns;
+
+    friend bool operator==(const MonthSummary&, const MonthSummary&) = default;
+};
+using MonthSink = std::function<void(const MonthSummary&)>;
 
 // The texts of the two grand-total fields.
 struct ReportTotals {
@@ -48,35 +66,49 @@ struct ReportTotals {
     std::string Returns;
 };
 
+// A full run fed one source line at a time: the state starts at zero, every
+// line is read into the report, and the close appends the closing summary
+// of the last month. `Report` is a TextLines or a ReportStream; the run only
+// counts its lines, appends, and inserts above the last two. `onMonth`, when
+// given, hears of every month summary the report takes, in report order.
+template <class Report>
+class ReportRun {
+public:
+    ReportRun(Report& report, const NumberFormat& format, MonthSink onMonth = {});
+
+    // ProcessReportLine: throws its errors, and the run then stops there.
+    void Read(std::string_view line);
+
+    // Appends the closing summary and gives the grand totals' texts.
+    ReportTotals Close();
+
+    const ReportState& State() const noexcept { return state_; }
+
+private:
+    ReportState state_;
+    Report& report_;
+    NumberFormat format_;
+    MonthSink onMonth_;
+};
+
+extern template class ReportRun<TextLines>;
+extern template class ReportRun<ReportStream>;
+
+// What a completed full run leaves besides its report.
+struct ReportResult {
+    ReportState State;
+    ReportTotals Totals;
+};
+
 // Called after each source line with (position, count), and once more with
 // (count, count) when every line has been read.
 using ReportProgress = std::function<void(std::size_t position, std::size_t count)>;
 
-// An error that stopped a full run, with the 0-based index of the source
-// line that raised it. Its message is the original error's message.
-class ReportRunError : public KkmError {
-public:
-    ReportRunError(std::string message, std::size_t line)
-        : KkmError(std::move(message)), line_(line) {}
-    std::size_t Line() const noexcept { return line_; }
-
-private:
-    std::size_t line_;
-};
-
-// The full run: resets the state, empties the report, reads every source
-// line, appends the closing summary of the last month and gives the grand
-// total texts. On an error it stops at that line, keeps what it wrote, and
-// throws ReportRunError.
-ReportTotals RunFullReport(ReportState& state, const TextLines& source, TextLines& report,
+// The full run over the lines of a source: the report's lines replace what
+// `report` held. On an error it stops at that line, keeps what it wrote, and
+// throws LineError with the index of the source line.
+ReportResult RunFullReport(const TextLines& source, TextLines& report, const NumberFormat& format,
                            const ReportProgress& progress = {});
-
-// The same full run over a whole source text, split in place with the line
-// ends of TextLines::FromText, into a stream that has had no lines yet. The
-// stream gets the same lines the TextLines run writes and is finished at the
-// end. On an error it stops at that line, unfinished, and throws
-// ReportRunError as the other run does.
-ReportTotals RunFullReport(ReportState& state, std::string_view source, ReportStream& report);
 
 // Whether the brief keeps a report line: its first character is the
 // Cyrillic capital letter "М" (the month summary lines).

@@ -8,23 +8,28 @@ namespace kkm {
 ReportStream::ReportStream(Consumer consumer, std::size_t batchSize)
     : consumer_(std::move(consumer)), batchSize_(batchSize == 0 ? 1 : batchSize) {
     batch_.reserve(batchSize_);
+    batchOrigins_.reserve(batchSize_);
 }
 
-void ReportStream::Pass(std::string line) {
-    batch_.push_back(std::move(line));
-    if (batch_.size() >= batchSize_) {
-        consumer_(batch_);
-        batch_.clear();
-    }
+void ReportStream::HandOn() {
+    consumer_(batch_, batchOrigins_);
+    batch_.clear();
+    batchOrigins_.clear();
+}
+
+void ReportStream::Pass(Held held) {
+    batch_.push_back(std::move(held.line));
+    batchOrigins_.push_back(held.origin);
+    if (batch_.size() >= batchSize_) HandOn();
 }
 
 void ReportStream::Add(std::string line) {
     if (held_ == TailSize) {
         Pass(std::move(tail_[0]));
         tail_[0] = std::move(tail_[1]);
-        tail_[1] = std::move(line);
+        tail_[1] = Held{std::move(line), origin_};
     } else {
-        tail_[held_++] = std::move(line);
+        tail_[held_++] = Held{std::move(line), origin_};
     }
     ++count_;
 }
@@ -43,27 +48,27 @@ void ReportStream::Insert(Index i, std::string line) {
         for (std::size_t k = held_; k > static_cast<std::size_t>(at); --k) {
             tail_[k] = std::move(tail_[k - 1]);
         }
-        tail_[static_cast<std::size_t>(at)] = std::move(line);
+        tail_[static_cast<std::size_t>(at)] = Held{std::move(line), origin_};
         ++held_;
     } else if (at == 0) {
         // Straight before the tail: final at once.
-        Pass(std::move(line));
+        Pass(Held{std::move(line), origin_});
     } else {
         static_assert(TailSize == 2, "the tail holds two lines: `at` is 1 here");
         // Between the two held lines: the older one is final now.
         Pass(std::move(tail_[0]));
-        tail_[0] = std::move(line);
+        tail_[0] = Held{std::move(line), origin_};
     }
     ++count_;
 }
 
 void ReportStream::Finish() {
-    for (std::size_t k = 0; k < held_; ++k) batch_.push_back(std::move(tail_[k]));
-    held_ = 0;
-    if (!batch_.empty()) {
-        consumer_(batch_);
-        batch_.clear();
+    for (std::size_t k = 0; k < held_; ++k) {
+        batch_.push_back(std::move(tail_[k].line));
+        batchOrigins_.push_back(tail_[k].origin);
     }
+    held_ = 0;
+    if (!batch_.empty()) HandOn();
 }
 
 }  // namespace kkm

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,9 +19,12 @@ class ReportStream {
 public:
     using Index = std::ptrdiff_t;
 
-    // Takes the next final lines, in order. It may move the strings out;
-    // the stream clears the vector afterwards and refills it.
-    using Consumer = std::function<void(std::vector<std::string>& lines)>;
+    using Origin = std::uint32_t;
+
+    // Takes the next final lines, in order, with the origin of each. It may
+    // move the strings out; the stream clears both vectors afterwards.
+    using Consumer =
+        std::function<void(std::vector<std::string>& lines, const std::vector<Origin>& origins)>;
 
     // Enough lines per batch that the consumer's call costs nothing per
     // line, few enough that a batch stays in the cache.
@@ -30,6 +34,9 @@ public:
 
     // The count of lines written so far, handed on or not.
     Index Count() const noexcept { return count_; }
+
+    // The origin of the lines written from now on (0 at first).
+    void SetOrigin(Origin origin) noexcept { origin_ = origin; }
 
     void Add(std::string line);
 
@@ -46,15 +53,23 @@ public:
 private:
     static constexpr std::size_t TailSize = 2;
 
+    struct Held {
+        std::string line;
+        Origin origin = 0;
+    };
+
     // The line pushed out of the tail (or put straight before it) is final.
-    void Pass(std::string line);
+    void Pass(Held held);
+    void HandOn();
 
     Consumer consumer_;
     std::size_t batchSize_;
     std::vector<std::string> batch_;
-    std::array<std::string, TailSize> tail_;
+    std::vector<Origin> batchOrigins_;
+    std::array<Held, TailSize> tail_;
     std::size_t held_ = 0;  // lines in tail_, the oldest first
     Index count_ = 0;
+    Origin origin_ = 0;
 };
 
 }  // namespace kkm

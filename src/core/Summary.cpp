@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "Cp1251.h"
+#include "Error.h"
 #include "NumberText.h"
 #include "fmKKM.h"
 
@@ -13,30 +14,42 @@ namespace kkm {
 
 namespace {
 
-inline constexpr Cp1251Literal January{"Январь"};
-inline constexpr Cp1251Literal February{"Февраль"};
-inline constexpr Cp1251Literal March{"Март"};
-inline constexpr Cp1251Literal April{"Апрель"};
-inline constexpr Cp1251Literal May{"Май"};
-inline constexpr Cp1251Literal June{"Июнь"};
-inline constexpr Cp1251Literal July{"Июль"};
-inline constexpr Cp1251Literal August{"Август"};
-inline constexpr Cp1251Literal September{"Сентябрь"};
-inline constexpr Cp1251Literal October{"Октябрь"};
-inline constexpr Cp1251Literal November{"Ноябрь"};
-inline constexpr Cp1251Literal December{"Декабрь"};
+// The twelve names, January first, in one text split at its blanks.
+inline constexpr Cp1251Literal MonthNameList{
+    "Январь Февраль Март Апрель Май Июнь Июль Август Сентябрь Октябрь Ноябрь Декабрь"};
 
-inline constexpr std::array<std::string_view, 12> MonthNames{
-    January.View(), February.View(), March.View(),     April.View(),
-    May.View(),     June.View(),     July.View(),      August.View(),
-    September.View(), October.View(), November.View(), December.View(),
-};
+constexpr std::array<std::string_view, 12> SplitMonthNames() {
+    std::array<std::string_view, 12> names{};
+    const std::string_view list = MonthNameList.View();
+    std::size_t begin = 0;
+    for (std::string_view& name : names) {
+        std::size_t end = list.find(' ', begin);
+        if (end == std::string_view::npos) end = list.size();
+        name = list.substr(begin, end - begin);
+        begin = end + 1;
+    }
+    return names;
+}
+inline constexpr std::array<std::string_view, 12> MonthNames = SplitMonthNames();
+static_assert(MonthNames[11].size() == 7 && MonthNames[0].size() == 6);
 
 // A summary line begins with "Месяц MM год" (or "Год"): the month number in
 // characters 7 and 8, and 12 characters in all that the name replaces.
 constexpr std::size_t MonthDigitsAt = 6;
 constexpr std::size_t MonthDigitsCount = 2;
 constexpr std::size_t HeadLength = 12;
+
+// One row: the left line, then the right one right-aligned so that it ends
+// in column 85.
+std::string TwoColumnRow(std::string_view left, std::string_view right) {
+    // A left line that already reaches column 85 leaves no field at all.
+    constexpr auto RowWidth = static_cast<std::size_t>(SummaryRowWidth);
+    const std::size_t width = left.size() < RowWidth ? RowWidth - left.size() : 0;
+    std::string row;
+    row.reserve(left.size() + width);
+    row.append(left).append(PadLeftStr(right, ' ', static_cast<std::uint8_t>(width)));
+    return row;
+}
 
 }  // namespace
 
@@ -63,7 +76,14 @@ void NameMonthLine(std::string_view line, TextLines& summary) {
 void NameMonths(const TextLines& report, TextLines& summary) {
     summary.Clear();
     summary.Items().reserve(report.Items().size());
-    for (const std::string& line : report.Items()) NameMonthLine(line, summary);
+    const auto& lines = report.Items();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        try {
+            NameMonthLine(lines[i], summary);
+        } catch (const KkmError& error) {
+            throw LineError(error.Message(), i);
+        }
+    }
 }
 
 void LayOutTwoColumns(TextLines& summary, TextLines& scratch) {
@@ -71,22 +91,9 @@ void LayOutTwoColumns(TextLines& summary, TextLines& scratch) {
     const auto& lines = summary.Items();
     const std::size_t count = lines.size();
     scratch.Items().reserve((count + 1) / 2);
-
-    constexpr auto RowWidth = static_cast<std::size_t>(SummaryRowWidth);
     for (std::size_t i = 0; i < count; i += 2) {
-        const std::string_view left = lines[i];
-        const std::string_view right = i + 1 < count ? std::string_view(lines[i + 1]) : "";
-
-        // The right line ends in column 85. A left line that already reaches
-        // that column leaves no field at all, so the row is the left line.
-        const std::size_t width = left.size() < RowWidth ? RowWidth - left.size() : 0;
-
-        std::string row;
-        row.reserve(left.size() + width);
-        row.append(left).append(PadLeftStr(right, ' ', static_cast<std::uint8_t>(width)));
-        scratch.Add(std::move(row));
+        scratch.Add(TwoColumnRow(lines[i], i + 1 < count ? std::string_view(lines[i + 1]) : ""));
     }
-
     // The scratch keeps its rows; the summary takes a copy of them.
     summary.Items() = scratch.Items();
 }

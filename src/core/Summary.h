@@ -20,12 +20,16 @@ std::string_view MonthName(std::int32_t month) noexcept;
 void NameMonthLine(std::string_view line, TextLines& summary);
 
 // Clears the summary, then names every report line in order. An error ends
-// the pass; the lines named before it stay.
+// the pass, as LineError with the index of the report line; the lines named
+// before it stay.
 void NameMonths(const TextLines& report, TextLines& summary);
 
 // Lays the summary out in pairs, one row each: the first line at the left,
-// the second right-aligned to column 85. The rows are built in `scratch`
-// (cleared first, keeps the rows) and then replace the summary's lines.
+// the second right-aligned to column 85 (not shown when it does not fit
+// beside the first; a first line that already reaches column 85 is the row
+// alone). The rows are built in
+// `scratch` (cleared first, keeps the rows) and then replace the summary's
+// lines.
 void LayOutTwoColumns(TextLines& summary, TextLines& scratch);
 
 }  // namespace kkm

@@ -7,37 +7,13 @@
 #pragma once
 
 #include <cstddef>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace kkm {
+#include "LineSplitter.h"
 
-// Calls fn(std::string_view line) for every line of a text, in order, without
-// copying: CR LF, a lone LF and a lone CR each end a line; a break at the
-// very end starts no further line; the empty text has no lines.
-//
-// Line ends are found with memchr, which looks at many bytes at a time: an
-// LF first, then a CR in the stretch before it.
-template <class LineFn>
-void ForEachLine(std::string_view text, LineFn&& fn) {
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    const auto find = [](const char* from, const char* to, char c) {
-        const void* hit = std::memchr(from, c, static_cast<std::size_t>(to - from));
-        return hit != nullptr ? static_cast<const char*>(hit) : to;
-    };
-    const char* lf = p < end ? find(p, end, '\n') : end;  // the next LF at or after p, or end
-    while (p < end) {
-        if (lf < p) lf = find(p, end, '\n');
-        const char* const stop = find(p, lf, '\r');  // a CR before the LF ends the line first
-        fn(std::string_view(p, static_cast<std::size_t>(stop - p)));
-        if (stop == end) break;
-        p = stop + 1;
-        if (*stop == '\r' && p < end && *p == '\n') ++p;
-    }
-}
+namespace kkm {
 
 class TextLines {
 public:
@@ -46,7 +22,7 @@ public:
     TextLines() = default;
     explicit TextLines(std::vector<std::string> lines) : lines_(std::move(lines)) {}
 
-    // Splits text into lines with the rules of ForEachLine.
+    // Splits a whole text into its lines (LineSplitter).
     static TextLines FromText(std::string_view text);
 
     // The lines joined with `separator` after each line but the last.

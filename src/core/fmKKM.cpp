@@ -1,8 +1,7 @@
 #include "fmKKM.h"
 
 #include <cstddef>
-
-#include "NumberText.h"
+#include <limits>
 
 namespace kkm {
 
@@ -26,7 +25,7 @@ std::string FormatFixed(std::string_view text, std::size_t decimals, std::string
         for (std::size_t i = mark + 1; i < text.size(); ++i) {
             if (!IsMark(text[i])) fraction.push_back(text[i]);
         }
-        if (integer.empty()) integer = "0";
+        if (integer.empty()) integer.assign(1, '0');
     }
     fraction.resize(decimals, '0');  // cuts (never rounds) or fills on the right
 
@@ -51,12 +50,80 @@ std::string FormatSum2(std::string_view text) { return FormatFixed(text, 2, "0.0
 // An empty quantity means one piece, hence "1.000" rather than zero.
 std::string FormatQty3(std::string_view text) { return FormatFixed(text, 3, "1.000"); }
 
-std::string ToLocaleNumber(std::string_view text) {
+std::string ToLocaleNumber(std::string_view text, const NumberFormat& format) {
     std::string number = FormatQty3(KeepNumChars(text));
     // Only digits and marks went in, and FormatQty3 dropped every mark but
     // the one it wrote as ".": the point is the only one in the text.
-    number[number.find('.')] = LocaleDecimalMark();
+    number[number.find('.')] = format.DecimalMark;
     return number;
+}
+
+namespace {
+
+// ReadLocaleNumber in one pass over the text, without the two intermediate
+// texts: KeepNumChars keeps digits, "." and ","; the first mark splits the
+// integer digits from the fraction digits and later marks are dropped;
+// FormatQty3 cuts or fills the fraction to three digits (and makes the empty
+// text "1.000"); TextToAmount then reads a plain positive decimal, which is
+// out of range only when its integer part is. So the value is
+// integer * 10000 + fraction * 10, where it fits.
+//
+// False when it does not fit: the caller then takes the general way, which
+// raises the error with its exact message.
+bool ReadNumberCharsAtOnce(std::string_view text, Amount& value) noexcept {
+    // At most 15 significant integer digits can fit: 10^15 * 10000 is
+    // already beyond the Amount range, and 15 nines times 10000 plus the
+    // fraction still fit an unsigned 64-bit number.
+    constexpr int MaxIntegerDigits = 15;
+
+    std::uint64_t integer = 0;
+    int integerDigits = 0;  // significant ones: leading zeros are skipped
+    std::uint64_t fraction = 0;
+    int fractionDigits = 0;
+    bool seenMark = false;
+    bool seenNumberChar = false;
+
+    for (const char c : text) {
+        if (c >= '0' && c <= '9') {
+            seenNumberChar = true;
+            const auto digit = static_cast<std::uint64_t>(c - '0');
+            if (seenMark) {
+                if (fractionDigits < 3) {
+                    fraction = fraction * 10 + digit;
+                    ++fractionDigits;
+                }
+            } else if (integerDigits > 0 || digit != 0) {
+                if (++integerDigits > MaxIntegerDigits) return false;
+                integer = integer * 10 + digit;
+            }
+        } else if (IsMark(c)) {
+            seenMark = true;
+            seenNumberChar = true;
+        }
+    }
+    if (!seenNumberChar) integer = 1;  // FormatQty3 of the empty text is "1.000"
+    for (; fractionDigits < 3; ++fractionDigits) fraction *= 10;
+
+    const std::uint64_t units =
+        integer * static_cast<std::uint64_t>(Amount::UnitsPerOne) + fraction * 10;
+    if (units > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+        return false;
+    }
+    value = Amount::FromUnits(static_cast<std::int64_t>(units));
+    return true;
+}
+
+}  // namespace
+
+Amount ReadLocaleNumber(std::string_view text, const NumberFormat& format) {
+    // The one-pass reading holds for every mark but a digit, which
+    // TextToAmount would read as part of the integer digits.
+    const char mark = format.DecimalMark;
+    if (mark < '0' || mark > '9') {
+        Amount value;
+        if (ReadNumberCharsAtOnce(text, value)) return value;
+    }
+    return TextToAmount(ToLocaleNumber(text, format), format);
 }
 
 std::string PadLeftStr(std::string_view text, char fill, std::uint8_t width) {

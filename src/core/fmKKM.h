@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "NumberText.h"
+
 namespace kkm {
 
 // Keeps only "0".."9", "." and "," in their order.
@@ -20,8 +22,14 @@ std::string FormatSum2(std::string_view text);
 std::string FormatQty3(std::string_view text);
 
 // FormatQty3 of KeepNumChars of the text, with its "." replaced by the
-// locale's decimal mark: something TextToAmount reads.
-std::string ToLocaleNumber(std::string_view text);
+// decimal mark of `format`: something TextToAmount reads.
+std::string ToLocaleNumber(std::string_view text, const NumberFormat& format);
+
+// TextToAmount of ToLocaleNumber of the text: the value of a total read from
+// a report. Only digits, "." and "," count; a text without any of them reads
+// as one. Throws TextToAmount's error (with the cleaned text in it) when
+// the value does not fit an Amount.
+Amount ReadLocaleNumber(std::string_view text, const NumberFormat& format);
 
 // Exactly `width` characters: the text right-aligned in a field of `fill`,
 // or `width` fill characters when the text is longer than the field.

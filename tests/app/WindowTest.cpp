@@ -21,20 +21,21 @@
 #include "Gauge.h"
 #include "Locale.h"
 #include "NumberText.h"
+#include "TestText.h"
 #include "TextArea.h"
 #include "Unit1.h"
 
 namespace {
 
-// The worked example of a cash-register report: two months, eleven lines.
-const QStringList kWorkedExample = {
-    QStringLiteral("Итог продаж: 1500.00"),  QStringLiteral("Итог возвратов продаж: 0.00"),
-    QStringLiteral("Дата: 30.01.2008"),      QString(),
-    QStringLiteral("Итог продаж: 1234.50"),  QStringLiteral("Итог возвратов продаж: 100.00"),
-    QStringLiteral("Дата: 31.01.2008"),      QString(),
-    QStringLiteral("Итог продаж: 2000.25"),  QStringLiteral("Итог возвратов продаж: 0.00"),
-    QStringLiteral("Дата: 01.02.2008"),
-};
+// The worked example of a cash-register report (two months, eleven lines)
+// and what the window shows for it, from the fixture files.
+const QString kWorkedExample = QString::fromStdString(kkm::test::FixturePath(kkm::test::worked::Source));
+
+QStringList Expected(const char* view) {
+    QStringList lines;
+    for (const std::string& line : kkm::test::worked::Expected(view)) lines << kkm::FromCp1251(line);
+    return lines;
+}
 
 class WindowTest : public testing::Test {
 protected:
@@ -170,7 +171,7 @@ TEST_F(WindowTest, StartsWithEveryControlInItsInitialState) {
     EXPECT_EQ(Get<QPushButton>("Button3")->geometry(), QRect(520, 8, 113, 25));
     EXPECT_EQ(Get<QLineEdit>("Edit1")->geometry(), QRect(24, 280, 321, 21));
     EXPECT_EQ(Box("CheckBox8")->text(), QStringLiteral("Все"));
-    EXPECT_EQ(kkm::LocaleDecimalMark(), ',');
+    EXPECT_EQ(form_->NumberFormat().DecimalMark, ',');
     EXPECT_TRUE(dialogs_->infos.empty());
     EXPECT_TRUE(dialogs_->errors.empty());
 }
@@ -260,72 +261,49 @@ TEST_F(WindowTest, CancellingTheDialogChangesNothing) {
 // ---- The report -----------------------------------------------------------
 
 TEST_F(WindowTest, AFullRunGoesThroughToTwoColumns) {
-    Open(WriteReport("example.txt", kWorkedExample));
+    Open(kWorkedExample);
     Click("Button3");
 
-    const QStringList report = {
-        "30.01.2008",
-        "1500.00      / продаж: 1500",
-        "0.00     / возвратов: 0",
-        "31.01.2008",
-        "1234.50      / продаж: 2734,5",
-        "100.00     / возвратов: 100",
-        "----------------------------------",
-        "Месяц 01 год 2008 продажи:  2734.50",
-        "Месяц 01 год 2008 возврат продаж: 100.00",
-        " ",
-        "01.02.2008",
-        "2000.25      / продаж: 4734,75",
-        "0.00     / возвратов: 100",
-        "==================================",
-        "Месяц 02 Год 2008 продаж: 2000.25",
-        "Месяц 02 Год 2008 возврат продаж: 0.00",
-        " ",
-    };
+    const QStringList report = Expected("full");
     EXPECT_EQ(Lines("RichEdit3"), report);
-    EXPECT_EQ(Get<QLineEdit>("Edit2")->text(), QStringLiteral("4734.75"));
-    EXPECT_EQ(Get<QLineEdit>("Edit3")->text(), QStringLiteral("100.00"));
+    EXPECT_EQ((QStringList{Get<QLineEdit>("Edit2")->text(), Get<QLineEdit>("Edit3")->text()}),
+              Expected("totals"));
     ASSERT_EQ(dialogs_->infos.size(), 1u);
     EXPECT_EQ(dialogs_->infos[0].text, QStringLiteral("Отчет сформирован!"));
     EXPECT_EQ(dialogs_->infos[0].caption, form_->ApplicationTitle());
     EXPECT_TRUE(Get<QPushButton>("Button1")->isEnabled());
     EXPECT_EQ(Get<TGauge>("Gauge1")->MaxValue(), 11);
     EXPECT_EQ(Get<TGauge>("Gauge1")->Progress(), 11);
-    EXPECT_EQ(Lines("RichEdit2"), kWorkedExample);  // the source is only read
+    // The source is only read.
+    QStringList source;
+    const kkm::TextLines sourceLines = kkm::test::worked::SourceLines();
+    for (const std::string& line : sourceLines.Items()) source << kkm::FromCp1251(line);
+    EXPECT_EQ(Lines("RichEdit2"), source);
 
     Click("Button1");
-    const QStringList brief = {report[7], report[8], report[14], report[15]};
+    const QStringList brief = Expected("brief");
     EXPECT_EQ(Lines("RichEdit3"), brief);
 
     Click("Button4");
-    const QStringList named = {
-        "Январь 2008 продажи:  2734.50",
-        "Январь 2008 возврат продаж: 100.00",
-        "Февраль 2008 продаж: 2000.25",
-        "Февраль 2008 возврат продаж: 0.00",
-    };
-    EXPECT_EQ(Lines("RichEdit4"), named);
+    EXPECT_EQ(Lines("RichEdit4"), Expected("names"));
     EXPECT_EQ(Lines("RichEdit3"), brief);
 
     Click("Button5");
-    const auto row = [](const QString& left, const QString& right) {
-        return left + QString(85 - left.size() - right.size(), u' ') + right;
-    };
-    const QStringList rows = {row(named[0], named[1]), row(named[2], named[3])};
+    const QStringList rows = Expected("columns");
     EXPECT_EQ(Lines("RichEdit4"), rows);
     EXPECT_EQ(Lines("RichEdit5"), rows);
-    EXPECT_EQ(rows[0].size(), 85);
     EXPECT_TRUE(dialogs_->errors.empty());
 }
 
 TEST_F(WindowTest, ASecondRunGivesTheSameReport) {
-    Open(WriteReport("example.txt", kWorkedExample));
+    Open(kWorkedExample);
     Click("Button3");
     const QStringList first = Lines("RichEdit3");
-    const kkm::ReportState state = form_->ReportState();
+    Get<QLineEdit>("Edit2")->clear();
     Click("Button3");
     EXPECT_EQ(Lines("RichEdit3"), first);
-    EXPECT_EQ(form_->ReportState(), state);
+    EXPECT_EQ((QStringList{Get<QLineEdit>("Edit2")->text(), Get<QLineEdit>("Edit3")->text()}),
+              Expected("totals"));
     EXPECT_EQ(dialogs_->infos.size(), 2u);
 }
 
@@ -339,7 +317,7 @@ TEST_F(WindowTest, AnEmptySourceGivesTheClosingLinesOnly) {
 }
 
 TEST_F(WindowTest, ARunStopsAtABadDateAndKeepsWhatItWrote) {
-    Open(WriteReport("example.txt", kWorkedExample));
+    Open(kWorkedExample);
     Click("Button3");
     ASSERT_EQ(Get<QLineEdit>("Edit2")->text(), QStringLiteral("4734.75"));
 
@@ -390,7 +368,7 @@ TEST_F(WindowTest, ARunRedrawsTheGaugeAtMostOncePerCent) {
 // ---- Month names and two columns ------------------------------------------
 
 TEST_F(WindowTest, MonthNamingStopsAtTheFirstBadLineAndKeepsTheNamedLines) {
-    Open(WriteReport("example.txt", kWorkedExample));
+    Open(kWorkedExample);
     Click("Button3");
     Click("Button4");  // on the full report, not the brief one
 
@@ -569,14 +547,14 @@ TEST_F(WindowTest, FollowsTheLocaleWhenItChanges) {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QEvent change(QEvent::LocaleChange);
     QApplication::sendEvent(form_.get(), &change);
-    EXPECT_EQ(kkm::LocaleDecimalMark(), '.');
+    EXPECT_EQ(form_->NumberFormat().DecimalMark, '.');
     EXPECT_EQ(Get<QDateEdit>("DateTimePicker1")->text(), QStringLiteral("3/13/2008"));
     Click("CheckBox5");
     EXPECT_EQ(Lines("RichEdit1"), QStringList{"3/13/08 - 12/31/08"});
 
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     QApplication::sendEvent(form_.get(), &change);
-    EXPECT_EQ(kkm::LocaleDecimalMark(), ',');
+    EXPECT_EQ(form_->NumberFormat().DecimalMark, ',');
     EXPECT_EQ(Get<QDateEdit>("DateTimePicker1")->text(), QStringLiteral("13.03.2008"));
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Cp1251Codec.h"
+#include "TestText.h"
 
 namespace {
 
@@ -81,19 +82,13 @@ protected:
     QTemporaryDir dir_;
 };
 
-// The worked example of a two-month report, with the decimal mark ",".
-const char* const WorkedExample =
-    "Итог продаж: 1500.00\n"
-    "Итог возвратов продаж: 0.00\n"
-    "Дата: 30.01.2008\n"
-    "\n"
-    "Итог продаж: 1234.50\n"
-    "Итог возвратов продаж: 100.00\n"
-    "Дата: 31.01.2008\n"
-    "\n"
-    "Итог продаж: 2000.25\n"
-    "Итог возвратов продаж: 0.00\n"
-    "Дата: 01.02.2008\n";
+// The worked example of a two-month report; its expected outputs are for
+// the decimal mark ",".
+const QString WorkedExample = QString::fromStdString(kkm::test::FixturePath(kkm::test::worked::Source));
+
+std::string WorkedExpected(const char* view) {
+    return ReadBytes(QString::fromStdString(kkm::test::FixturePath("worked-example/" + std::string(view) + ".txt")));
+}
 
 TEST(SampleReport, EveryViewInBothEncodingsMatchesItsExpectedFile) {
     struct Case {
@@ -126,35 +121,25 @@ TEST(SampleReport, EveryViewInBothEncodingsMatchesItsExpectedFile) {
     }
 }
 
-TEST_F(KkmReportTest, WorkedExampleGivesTheWindowsTexts) {
-    const QString source = Source(QStringLiteral("example.txt"), WorkedExample);
+TEST(WorkedExample, EveryViewGivesTheWindowsTexts) {
     const QStringList mark{QStringLiteral("--decimal-mark"), QStringLiteral(",")};
-
-    const Result full = KkmReport(mark + QStringList{source});
-    EXPECT_EQ(full.ExitCode, 0);
-    EXPECT_EQ(full.Out, Lines({
-                            "30.01.2008",
-                            "1500.00      / продаж: 1500",
-                            "0.00     / возвратов: 0",
-                            "31.01.2008",
-                            "1234.50      / продаж: 2734,5",
-                            "100.00     / возвратов: 100",
-                            "----------------------------------",
-                            "Месяц 01 год 2008 продажи:  2734.50",
-                            "Месяц 01 год 2008 возврат продаж: 100.00",
-                            " ",
-                            "01.02.2008",
-                            "2000.25      / продаж: 4734,75",
-                            "0.00     / возвратов: 100",
-                            "==================================",
-                            "Месяц 02 Год 2008 продаж: 2000.25",
-                            "Месяц 02 Год 2008 возврат продаж: 0.00",
-                            " ",
-                        }));
-
-    const Result totals = KkmReport(QStringList{QStringLiteral("--totals")} + mark + QStringList{source});
-    EXPECT_EQ(totals.ExitCode, 0);
-    EXPECT_EQ(totals.Out, "4734.75\n100.00\n");
+    struct Case {
+        QStringList arguments;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{}, "full"},
+        {{QStringLiteral("--view"), QStringLiteral("brief")}, "brief"},
+        {{QStringLiteral("--view"), QStringLiteral("names")}, "names"},
+        {{QStringLiteral("--view"), QStringLiteral("columns")}, "columns"},
+        {{QStringLiteral("--totals")}, "totals"},
+    };
+    for (const Case& c : cases) {
+        const Result result = KkmReport(c.arguments + mark + QStringList{WorkedExample});
+        EXPECT_EQ(result.ExitCode, 0) << c.expected;
+        EXPECT_EQ(result.Out, WorkedExpected(c.expected)) << c.expected;
+        EXPECT_EQ(result.Err, "") << c.expected;
+    }
 }
 
 TEST_F(KkmReportTest, EmptySourceGivesTheClosingLinesAndZeroTotals) {

@@ -9,14 +9,14 @@
 #include <string_view>
 
 #include "Cp1251.h"
-#include "DecimalMarkGuard.h"
 #include "Error.h"
 #include "NumberText.h"
 
 namespace kkm {
 namespace {
 
-using test::DecimalMarkGuard;
+const NumberFormat Point{'.'};
+const NumberFormat Comma{','};
 
 constexpr std::int64_t MaxUnits = std::numeric_limits<std::int64_t>::max();
 constexpr std::int64_t MinUnits = std::numeric_limits<std::int64_t>::min();
@@ -77,7 +77,6 @@ TEST(AmountTest, ResultOutsideTheRangeIsAnError) {
 // --- AmountToText ----------------------------------------------------------
 
 TEST(AmountToTextTest, WritesDigitsAndOnlyTheDecimalsThatAreNotZero) {
-    DecimalMarkGuard mark('.');
     struct Case {
         std::int64_t units;
         const char* text;
@@ -96,24 +95,31 @@ TEST(AmountToTextTest, WritesDigitsAndOnlyTheDecimalsThatAreNotZero) {
         {MinUnits, "-922337203685477.5808"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(AmountToText(Units(c.units)), c.text) << "units " << c.units;
+        EXPECT_EQ(AmountToText(Units(c.units), Point), c.text) << "units " << c.units;
     }
 }
 
-TEST(AmountToTextTest, WritesTheCurrentLocaleMark) {
-    {
-        DecimalMarkGuard mark(',');
-        EXPECT_EQ(AmountToText(Units(125000)), "12,5");
-        EXPECT_EQ(AmountToText(Units(1000000)), "100");
+TEST(AmountToTextTest, WritesTheFormatsMark) {
+    EXPECT_EQ(AmountToText(Units(125000), Comma), "12,5");
+    EXPECT_EQ(AmountToText(Units(1000000), Comma), "100");
+    EXPECT_EQ(AmountToText(Units(125000), Point), "12.5");
+    EXPECT_EQ(AmountToText(Units(-125001), NumberFormat{'\xB7'}), "-12\xB7" "5001");
+}
+
+// The text written into a caller's buffer is AmountToText's, whatever the
+// buffer held before.
+TEST(AmountToTextTest, BufferedTextIsTheSame) {
+    AmountTextBuffer buffer;
+    buffer.fill('#');
+    for (const std::int64_t units : {std::int64_t{0}, std::int64_t{7}, std::int64_t{-1}, std::int64_t{99990000},
+                                     MaxUnits, MinUnits}) {
+        EXPECT_EQ(AmountText(Units(units), Comma, buffer), AmountToText(Units(units), Comma)) << units;
     }
-    DecimalMarkGuard mark('.');
-    EXPECT_EQ(AmountToText(Units(125000)), "12.5");
 }
 
 // --- TextToAmount ----------------------------------------------------------
 
 TEST(TextToAmountTest, ReadsTextsThatFitThePattern) {
-    DecimalMarkGuard mark(',');
     struct Case {
         std::string_view text;
         std::int64_t units;
@@ -160,7 +166,7 @@ TEST(TextToAmountTest, ReadsTextsThatFitThePattern) {
     };
     for (const Case& c : cases) {
         try {
-            EXPECT_EQ(TextToAmount(c.text), Units(c.units)) << "text '" << c.text << "'";
+            EXPECT_EQ(TextToAmount(c.text, Comma), Units(c.units)) << "text '" << c.text << "'";
         } catch (const KkmError& error) {
             ADD_FAILURE() << "text '" << c.text << "' failed: " << error.Message();
         }
@@ -168,7 +174,6 @@ TEST(TextToAmountTest, ReadsTextsThatFitThePattern) {
 }
 
 TEST(TextToAmountTest, RejectsOtherTextsNamingTheWholeText) {
-    DecimalMarkGuard mark(',');
     const std::string_view texts[] = {
         "",
         " ",
@@ -194,19 +199,15 @@ TEST(TextToAmountTest, RejectsOtherTextsNamingTheWholeText) {
         "1E999999999999999999999999",
     };
     for (const std::string_view text : texts) {
-        EXPECT_EQ(ErrorOf([&] { return TextToAmount(text); }), NotFloat(text)) << "text '" << text << "'";
+        EXPECT_EQ(ErrorOf([&] { return TextToAmount(text, Comma); }), NotFloat(text)) << "text '" << text << "'";
     }
 }
 
-TEST(TextToAmountTest, ExpectsTheCurrentLocaleMark) {
-    {
-        DecimalMarkGuard mark('.');
-        EXPECT_EQ(TextToAmount("1.5"), Units(15000));
-        EXPECT_THROW(TextToAmount("1,5"), KkmError);
-    }
-    DecimalMarkGuard mark(',');
-    EXPECT_EQ(TextToAmount("1,5"), Units(15000));
-    EXPECT_THROW(TextToAmount("1.5"), KkmError);
+TEST(TextToAmountTest, ExpectsTheFormatsMark) {
+    EXPECT_EQ(TextToAmount("1.5", Point), Units(15000));
+    EXPECT_THROW(TextToAmount("1,5", Point), KkmError);
+    EXPECT_EQ(TextToAmount("1,5", Comma), Units(15000));
+    EXPECT_THROW(TextToAmount("1.5", Comma), KkmError);
 }
 
 // Whatever AmountToText writes, TextToAmount reads back to the same amount.
@@ -214,16 +215,15 @@ TEST(TextToAmountTest, ReadsBackEveryAmountToText) {
     std::mt19937_64 random(20240601);
     std::uniform_int_distribution<std::int64_t> anyUnits(MinUnits, MaxUnits);
     std::uniform_int_distribution<std::int64_t> smallUnits(-2000000, 2000000);
-    for (const char markChar : {'.', ','}) {
-        DecimalMarkGuard mark(markChar);
+    for (const NumberFormat format : {Point, Comma}) {
         for (const std::int64_t units : {std::int64_t{0}, std::int64_t{1}, std::int64_t{-1}, MaxUnits,
                                          MinUnits, MaxUnits - 1, MinUnits + 1}) {
-            EXPECT_EQ(TextToAmount(AmountToText(Units(units))), Units(units)) << units;
+            EXPECT_EQ(TextToAmount(AmountToText(Units(units), format), format), Units(units)) << units;
         }
         for (int i = 0; i < 2000; ++i) {
             const std::int64_t units = i % 2 == 0 ? anyUnits(random) : smallUnits(random);
-            const std::string text = AmountToText(Units(units));
-            ASSERT_EQ(TextToAmount(text), Units(units)) << "text " << text << ", mark " << markChar;
+            const std::string text = AmountToText(Units(units), format);
+            ASSERT_EQ(TextToAmount(text, format), Units(units)) << "text " << text << ", mark " << format.DecimalMark;
         }
     }
 }
@@ -272,6 +272,32 @@ TEST(TextToIntegerTest, ReadsDecimalAndHexadecimalNumbers) {
             EXPECT_EQ(TextToInteger(c.text), c.value) << "text '" << c.text << "'";
         } catch (const KkmError& error) {
             ADD_FAILURE() << "text '" << c.text << "' failed: " << error.Message();
+        }
+    }
+}
+
+// Plain digits up to nine of them are read at once, longer ones and every
+// other text by the whole pattern: both must give the plain decimal value,
+// or the error once it leaves the 32-bit range.
+TEST(TextToIntegerTest, PlainDigitsOfAnyLengthReadAsDecimals) {
+    std::mt19937 random(1999);
+    std::uniform_int_distribution<int> digit(0, 9);
+    for (std::size_t length = 1; length <= 12; ++length) {
+        for (int n = 0; n < 300; ++n) {
+            std::string text;
+            for (std::size_t i = 0; i < length; ++i) text += static_cast<char>('0' + digit(random));
+            if (n == 0) text.assign(length, '9');
+            if (n == 1) text.assign(length, '0');
+            const std::int64_t value = std::stoll(text);
+            for (const std::string& written : {text, " " + text, "+" + text, "-" + text}) {
+                const std::int64_t expected = written[0] == '-' ? -value : value;
+                if (expected >= INT32_MIN && expected <= INT32_MAX) {
+                    ASSERT_EQ(TextToInteger(written), expected) << written;
+                } else {
+                    ASSERT_EQ(ErrorOf([&] { return TextToInteger(written); }),
+                              "'" + written + "' is not a valid integer value");
+                }
+            }
         }
     }
 }

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
 #include <string>
 #include <string_view>
 
 #include "Cp1251.h"
-#include "DecimalMarkGuard.h"
 #include "Error.h"
 #include "NumberText.h"
 #include "fmKKM.h"
@@ -15,7 +15,8 @@
 namespace kkm {
 namespace {
 
-using test::DecimalMarkGuard;
+const NumberFormat Point{'.'};
+const NumberFormat Comma{','};
 
 TEST(KeepNumCharsTest, KeepsOnlyDigitsPointsAndCommas) {
     static constexpr Cp1251Literal SumLine{"Сумма: 1 234,50 руб."};
@@ -59,12 +60,12 @@ TEST(FormatFixedTest, WritesAPointAndAFixedCountOfCutDecimals) {
 // Month sums are written as FormatSum2 of AmountToText: always a point and two
 // decimals, whichever mark the locale uses.
 TEST(FormatFixedTest, NormalisesAmountTextUnderEitherMark) {
-    for (const char markChar : {'.', ','}) {
-        DecimalMarkGuard mark(markChar);
-        EXPECT_EQ(FormatSum2(AmountToText(Amount::FromUnits(125000))), "12.50") << markChar;
-        EXPECT_EQ(FormatSum2(AmountToText(Amount::FromUnits(-1))), "-0.00") << markChar;
-        EXPECT_EQ(FormatSum2(AmountToText(Amount::FromUnits(0))), "0.00") << markChar;
-        EXPECT_EQ(FormatSum2(AmountToText(Amount::FromUnits(123456789))), "12345.67") << markChar;
+    for (const NumberFormat format : {Point, Comma}) {
+        const char mark = format.DecimalMark;
+        EXPECT_EQ(FormatSum2(AmountToText(Amount::FromUnits(125000), format)), "12.50") << mark;
+        EXPECT_EQ(FormatSum2(AmountToText(Amount::FromUnits(-1), format)), "-0.00") << mark;
+        EXPECT_EQ(FormatSum2(AmountToText(Amount::FromUnits(0), format)), "0.00") << mark;
+        EXPECT_EQ(FormatSum2(AmountToText(Amount::FromUnits(123456789), format)), "12345.67") << mark;
     }
 }
 
@@ -86,12 +87,8 @@ TEST(ToLocaleNumberTest, GivesDigitsTheLocaleMarkAndThreeDecimals) {
         {"1,234.56", "1,234", "1.234"},
     };
     for (const Case& c : cases) {
-        {
-            DecimalMarkGuard mark(',');
-            EXPECT_EQ(ToLocaleNumber(c.text), c.comma) << "text '" << c.text << "'";
-        }
-        DecimalMarkGuard mark('.');
-        EXPECT_EQ(ToLocaleNumber(c.text), c.point) << "text '" << c.text << "'";
+        EXPECT_EQ(ToLocaleNumber(c.text, Comma), c.comma) << "text '" << c.text << "'";
+        EXPECT_EQ(ToLocaleNumber(c.text, Point), c.point) << "text '" << c.text << "'";
     }
 }
 
@@ -111,15 +108,60 @@ TEST(ToLocaleNumberTest, ResultIsReadByTextToAmount) {
         {".", 0},
         {"0.00049", 0},  // cut to three decimals before reading
     };
-    for (const char markChar : {'.', ','}) {
-        DecimalMarkGuard mark(markChar);
+    for (const NumberFormat format : {Point, Comma}) {
         for (const Case& c : cases) {
             try {
-                EXPECT_EQ(TextToAmount(ToLocaleNumber(c.text)), Amount::FromUnits(c.units))
-                    << "text '" << c.text << "', mark " << markChar;
+                EXPECT_EQ(TextToAmount(ToLocaleNumber(c.text, format), format), Amount::FromUnits(c.units))
+                    << "text '" << c.text << "', mark " << format.DecimalMark;
             } catch (const KkmError& error) {
                 ADD_FAILURE() << "text '" << c.text << "' failed: " << error.Message();
             }
+        }
+    }
+}
+
+// ReadLocaleNumber reads a total in one pass where it can; whatever the text
+// and the mark, it must give what TextToAmount gives for ToLocaleNumber of
+// the text, error messages included (and at the end of the range too).
+TEST(ReadLocaleNumberTest, AgreesWithTextToAmountOfToLocaleNumber) {
+    static constexpr Cp1251Literal Letters{"рИ"};
+    const std::string alphabet = "0000123456789..,,- eE+a" + Letters.Str();
+    std::mt19937 random(20080330);
+    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+    std::uniform_int_distribution<int> length(0, 24);
+    std::uniform_int_distribution<int> digit(0, 9);
+
+    // The two usual marks, and marks that TextToAmount could mistake for
+    // part of a number (a digit makes the one-pass reading step aside).
+    for (const char mark : {'.', ',', ' ', '-', 'e', '5', '\xB7'}) {
+        const NumberFormat format{mark};
+        for (int n = 0; n < 4000; ++n) {
+            std::string text;
+            if (n % 4 == 0) {
+                // Long runs of digits around the 15 that fit.
+                text.assign(static_cast<std::size_t>(length(random) % 4), '0');
+                const int digits = 13 + length(random) % 6;
+                for (int d = 0; d < digits; ++d) text += static_cast<char>('0' + digit(random));
+                text += (n % 8 == 0) ? "," : ".";
+                for (int d = 0; d < 4; ++d) text += static_cast<char>('0' + digit(random));
+            } else {
+                for (int i = length(random); i > 0; --i) text += alphabet[pick(random)];
+            }
+            SCOPED_TRACE(std::string("mark '") + mark + "' text '" + text + "'");
+
+            std::string expected;
+            try {
+                expected = std::to_string(TextToAmount(ToLocaleNumber(text, format), format).Units());
+            } catch (const KkmError& error) {
+                expected = error.Message();
+            }
+            std::string actual;
+            try {
+                actual = std::to_string(ReadLocaleNumber(text, format).Units());
+            } catch (const KkmError& error) {
+                actual = error.Message();
+            }
+            ASSERT_EQ(actual, expected);
         }
     }
 }

@@ -14,20 +14,6 @@
 namespace kkm {
 namespace {
 
-// The decimal mark is process-wide: each test sets "." and puts back the
-// one it found.
-class FuzzRegressionTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        saved_ = LocaleDecimalMark();
-        SetLocaleDecimalMark('.');
-    }
-    void TearDown() override { SetLocaleDecimalMark(saved_); }
-
-private:
-    char saved_ = '.';
-};
-
 // The amount in ten-thousandths, or the error's message.
 struct Parsed {
     std::optional<std::int64_t> units;
@@ -36,7 +22,7 @@ struct Parsed {
 
 Parsed Parse(std::string_view text) {
     try {
-        return {TextToAmount(text).Units(), {}};
+        return {TextToAmount(text, NumberFormat{'.'}).Units(), {}};
     } catch (const KkmError& error) {
         return {std::nullopt, error.Message()};
     }
@@ -47,7 +33,7 @@ Parsed Parse(std::string_view text) {
 // without the sanitizer the wrapped exponent could read a huge value as
 // zero. Exponents beyond any digit count must still decide the result:
 // out of range upwards, zero downwards.
-TEST_F(FuzzRegressionTest, TextToAmountWithExponentsOfManyDigits) {
+TEST(FuzzRegressionTest, TextToAmountWithExponentsOfManyDigits) {
     struct Case {
         std::string_view text;
         std::optional<std::int64_t> units;  // nothing: the text must fail

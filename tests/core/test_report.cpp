@@ -5,27 +5,19 @@
 
 #include <cstdint>
 #include <initializer_list>
-#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "Cp1251.h"
 #include "NumberText.h"
-#include "fmKKM.h"
+#include "TestText.h"
 
 namespace kkm {
 namespace {
 
-// Windows-1251 bytes of a readable literal.
-template <Cp1251Literal S>
-std::string W() {
-    return S.Str();
-}
-
-TextLines Lines(std::initializer_list<std::string> lines) {
-    return TextLines(std::vector<std::string>(lines));
-}
+using test::Lines;
+using test::W;
 
 Amount Units(std::int64_t units) { return Amount::FromUnits(units); }
 
@@ -55,35 +47,18 @@ void AddRecord(std::vector<std::string>& source, std::string_view sales, std::st
     source.push_back(Date(date));
 }
 
-// The worked example: three records over January and February 2008, with
-// two empty lines between them.
-TextLines WorkedExampleSource() {
-    return Lines({
-        W<"Итог продаж: 1500.00">(),
-        W<"Итог возвратов продаж: 0.00">(),
-        W<"Дата: 30.01.2008">(),
-        "",
-        W<"Итог продаж: 1234.50">(),
-        W<"Итог возвратов продаж: 100.00">(),
-        W<"Дата: 31.01.2008">(),
-        "",
-        W<"Итог продаж: 2000.25">(),
-        W<"Итог возвратов продаж: 0.00">(),
-        W<"Дата: 01.02.2008">(),
-    });
-}
-
 // The worked example reads totals written with "." while the locale mark is
 // ",": the report's own number texts follow the locale.
 class ReportTest : public ::testing::Test {
 protected:
-    void SetUp() override { SetLocaleDecimalMark(','); }
-    void TearDown() override { SetLocaleDecimalMark('.'); }
-
     void Feed(const TextLines& source) {
-        for (const std::string& line : source.Items()) ProcessReportLine(state, line, report);
+        for (const std::string& line : source.Items()) Read(state, line, report);
+    }
+    void Read(ReportState& s, std::string_view line, TextLines& r) {
+        ProcessReportLine(s, line, r, format);
     }
 
+    const NumberFormat format{','};
     ReportState state;
     TextLines report;
 };
@@ -92,24 +67,12 @@ protected:
 // The line accumulator.
 
 TEST_F(ReportTest, WorkedExampleWritesRecordsAndTheClosedMonth) {
-    Feed(WorkedExampleSource());
+    Feed(test::worked::SourceLines());
 
-    const TextLines expected = Lines({
-        "30.01.2008",
-        W<"1500.00      / продаж: 1500">(),
-        W<"0.00     / возвратов: 0">(),
-        "31.01.2008",
-        W<"1234.50      / продаж: 2734,5">(),
-        W<"100.00     / возвратов: 100">(),
-        "----------------------------------",
-        W<"Месяц 01 год 2008 продажи:  2734.50">(),
-        W<"Месяц 01 год 2008 возврат продаж: 100.00">(),
-        " ",
-        "01.02.2008",
-        W<"2000.25      / продаж: 4734,75">(),
-        W<"0.00     / возвратов: 100">(),
-    });
-    EXPECT_EQ(report.Items(), expected.Items());
+    // The full report but for the four closing lines the run adds.
+    std::vector<std::string> expected = test::worked::Expected("full");
+    expected.resize(expected.size() - 4);
+    EXPECT_EQ(report.Items(), expected);
 
     ReportState want;
     want.GrandSales = Units(47347500);
@@ -124,14 +87,14 @@ TEST_F(ReportTest, WorkedExampleWritesRecordsAndTheClosedMonth) {
 }
 
 TEST_F(ReportTest, LinesWithoutMarkersChangeNothing) {
-    Feed(WorkedExampleSource());
+    Feed(test::worked::SourceLines());
     const ReportState before = state;
     const TextLines reportBefore = report;
 
     for (const std::string& line :
          {std::string(), std::string(" "), W<"Итог:">(), W<"итог продаж: 5">(),
           W<"Дата 01.03.2008">(), W<"Итог  продаж: 5">(), W<"Кассир: Иванова">()}) {
-        ProcessReportLine(state, line, report);
+        Read(state, line, report);
     }
     EXPECT_EQ(Describe(state), Describe(before));
     EXPECT_EQ(report, reportBefore);
@@ -167,7 +130,7 @@ TEST_F(ReportTest, TotalValueAndRunningLine) {
         SCOPED_TRACE(c.line);
         ReportState s;
         TextLines r;
-        ProcessReportLine(s, c.line, r);
+        Read(s, c.line, r);
         EXPECT_EQ(s.LastSales.Units(), c.units);
         EXPECT_EQ(s.GrandSales.Units(), c.units);
         EXPECT_EQ(s.MonthSales.Units(), c.units);
@@ -211,7 +174,7 @@ TEST_F(ReportTest, MarkersAnywhereInTheLine) {
         SCOPED_TRACE(c.line);
         ReportState s;
         TextLines r;
-        ProcessReportLine(s, c.line, r);
+        Read(s, c.line, r);
         EXPECT_EQ(r.Items(), c.report);
         EXPECT_EQ(s.GrandSales.Units(), c.sales);
         EXPECT_EQ(s.GrandReturns.Units(), c.returns);
@@ -219,9 +182,9 @@ TEST_F(ReportTest, MarkersAnywhereInTheLine) {
 }
 
 TEST_F(ReportTest, ReturnsTotalTouchesOnlyTheReturnsSums) {
-    ProcessReportLine(state, W<"Итог продаж: 10">(), report);
-    ProcessReportLine(state, W<"Итог возвратов продаж: 3,5">(), report);
-    ProcessReportLine(state, W<"Итог возвратов продаж:">(), report);
+    Read(state, W<"Итог продаж: 10">(), report);
+    Read(state, W<"Итог возвратов продаж: 3,5">(), report);
+    Read(state, W<"Итог возвратов продаж:">(), report);
 
     EXPECT_EQ(state.LastSales.Units(), 100000);
     EXPECT_EQ(state.GrandSales.Units(), 100000);
@@ -233,67 +196,15 @@ TEST_F(ReportTest, ReturnsTotalTouchesOnlyTheReturnsSums) {
     EXPECT_EQ(report.Get(2), W<"     / возвратов: 3,5">());
 }
 
-// The total reader takes a shortcut past ToLocaleNumber and TextToAmount,
-// and the running line writes its grand total without AmountToText; both
-// must agree with the general conversions on every text that has a number
-// character, for both decimal marks, at and beyond the range's end too.
-TEST_F(ReportTest, TotalReaderAgreesWithTheGeneralConversion) {
-    const std::string alphabet = "0000123456789..,,- eE+a" + W<"рИ">();
-    std::mt19937 random(20080330);
-    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
-    std::uniform_int_distribution<int> length(0, 24);
-    std::uniform_int_distribution<int> digit(0, 9);
-
-    for (const char mark : {'.', ','}) {
-        SetLocaleDecimalMark(mark);
-        for (int n = 0; n < 4000; ++n) {
-            std::string text;
-            if (n % 4 == 0) {
-                // Long runs of digits around the 15 that fit.
-                text.assign(static_cast<std::size_t>(length(random) % 4), '0');
-                const int digits = 13 + length(random) % 6;
-                for (int d = 0; d < digits; ++d) text += static_cast<char>('0' + digit(random));
-                text += (n % 8 == 0) ? "," : ".";
-                for (int d = 0; d < 4; ++d) text += static_cast<char>('0' + digit(random));
-            } else {
-                for (int i = length(random); i > 0; --i) text += alphabet[pick(random)];
-            }
-            const std::string shown(TrimText(text));
-            if (shown.find_first_of("0123456789.,") == std::string::npos) continue;
-            SCOPED_TRACE(std::string("mark ") + mark + " text '" + text + "'");
-
-            // The value, and the running line with its grand total text.
-            std::string expected;
-            try {
-                const Amount value = TextToAmount(ToLocaleNumber(shown));
-                expected = std::to_string(value.Units()) + " | " + shown +
-                           W<"      / продаж: ">() + AmountToText(value);
-            } catch (const KkmError& error) {
-                expected = error.Message();
-            }
-            std::string actual;
-            ReportState s;
-            TextLines r;
-            try {
-                ProcessReportLine(s, Sales(text), r);
-                actual = std::to_string(s.GrandSales.Units()) + " | " + std::string(r.Get(0));
-            } catch (const KkmError& error) {
-                actual = error.Message();
-            }
-            ASSERT_EQ(actual, expected);
-        }
-    }
-}
-
 TEST_F(ReportTest, SourceBeginningWithADateLosesItButSetsTheMonth) {
-    ProcessReportLine(state, Date("15.03.2008"), report);
+    Read(state, Date("15.03.2008"), report);
     EXPECT_EQ(report.Count(), 0);
     EXPECT_EQ(state.CurYear, 2008);
     EXPECT_EQ(state.CurMonth, 3);
 
     // With one line in the report the date is lost as well.
-    ProcessReportLine(state, Sales("5"), report);
-    ProcessReportLine(state, Date("16.03.2008"), report);
+    Read(state, Sales("5"), report);
+    Read(state, Date("16.03.2008"), report);
     EXPECT_EQ(report.Items(), std::vector<std::string>{W<"5      / продаж: 5">()});
 }
 
@@ -318,13 +229,13 @@ TEST_F(ReportTest, DateTextIsReadAtFixedPositions) {
 
     ReportState s;
     TextLines r;
-    ProcessReportLine(s, Date("01.02.08"), r);
+    Read(s, Date("01.02.08"), r);
     EXPECT_EQ(s.CurYear, 8);
     EXPECT_EQ(s.CurMonth, 2);
 
     // The month text is whatever TextToInteger takes: "$C" is December.
     ReportState h;
-    ProcessReportLine(h, Date("01.$C.2008"), r);
+    Read(h, Date("01.$C.2008"), r);
     EXPECT_EQ(h.CurMonth, 12);
 }
 
@@ -372,9 +283,9 @@ TEST_F(ReportTest, MonthZeroClosesTheMonthAndLeavesItUnset) {
     EXPECT_EQ(state.CurMonth, 0);
 
     // The next date sets the month afresh: no summary between the records.
-    ProcessReportLine(state, Sales("40"), report);
-    ProcessReportLine(state, Returns("4"), report);
-    ProcessReportLine(state, Date("01.04.2008"), report);
+    Read(state, Sales("40"), report);
+    Read(state, Returns("4"), report);
+    Read(state, Date("01.04.2008"), report);
     EXPECT_EQ(report.Count(), 13);
     EXPECT_EQ(report.Get(10), "01.04.2008");
     EXPECT_EQ(state.CurMonth, 4);
@@ -427,7 +338,7 @@ TEST_F(ReportTest, YearIsComparedAsStoredMonthAsRead) {
     TextLines r;
     for (const std::string& line : {Sales("1"), Returns("0"), Date("01.-1.2008"), Sales("2"),
                                     Returns("0"), Date("02.-1.2008")}) {
-        ProcessReportLine(s, line, r);
+        Read(s, line, r);
     }
     // The first date set the month (65535) and still found it changed.
     EXPECT_EQ(r.Get(1), W<"Месяц 00 год 2008 продажи:  0.00">());
@@ -471,7 +382,7 @@ TEST_F(ReportTest, BadDateFailsAndChangesNothing) {
         const TextLines reportBefore = r;
 
         try {
-            ProcessReportLine(s, c.line, r);
+            Read(s, c.line, r);
             ADD_FAILURE() << "no error";
         } catch (const KkmError& error) {
             EXPECT_EQ(error.Message(), c.message);
@@ -482,11 +393,11 @@ TEST_F(ReportTest, BadDateFailsAndChangesNothing) {
 }
 
 TEST_F(ReportTest, TotalOutOfRangeFailsBeforeAnythingChanges) {
-    ProcessReportLine(state, Sales("1"), report);
+    Read(state, Sales("1"), report);
     const ReportState before = state;
 
     try {
-        ProcessReportLine(state, Sales("-1 000 000 000 000 000,5"), report);
+        Read(state, Sales("-1 000 000 000 000 000,5"), report);
         ADD_FAILURE() << "no error";
     } catch (const KkmError& error) {
         EXPECT_EQ(error.Message(), "'1000000000000000,500' is not a valid floating point value");
@@ -496,9 +407,9 @@ TEST_F(ReportTest, TotalOutOfRangeFailsBeforeAnythingChanges) {
 }
 
 TEST_F(ReportTest, SumOutOfRangeFailsWithoutItsRunningLine) {
-    ProcessReportLine(state, Sales("922337203685477"), report);
+    Read(state, Sales("922337203685477"), report);
     try {
-        ProcessReportLine(state, Sales("1"), report);
+        Read(state, Sales("1"), report);
         ADD_FAILURE() << "no error";
     } catch (const KkmError& error) {
         EXPECT_EQ(error.Message(), "Invalid floating point operation");
@@ -514,22 +425,16 @@ TEST_F(ReportTest, SumOutOfRangeFailsWithoutItsRunningLine) {
 // The full run.
 
 TEST_F(ReportTest, FullRunOfTheWorkedExample) {
-    const TextLines source = WorkedExampleSource();
+    const TextLines source = test::worked::SourceLines();
     std::vector<std::pair<std::size_t, std::size_t>> steps;
-    const ReportTotals totals = RunFullReport(
-        state, source, report, [&](std::size_t i, std::size_t n) { steps.emplace_back(i, n); });
+    const ReportResult result = RunFullReport(
+        source, report, format, [&](std::size_t i, std::size_t n) { steps.emplace_back(i, n); });
 
-    ASSERT_EQ(report.Count(), 17);
-    EXPECT_EQ(report.Get(11), W<"2000.25      / продаж: 4734,75">());
-    EXPECT_EQ(std::vector<std::string>(report.Items().begin() + 13, report.Items().end()),
-              (std::vector<std::string>{
-                  "==================================",
-                  W<"Месяц 02 Год 2008 продаж: 2000.25">(),
-                  W<"Месяц 02 Год 2008 возврат продаж: 0.00">(),
-                  " ",
-              }));
-    EXPECT_EQ(totals.Sales, "4734.75");
-    EXPECT_EQ(totals.Returns, "100.00");
+    EXPECT_EQ(report.Items(), test::worked::Expected("full"));
+    EXPECT_EQ((std::vector<std::string>{result.Totals.Sales, result.Totals.Returns}),
+              test::worked::Expected("totals"));
+    EXPECT_EQ(result.State.GrandSales.Units(), 47347500);
+    EXPECT_EQ(result.State.CurMonth, 2);
 
     std::vector<std::pair<std::size_t, std::size_t>> wantSteps;
     for (std::size_t i = 0; i <= 11; ++i) wantSteps.emplace_back(i, 11);
@@ -537,52 +442,51 @@ TEST_F(ReportTest, FullRunOfTheWorkedExample) {
 
     // A second run over the same source starts afresh and gives the same.
     const TextLines first = report;
-    const ReportTotals again = RunFullReport(state, source, report);
+    const ReportResult again = RunFullReport(source, report, format);
     EXPECT_EQ(report, first);
-    EXPECT_EQ(again.Sales, totals.Sales);
-    EXPECT_EQ(again.Returns, totals.Returns);
+    EXPECT_EQ(again.Totals.Sales, result.Totals.Sales);
+    EXPECT_EQ(again.State, result.State);
 }
 
 TEST_F(ReportTest, FullRunOfAnEmptySourceWritesOnlyTheClosingLines) {
     report = Lines({"old"});
-    state.GrandSales = Units(5);
-    const ReportTotals totals = RunFullReport(state, TextLines(), report);
+    const ReportResult result = RunFullReport(TextLines(), report, format);
     EXPECT_EQ(report.Items(), (std::vector<std::string>{
                                   "==================================",
                                   W<"Месяц 00 Год 0 продаж: 0.00">(),
                                   W<"Месяц 00 Год 0 возврат продаж: 0.00">(),
                                   " ",
                               }));
-    EXPECT_EQ(totals.Sales, "0.00");
-    EXPECT_EQ(totals.Returns, "0.00");
+    EXPECT_EQ(result.Totals.Sales, "0.00");
+    EXPECT_EQ(result.Totals.Returns, "0.00");
 }
 
 TEST_F(ReportTest, FullRunWithoutDatesClosesMonthZero) {
-    const ReportTotals totals =
-        RunFullReport(state, Lines({Sales("1,5"), Returns("0,25"), Sales("2")}), report);
+    const ReportResult result =
+        RunFullReport(Lines({Sales("1,5"), Returns("0,25"), Sales("2")}), report, format);
     EXPECT_EQ(report.Count(), 7);
     EXPECT_EQ(report.Get(4), W<"Месяц 00 Год 0 продаж: 3.50">());
     EXPECT_EQ(report.Get(5), W<"Месяц 00 Год 0 возврат продаж: 0.25">());
-    EXPECT_EQ(totals.Sales, "3.50");
-    EXPECT_EQ(totals.Returns, "0.25");
+    EXPECT_EQ(result.Totals.Sales, "3.50");
+    EXPECT_EQ(result.Totals.Returns, "0.25");
 }
 
-// The last totals of an earlier run must not leak into the next one: a
-// month change before the run's first returns total would otherwise close
-// the month with a negative returns sum.
-TEST_F(ReportTest, FullRunResetsTheLastTotals) {
-    RunFullReport(state, Lines({Sales("9"), Returns("7"), Date("01.01.2008")}), report);
-    ASSERT_EQ(state.LastReturns.Units(), 70000);
+// Every run starts from zero: a month change before the run's first returns
+// total must not close the month with the last returns total of an earlier
+// run, which would give a negative returns sum.
+TEST_F(ReportTest, FullRunStartsFromZero) {
+    const ReportResult earlier = RunFullReport(Lines({Sales("9"), Returns("7"), Date("01.01.2008")}), report, format);
+    ASSERT_EQ(earlier.State.LastReturns.Units(), 70000);
 
     const TextLines source =
         Lines({Sales("10"), Date("01.01.2008"), Sales("20"), Date("01.02.2008")});
-    RunFullReport(state, source, report);
+    const ReportResult result = RunFullReport(source, report, format);
     // The first date found a report of one line and was lost; the month
     // change found two and put its block at the top.
     EXPECT_EQ(report.Get(1), W<"Месяц 01 год 2008 продажи:  10.00">());
     EXPECT_EQ(report.Get(2), W<"Месяц 01 год 2008 возврат продаж: 0.00">());
     EXPECT_EQ(report.Get(report.Count() - 2), W<"Месяц 02 Год 2008 возврат продаж: 0.00">());
-    EXPECT_EQ(state.LastReturns.Units(), 0);
+    EXPECT_EQ(result.State.LastReturns.Units(), 0);
 }
 
 TEST_F(ReportTest, FullRunStopsAtTheFailingLineAndKeepsWhatItWrote) {
@@ -591,9 +495,9 @@ TEST_F(ReportTest, FullRunStopsAtTheFailingLineAndKeepsWhatItWrote) {
     report = Lines({"old"});
     std::size_t lastProgress = 99;
     try {
-        RunFullReport(state, source, report, [&](std::size_t i, std::size_t) { lastProgress = i; });
+        RunFullReport(source, report, format, [&](std::size_t i, std::size_t) { lastProgress = i; });
         ADD_FAILURE() << "no error";
-    } catch (const ReportRunError& error) {
+    } catch (const LineError& error) {
         EXPECT_EQ(error.Line(), 5u);
         EXPECT_EQ(error.Message(), "'3.' is not a valid integer value");
     }
@@ -605,23 +509,41 @@ TEST_F(ReportTest, FullRunStopsAtTheFailingLineAndKeepsWhatItWrote) {
                                   W<"3      / продаж: 4">(),
                                   W<"4     / возвратов: 6">(),
                               }));
-    EXPECT_EQ(state.GrandSales.Units(), 40000);
-    EXPECT_EQ(state.MonthReturns.Units(), 60000);
-    EXPECT_EQ(state.CurMonth, 3);
+}
+
+// The month summaries a run hears of are those its report took, in report
+// order, the closing one last: a block that found fewer than two report
+// lines gives none.
+TEST_F(ReportTest, RunTellsOfTheMonthSummariesItsReportTook) {
+    std::vector<MonthSummary> months;
+    TextLines r;
+    ReportRun<TextLines> run(r, format, [&](const MonthSummary& m) { months.push_back(m); });
+    for (const std::string& line :
+         {Sales("5"), Date("10.11.2007"), Date("01.12.2007"), Returns("1"), Date("02.12.2007"),
+          Sales("2"), Returns("0"), Date("03.01.2008")}) {
+        run.Read(line);
+    }
+    run.Close();
+    // November closed while the report held one line: no block, no row.
+    ASSERT_EQ(months.size(), 2u);
+    EXPECT_EQ(months[0], (MonthSummary{2007, 12, Units(50000), Units(10000)}));
+    EXPECT_EQ(months[1], (MonthSummary{2008, 1, Units(20000), Units(0)}));
+    BriefByMonths(r);
+    EXPECT_EQ(r.Items(), (std::vector<std::string>{
+                             W<"Месяц 12 год 2007 продажи:  5.00">(),
+                             W<"Месяц 12 год 2007 возврат продаж: 1.00">(),
+                             W<"Месяц 01 Год 2008 продаж: 2.00">(),
+                             W<"Месяц 01 Год 2008 возврат продаж: 0.00">(),
+                         }));
 }
 
 // ---------------------------------------------------------------------------
 // The brief.
 
 TEST_F(ReportTest, BriefOfTheWorkedExampleLeavesTheFourSummaryLines) {
-    RunFullReport(state, WorkedExampleSource(), report);
+    RunFullReport(test::worked::SourceLines(), report, format);
     BriefByMonths(report);
-    EXPECT_EQ(report.Items(), (std::vector<std::string>{
-                                  W<"Месяц 01 год 2008 продажи:  2734.50">(),
-                                  W<"Месяц 01 год 2008 возврат продаж: 100.00">(),
-                                  W<"Месяц 02 Год 2008 продаж: 2000.25">(),
-                                  W<"Месяц 02 Год 2008 возврат продаж: 0.00">(),
-                              }));
+    EXPECT_EQ(report.Items(), test::worked::Expected("brief"));
 
     // A brief report stays as it is.
     const TextLines brief = report;
@@ -647,7 +569,7 @@ TEST_F(ReportTest, BriefStripsMonthsOfAnySize) {
     for (int i = 0; i < 342; ++i) AddRecord(source, "2", "0", "15.02.2008");
     AddRecord(source, "3", "0", "01.03.2008");
 
-    RunFullReport(state, TextLines(std::move(source)), report);
+    RunFullReport(TextLines(std::move(source)), report, format);
     ASSERT_GT(report.Count(), 2000);
     BriefByMonths(report);
     EXPECT_EQ(report.Items(), (std::vector<std::string>{

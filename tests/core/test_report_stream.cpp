@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
-#include <initializer_list>
 #include <optional>
 #include <random>
 #include <stdexcept>
@@ -15,15 +14,15 @@
 #include "NumberText.h"
 #include "Report.h"
 #include "ReportStream.h"
+#include "TestText.h"
 #include "TextLines.h"
 
 namespace kkm {
 namespace {
 
-template <Cp1251Literal S>
-std::string W() {
-    return S.Str();
-}
+using test::W;
+
+const NumberFormat Comma{','};
 
 // What a full run left behind: the report, the totals, the state, and the
 // error that stopped it, if any.
@@ -40,10 +39,11 @@ RunResult ListRun(std::string_view text) {
     RunResult result;
     TextLines report;
     try {
-        const ReportTotals totals = RunFullReport(result.state, TextLines::FromText(text), report);
-        result.sales = totals.Sales;
-        result.returns = totals.Returns;
-    } catch (const ReportRunError& error) {
+        const ReportResult run = RunFullReport(TextLines::FromText(text), report, Comma);
+        result.sales = run.Totals.Sales;
+        result.returns = run.Totals.Returns;
+        result.state = run.State;
+    } catch (const LineError& error) {
         result.errorLine = error.Line();
         result.errorMessage = error.Message();
     }
@@ -51,27 +51,47 @@ RunResult ListRun(std::string_view text) {
     return result;
 }
 
-// The streamed run; `batches` counts the consumer's calls.
-RunResult StreamRun(std::string_view text, std::size_t batchSize, std::size_t* batches = nullptr) {
+// The streamed run, the source split as it arrives in blocks of
+// `blockSize` bytes; `batches` counts the consumer's calls.
+RunResult StreamRun(std::string_view text, std::size_t batchSize, std::size_t blockSize,
+                    std::size_t* batches = nullptr) {
     RunResult result;
     std::size_t calls = 0;
     ReportStream stream(
-        [&](std::vector<std::string>& lines) {
+        [&](std::vector<std::string>& lines, const std::vector<ReportStream::Origin>& origins) {
             ++calls;
             EXPECT_FALSE(lines.empty());
+            EXPECT_EQ(origins.size(), lines.size());
             EXPECT_LE(lines.size(), batchSize + 2);  // a full batch, or the rest with the tail
             for (std::string& line : lines) result.lines.push_back(std::move(line));
         },
         batchSize);
+    ReportRun<ReportStream> run(stream, Comma);
+    LineSplitter splitter;
+    std::size_t index = 0;
+    const auto read = [&](std::string_view line) {
+        try {
+            run.Read(line);
+        } catch (const KkmError& error) {
+            throw LineError(error.Message(), index);
+        }
+        ++index;
+    };
     try {
-        const ReportTotals totals = RunFullReport(result.state, text, stream);
+        for (std::size_t at = 0; at < text.size(); at += blockSize) {
+            splitter.Feed(text.substr(at, blockSize), read);
+        }
+        splitter.Finish(read);
+        const ReportTotals totals = run.Close();
+        stream.Finish();
         result.sales = totals.Sales;
         result.returns = totals.Returns;
         EXPECT_EQ(static_cast<std::size_t>(stream.Count()), result.lines.size());
-    } catch (const ReportRunError& error) {
+    } catch (const LineError& error) {
         result.errorLine = error.Line();
         result.errorMessage = error.Message();
     }
+    result.state = run.State();
     if (batches != nullptr) *batches = calls;
     return result;
 }
@@ -79,15 +99,20 @@ RunResult StreamRun(std::string_view text, std::size_t batchSize, std::size_t* b
 // On an error the list keeps every line written; the stream has handed on
 // only its full batches, so the streamed lines are the list's lines less
 // those of the unfinished batch and the tail.
-void ExpectSameRun(std::string_view text, std::size_t batchSize, const std::string& name) {
+void ExpectSameRun(std::string_view text, std::size_t batchSize, std::size_t blockSize,
+                   const std::string& name) {
     const RunResult list = ListRun(text);
-    const RunResult stream = StreamRun(text, batchSize);
-    SCOPED_TRACE(name + ", batches of " + std::to_string(batchSize));
+    const RunResult stream = StreamRun(text, batchSize, blockSize);
+    SCOPED_TRACE(name + ", batches of " + std::to_string(batchSize) + ", blocks of " +
+                 std::to_string(blockSize));
     EXPECT_EQ(stream.errorLine, list.errorLine);
     EXPECT_EQ(stream.errorMessage, list.errorMessage);
     EXPECT_EQ(stream.sales, list.sales);
     EXPECT_EQ(stream.returns, list.returns);
-    EXPECT_TRUE(stream.state == list.state);
+    // A run over a TextLines that fails gives no state to compare.
+    if (!list.errorLine) {
+        EXPECT_TRUE(stream.state == list.state);
+    }
     if (list.errorLine) {
         ASSERT_LE(stream.lines.size(), list.lines.size());
         EXPECT_LT(list.lines.size() - stream.lines.size(), batchSize + 2);
@@ -99,11 +124,7 @@ void ExpectSameRun(std::string_view text, std::size_t batchSize, const std::stri
     }
 }
 
-class ReportStreamTest : public ::testing::Test {
-protected:
-    void SetUp() override { SetLocaleDecimalMark(','); }
-    void TearDown() override { SetLocaleDecimalMark('.'); }
-};
+class ReportStreamTest : public ::testing::Test {};
 
 std::string Sales(std::string_view v) { return W<"Итог продаж: ">() + std::string(v); }
 std::string Returns(std::string_view v) { return W<"Итог возвратов продаж: ">() + std::string(v); }
@@ -139,7 +160,12 @@ TEST_F(ReportStreamTest, StreamedRunWritesWhatTheListRunWrites) {
                                    Sales("99999999999999999999") + lf},
     };
     for (const Case& c : cases) {
-        for (const std::size_t batch : {1u, 2u, 3u, 4096u}) ExpectSameRun(c.text, batch, c.name);
+        for (const std::size_t batch : {1u, 2u, 3u, 4096u}) {
+            // Blocks of every size up to the whole text: cut at every place.
+            for (std::size_t block = 1; block <= c.text.size() + 1; ++block) {
+                ExpectSameRun(c.text, batch, block, c.name);
+            }
+        }
     }
 }
 
@@ -169,7 +195,8 @@ TEST_F(ReportStreamTest, StreamedRunAgreesOnRandomSources) {
             if (pick(300) == 0) text += Date("01.0?.2008");  // an error
             if (i + 1 < lines || pick(2) == 0) text += breaks[static_cast<std::size_t>(pick(3))];
         }
-        ExpectSameRun(text, 1 + static_cast<std::size_t>(pick(5)), "round " + std::to_string(round));
+        ExpectSameRun(text, 1 + static_cast<std::size_t>(pick(5)), 1 + static_cast<std::size_t>(pick(64)),
+                      "round " + std::to_string(round));
         if (HasFailure()) break;
     }
 }
@@ -178,7 +205,7 @@ TEST_F(ReportStreamTest, ConsumerIsCalledOncePerBatch) {
     std::string text;
     for (int i = 0; i < 100; ++i) text += Sales("1") + "\n";  // 100 lines, then 4 closing ones
     std::size_t batches = 0;
-    const RunResult result = StreamRun(text, 10, &batches);
+    const RunResult result = StreamRun(text, 10, 4096, &batches);
     ASSERT_EQ(result.lines.size(), 104u);
     // Ten full batches while running, then the last two final lines with the tail of two.
     EXPECT_EQ(batches, 11u);
@@ -191,11 +218,18 @@ TEST(ReportStreamLines, AddAndInsertBehaveAsOnATextLines) {
     for (int round = 0; round < 200; ++round) {
         TextLines list;
         std::vector<std::string> streamed;
+        std::vector<ReportStream::Origin> origins;
+        std::vector<ReportStream::Origin> handedOn;
         ReportStream stream(
-            [&](std::vector<std::string>& lines) { streamed.insert(streamed.end(), lines.begin(), lines.end()); },
+            [&](std::vector<std::string>& lines, const std::vector<ReportStream::Origin>& from) {
+                streamed.insert(streamed.end(), lines.begin(), lines.end());
+                handedOn.insert(handedOn.end(), from.begin(), from.end());
+            },
             1 + random() % 3);
         for (int step = 0; step < 30; ++step) {
-            const std::string line = std::to_string(round) + ":" + std::to_string(step);
+            // The origin of a line is the step that wrote it: the line's text.
+            const std::string line = std::to_string(step);
+            stream.SetOrigin(static_cast<ReportStream::Origin>(step));
             const auto offset = static_cast<TextLines::Index>(random() % 5);  // Count() - 2 .. Count() + 2
             const TextLines::Index at = list.Count() - 2 + offset;
             if (random() % 2 == 0) {
@@ -209,11 +243,12 @@ TEST(ReportStreamLines, AddAndInsertBehaveAsOnATextLines) {
         }
         stream.Finish();
         ASSERT_EQ(streamed, list.Items()) << "round " << round;
+        for (std::size_t i = 0; i < streamed.size(); ++i) ASSERT_EQ(std::to_string(handedOn[i]), streamed[i]);
     }
 }
 
 TEST(ReportStreamLines, InsertAboveTheLastTwoIsRefused) {
-    ReportStream stream([](std::vector<std::string>&) {}, 1);
+    ReportStream stream([](std::vector<std::string>&, const std::vector<ReportStream::Origin>&) {}, 1);
     for (const char* line : {"a", "b", "c"}) stream.Add(line);
     EXPECT_THROW(stream.Insert(0, "x"), std::logic_error);
     EXPECT_EQ(stream.Count(), 3);

@@ -4,27 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "Cp1251.h"
 #include "Error.h"
-#include "Report.h"
+#include "TestText.h"
 
 namespace kkm {
 namespace {
 
-// Windows-1251 bytes of a readable literal.
-template <Cp1251Literal S>
-std::string W() {
-    return S.Str();
-}
+using test::Lines;
+using test::W;
 
 using Strings = std::vector<std::string>;
-
-TextLines Lines(std::initializer_list<std::string> lines) { return TextLines(Strings(lines)); }
 
 std::string Blanks(std::size_t n) { return std::string(n, ' '); }
 
@@ -106,8 +100,9 @@ TEST(MonthNamingTest, PassReplacesTheSummaryAndStopsAtABadLine) {
     try {
         NameMonths(report, summary);
         ADD_FAILURE() << "no error";
-    } catch (const KkmError& error) {
+    } catch (const LineError& error) {
         EXPECT_EQ(error.Message(), "'==' is not a valid integer value");
+        EXPECT_EQ(error.Line(), 3u);
     }
     EXPECT_EQ(summary.Items(), (Strings{W<"Январь 2008 продажи:  2734.50">(),
                                         W<"Январь 2008 возврат продаж: 100.00">()}));
@@ -165,36 +160,6 @@ TEST(TwoColumnsTest, SecondPressKeepsEveryOtherRow) {
 
     LayOutTwoColumns(summary, scratch);
     EXPECT_EQ(summary.Items(), (Strings{first[0], first[2]}));
-}
-
-// From the source report to the rows: the whole road of one report.
-TEST(TwoColumnsTest, WorkedExampleFromSourceToRows) {
-    const TextLines source = Lines({
-        W<"Итог продаж: 1500.00">(),   W<"Итог возвратов продаж: 0.00">(),
-        W<"Дата: 30.01.2008">(),       "",
-        W<"Итог продаж: 1234.50">(),   W<"Итог возвратов продаж: 100.00">(),
-        W<"Дата: 31.01.2008">(),       "",
-        W<"Итог продаж: 2000.25">(),   W<"Итог возвратов продаж: 0.00">(),
-        W<"Дата: 01.02.2008">(),
-    });
-    ReportState state;
-    TextLines report;
-    RunFullReport(state, source, report);
-    BriefByMonths(report);
-
-    TextLines summary;
-    NameMonths(report, summary);
-    TextLines scratch;
-    LayOutTwoColumns(summary, scratch);
-
-    const auto row = [](const std::string& l, const std::string& r) {
-        return l + Blanks(85 - l.size() - r.size()) + r;
-    };
-    EXPECT_EQ(summary.Items(),
-              (Strings{row(W<"Январь 2008 продажи:  2734.50">(),
-                           W<"Январь 2008 возврат продаж: 100.00">()),
-                       row(W<"Февраль 2008 продаж: 2000.25">(),
-                           W<"Февраль 2008 возврат продаж: 0.00">())}));
 }
 
 }  // namespace

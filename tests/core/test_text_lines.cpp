@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Cp1251.h"
 #include "Error.h"
+#include "LineSplitter.h"
 #include "TextLines.h"
 
 namespace kkm {
@@ -33,6 +35,47 @@ TEST(TextLinesFromText, EveryKindOfLineEndEndsALine) {
     for (const Case& c : cases) {
         EXPECT_EQ(TextLines::FromText(c.text).Items(), c.lines) << "text of " << c.text.size() << " bytes";
     }
+}
+
+// A text fed in blocks gives the lines the whole text gives, wherever the
+// blocks are cut: inside a line, between the CR and the LF of a pair, right
+// after a lone CR.
+TEST(LineSplitterTest, BlocksCutAnywhereGiveTheWholeTextsLines) {
+    const std::vector<std::string> texts = {
+        "", "a", "a\r\nb", "a\r\nb\r\n", "a\rb\r", "a\n\rb", "a\r\r\nb\r", "\r\n\r\n", "\r\r\n\n",
+        "one\r\ntwo\rthree\nfour", std::string("x\0y\r\nz", 6),
+    };
+    for (const std::string& text : texts) {
+        const Lines whole = TextLines::FromText(text).Items();
+        for (std::size_t first = 0; first <= text.size(); ++first) {
+            for (std::size_t second = first; second <= text.size(); ++second) {
+                // Three blocks: [0, first), [first, second), [second, end).
+                Lines lines;
+                const auto keep = [&lines](std::string_view line) { lines.emplace_back(line); };
+                LineSplitter splitter;
+                splitter.Feed(std::string_view(text).substr(0, first), keep);
+                splitter.Feed(std::string_view(text).substr(first, second - first), keep);
+                splitter.Feed(std::string_view(text).substr(second), keep);
+                splitter.Finish(keep);
+                ASSERT_EQ(lines, whole) << "text of " << text.size() << " bytes cut at " << first << ", "
+                                        << second;
+            }
+        }
+    }
+}
+
+// Texts one after another, as several files are read: the end of a text
+// ends its last line, and a CR at the end of one text and an LF at the start
+// of the next are two line ends.
+TEST(LineSplitterTest, FinishEndsTheTextsLastLine) {
+    Lines lines;
+    const auto keep = [&lines](std::string_view line) { lines.emplace_back(line); };
+    LineSplitter splitter;
+    for (const std::string_view text : {"a\nb", "c\r", "\nd\n", "", "e"}) {
+        splitter.Feed(text, keep);
+        splitter.Finish(keep);
+    }
+    EXPECT_EQ(lines, (Lines{"a", "b", "c", "", "d", "e"}));
 }
 
 TEST(TextLinesJoin, JoinedTextSplitsBackToTheSameLines) {

@@ -46,7 +46,6 @@ using KkmReportTest = BadInputTest;
 
 TEST_P(LoaderTest, LoadsAndRunsOrSaysWhy) {
     const Expected& expected = GetParam().Outcome;
-    SetLocaleDecimalMark('.');
 
     std::optional<std::string> loadError;
     std::string bytes;
@@ -68,13 +67,12 @@ TEST_P(LoaderTest, LoadsAndRunsOrSaysWhy) {
     EXPECT_EQ(hash.result(), before_);
     ASSERT_EQ(static_cast<std::size_t>(source.Count()), expected.LineCount);
 
-    ReportState state;
     TextLines report;
     std::optional<std::string> runError;
     std::size_t runErrorLine = 0;
     try {
-        RunFullReport(state, source, report);
-    } catch (const ReportRunError& error) {
+        RunFullReport(source, report, NumberFormat{'.'});
+    } catch (const LineError& error) {
         runError = error.Message();
         runErrorLine = error.Line();
     }

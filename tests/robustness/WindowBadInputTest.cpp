@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <memory>
@@ -41,12 +42,12 @@ private:
 class WindowTest : public BadInputTest {
 protected:
     void Open() {
+        // The decimal mark of these tables, whatever the machine's locale.
+        QLocale::setDefault(QLocale::c());
         auto dialogs = std::make_unique<AnsweringDialogs>(path_);
         dialogs_ = dialogs.get();
         form_ = std::make_unique<TForm1>(std::move(dialogs));
         form_->show();
-        // The decimal mark of these tables, whatever the locale says.
-        SetLocaleDecimalMark('.');
         Area("RichEdit2").setPlainText(QStringLiteral("kept"));
         Click("Button2");
     }

@@ -1,0 +1,50 @@
+// The views of a report, each one step further than the one before, as the
+// window's buttons take them: the full report ("Полный отчет"), its month
+// lines ("Краткий по месяцам"), those lines headed by month names
+// ("Форматировать"), and the named lines in two columns ("Еще").
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ReportStream.h"
+#include "TextLines.h"
+
+namespace kkm {
+
+enum class ReportView { Full, Brief, Names, Columns };
+
+// Takes a full report to the view, one step at a time. A naming error ends
+// it as LineError, with the index of the brief's line that raised it.
+void ToView(ReportView view, TextLines& report);
+
+// A view built from the final lines of a full report as a ReportStream hands
+// them on. The full view passes every batch on at once; the others keep only
+// the lines the brief keeps, and build the view from them when the report
+// has ended, just as the steps take a finished report.
+class ReportViewWriter {
+public:
+    // Takes the view's lines (and may move them out).
+    using Consumer = std::function<void(std::vector<std::string>& lines)>;
+
+    ReportViewWriter(ReportView view, Consumer consumer);
+
+    // The next final lines of the report; ReportStream's consumer.
+    void Take(std::vector<std::string>& lines, const std::vector<ReportStream::Origin>& origins);
+
+    // The report has ended: hands on the rest of the view. Throws ToView's
+    // error; OriginOf tells where the line it names came from.
+    void Finish();
+
+    ReportStream::Origin OriginOf(std::size_t briefLine) const;
+
+private:
+    ReportView view_;
+    Consumer consumer_;
+    TextLines kept_;
+    std::vector<ReportStream::Origin> keptOrigins_;
+};
+
+}  // namespace kkm

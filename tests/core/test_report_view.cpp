@@ -1,0 +1,127 @@
+// The views of a report: the steps over a finished report, and the same
+// views built while a streamed run hands its lines on.
+#include "ReportView.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Error.h"
+#include "Report.h"
+#include "TestText.h"
+
+namespace kkm {
+namespace {
+
+using test::W;
+
+const NumberFormat Comma{','};
+
+struct ViewCase {
+    ReportView view;
+    const char* expected;  // the fixture's name
+};
+const ViewCase Views[] = {
+    {ReportView::Full, "full"},
+    {ReportView::Brief, "brief"},
+    {ReportView::Names, "names"},
+    {ReportView::Columns, "columns"},
+};
+
+TEST(ReportViewTest, EachViewOfTheWorkedExample) {
+    for (const ViewCase& c : Views) {
+        TextLines report;
+        RunFullReport(test::worked::SourceLines(), report, Comma);
+        ToView(c.view, report);
+        EXPECT_EQ(report.Items(), test::worked::Expected(c.expected)) << c.expected;
+    }
+}
+
+// The streamed view over a source is the view of the finished report, in
+// batches of any size, with the origins set while reading.
+std::vector<std::string> StreamedView(ReportView view, const std::vector<std::string>& source,
+                                      std::size_t batchSize, ReportViewWriter** writerOut = nullptr) {
+    std::vector<std::string> out;
+    ReportViewWriter writer(view, [&out](std::vector<std::string>& lines) {
+        out.insert(out.end(), lines.begin(), lines.end());
+    });
+    if (writerOut != nullptr) *writerOut = &writer;
+    ReportStream stream(
+        [&writer](std::vector<std::string>& lines, const std::vector<ReportStream::Origin>& origins) {
+            writer.Take(lines, origins);
+        },
+        batchSize);
+    ReportRun<ReportStream> run(stream, Comma);
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        stream.SetOrigin(static_cast<ReportStream::Origin>(i));
+        run.Read(source[i]);
+    }
+    run.Close();
+    stream.Finish();
+    writer.Finish();
+    return out;
+}
+
+TEST(ReportViewTest, WriterGivesTheViewOfTheFinishedReport) {
+    std::vector<std::string> source = test::worked::SourceLines().Items();
+    // A running line that begins with "М" goes into the brief as well.
+    source.push_back(W<"Итог продаж: Мешок 5">());
+    for (const ViewCase& c : Views) {
+        if (c.view == ReportView::Names || c.view == ReportView::Columns) continue;  // that line stops naming
+        TextLines report;
+        RunFullReport(TextLines(source), report, Comma);
+        ToView(c.view, report);
+        for (const std::size_t batch : {1u, 2u, 5u, 4096u}) {
+            EXPECT_EQ(StreamedView(c.view, source, batch), report.Items()) << c.expected << ", batch " << batch;
+        }
+    }
+    for (const ViewCase& c : Views) {
+        for (const std::size_t batch : {1u, 3u, 4096u}) {
+            EXPECT_EQ(StreamedView(c.view, test::worked::SourceLines().Items(), batch),
+                      test::worked::Expected(c.expected))
+                << c.expected << ", batch " << batch;
+        }
+    }
+}
+
+// Naming stops at a brief line that is no month line; the writer tells
+// where that line came from.
+TEST(ReportViewTest, NamingErrorTellsTheOriginOfItsLine) {
+    std::vector<std::string> source = test::worked::SourceLines().Items();
+    source.push_back(W<"Итог продаж: Мешок 5">());  // source line 11
+    source.push_back(W<"Итог возвратов продаж: 0">());
+    source.push_back(W<"Дата: 02.02.2008">());
+    for (const ReportView view : {ReportView::Names, ReportView::Columns}) {
+        std::vector<std::string> out;
+        ReportViewWriter writer(view, [&out](std::vector<std::string>& lines) {
+            out.insert(out.end(), lines.begin(), lines.end());
+        });
+        ReportStream stream(
+            [&writer](std::vector<std::string>& lines, const std::vector<ReportStream::Origin>& origins) {
+                writer.Take(lines, origins);
+            },
+            2);
+        ReportRun<ReportStream> run(stream, Comma);
+        for (std::size_t i = 0; i < source.size(); ++i) {
+            stream.SetOrigin(static_cast<ReportStream::Origin>(i));
+            run.Read(source[i]);
+        }
+        run.Close();
+        stream.Finish();
+        try {
+            writer.Finish();
+            ADD_FAILURE() << "no error";
+        } catch (const LineError& error) {
+            // "Мешок 5      / продаж: 4739,75": characters 7 and 8 are "5 ".
+            EXPECT_EQ(error.Message(), "'5 ' is not a valid integer value");
+            EXPECT_EQ(error.Line(), 2u);  // after the two January lines of the brief
+            EXPECT_EQ(writer.OriginOf(error.Line()), 11u);
+        }
+        EXPECT_TRUE(out.empty());
+    }
+}
+
+}  // namespace
+}  // namespace kkm
