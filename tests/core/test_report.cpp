@@ -16,7 +16,10 @@
 namespace kkm {
 namespace {
 
+using test::Date;
 using test::Lines;
+using test::Returns;
+using test::Sales;
 using test::W;
 
 Amount Units(std::int64_t units) { return Amount::FromUnits(units); }
@@ -33,11 +36,6 @@ std::string Describe(const ReportState& s) {
            " CurYear=" + std::to_string(s.CurYear) + " CurMonth=" + std::to_string(s.CurMonth);
 }
 
-std::string Sales(std::string_view value) { return W<"Итог продаж: ">() + std::string(value); }
-std::string Returns(std::string_view value) {
-    return W<"Итог возвратов продаж: ">() + std::string(value);
-}
-std::string Date(std::string_view value) { return W<"Дата: ">() + std::string(value); }
 
 // One record in record order: sales total, returns total, date.
 void AddRecord(std::vector<std::string>& source, std::string_view sales, std::string_view returns,

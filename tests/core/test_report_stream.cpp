@@ -20,6 +20,9 @@
 namespace kkm {
 namespace {
 
+using test::Date;
+using test::Returns;
+using test::Sales;
 using test::W;
 
 const NumberFormat Comma{','};
@@ -126,9 +129,6 @@ void ExpectSameRun(std::string_view text, std::size_t batchSize, std::size_t blo
 
 class ReportStreamTest : public ::testing::Test {};
 
-std::string Sales(std::string_view v) { return W<"Итог продаж: ">() + std::string(v); }
-std::string Returns(std::string_view v) { return W<"Итог возвратов продаж: ">() + std::string(v); }
-std::string Date(std::string_view v) { return W<"Дата: ">() + std::string(v); }
 
 TEST_F(ReportStreamTest, StreamedRunWritesWhatTheListRunWrites) {
     struct Case {

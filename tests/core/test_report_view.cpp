@@ -39,15 +39,9 @@ TEST(ReportViewTest, EachViewOfTheWorkedExample) {
     }
 }
 
-// The streamed view over a source is the view of the finished report, in
-// batches of any size, with the origins set while reading.
-std::vector<std::string> StreamedView(ReportView view, const std::vector<std::string>& source,
-                                      std::size_t batchSize, ReportViewWriter** writerOut = nullptr) {
-    std::vector<std::string> out;
-    ReportViewWriter writer(view, [&out](std::vector<std::string>& lines) {
-        out.insert(out.end(), lines.begin(), lines.end());
-    });
-    if (writerOut != nullptr) *writerOut = &writer;
+// Runs a source into a view writer through a stream of batches of
+// `batchSize` lines, each line's origin its index in the source.
+void RunInto(ReportViewWriter& writer, const std::vector<std::string>& source, std::size_t batchSize) {
     ReportStream stream(
         [&writer](std::vector<std::string>& lines, const std::vector<ReportStream::Origin>& origins) {
             writer.Take(lines, origins);
@@ -61,6 +55,16 @@ std::vector<std::string> StreamedView(ReportView view, const std::vector<std::st
     run.Close();
     stream.Finish();
     writer.Finish();
+}
+
+// The streamed view over a source is the view of the finished report.
+std::vector<std::string> StreamedView(ReportView view, const std::vector<std::string>& source,
+                                      std::size_t batchSize) {
+    std::vector<std::string> out;
+    ReportViewWriter writer(view, [&out](std::vector<std::string>& lines) {
+        out.insert(out.end(), lines.begin(), lines.end());
+    });
+    RunInto(writer, source, batchSize);
     return out;
 }
 
@@ -98,20 +102,8 @@ TEST(ReportViewTest, NamingErrorTellsTheOriginOfItsLine) {
         ReportViewWriter writer(view, [&out](std::vector<std::string>& lines) {
             out.insert(out.end(), lines.begin(), lines.end());
         });
-        ReportStream stream(
-            [&writer](std::vector<std::string>& lines, const std::vector<ReportStream::Origin>& origins) {
-                writer.Take(lines, origins);
-            },
-            2);
-        ReportRun<ReportStream> run(stream, Comma);
-        for (std::size_t i = 0; i < source.size(); ++i) {
-            stream.SetOrigin(static_cast<ReportStream::Origin>(i));
-            run.Read(source[i]);
-        }
-        run.Close();
-        stream.Finish();
         try {
-            writer.Finish();
+            RunInto(writer, source, 2);
             ADD_FAILURE() << "no error";
         } catch (const LineError& error) {
             // "Мешок 5      / продаж: 4739,75": characters 7 and 8 are "5 ".

@@ -26,6 +26,11 @@ inline TextLines Lines(std::initializer_list<std::string> lines) {
     return TextLines(std::vector<std::string>(lines));
 }
 
+// Source lines of the three kinds the report reads.
+inline std::string Sales(std::string_view value) { return W<"Итог продаж: ">() + std::string(value); }
+inline std::string Returns(std::string_view value) { return W<"Итог возвратов продаж: ">() + std::string(value); }
+inline std::string Date(std::string_view value) { return W<"Дата: ">() + std::string(value); }
+
 // Windows-1251 bytes of UTF-8 text made of ASCII and Cyrillic letters.
 inline std::string Cp1251Of(std::string_view utf8) {
     std::string bytes(utf8.size(), '\0');
