@@ -37,13 +37,29 @@ OutputEncoding ParseEncoding(const QString& name, OutputEncoding current) {
     throw UsageError(QStringLiteral("Unknown encoding '%1': use utf-8 or cp1251.").arg(name), current);
 }
 
-ReportView ParseView(const QString& name, OutputEncoding encoding) {
-    if (name == u"full") return ReportView::Full;
-    if (name == u"brief") return ReportView::Brief;
-    if (name == u"names") return ReportView::Names;
-    if (name == u"columns") return ReportView::Columns;
-    throw UsageError(QStringLiteral("Unknown view '%1': use full, brief, names or columns.").arg(name),
-                     encoding);
+void ParseView(const QString& name, ReportRequest& request, OutputEncoding encoding) {
+    struct Named {
+        const char16_t* name;
+        ReportOutput output;
+        ReportView view;
+    };
+    static constexpr Named views[] = {
+        {u"full", ReportOutput::View, ReportView::Full},
+        {u"brief", ReportOutput::View, ReportView::Brief},
+        {u"names", ReportOutput::View, ReportView::Names},
+        {u"columns", ReportOutput::View, ReportView::Columns},
+        {u"csv", ReportOutput::Csv, ReportView::Full},
+        {u"json", ReportOutput::Json, ReportView::Full},
+    };
+    for (const Named& v : views) {
+        if (name == QStringView(v.name)) {
+            request.Output = v.output;
+            request.View = v.view;
+            return;
+        }
+    }
+    throw UsageError(
+        QStringLiteral("Unknown view '%1': use full, brief, names, columns, csv or json.").arg(name), encoding);
 }
 
 // One character that Windows-1251 can write.
@@ -121,18 +137,16 @@ Command ParseCommandLine(const QStringList& arguments) {
 
     RefuseOptions(parser, {&o.Years, &o.Quarters, &o.Months, &o.DateFormat},
                   QStringLiteral("belongs to the periods command"), encoding);
-    if (positional.isEmpty()) throw UsageError(QStringLiteral("No report file given."), encoding);
-    if (positional.size() > 1) {
-        throw UsageError(QStringLiteral("One report file at a time: '%1' is one too many.").arg(positional[1]),
-                         encoding);
+    if (positional.isEmpty()) {
+        throw UsageError(QStringLiteral("No report file given (use - for standard input)."), encoding);
     }
     if (parser.isSet(o.Totals) && parser.isSet(o.View)) {
         throw UsageError(QStringLiteral("--totals and --view exclude each other."), encoding);
     }
     ReportRequest& request = command.Report;
-    request.File = positional.front();
-    request.Totals = parser.isSet(o.Totals);
-    if (parser.isSet(o.View)) request.View = ParseView(parser.value(o.View), encoding);
+    request.Files = positional;
+    if (parser.isSet(o.Totals)) request.Output = ReportOutput::Totals;
+    if (parser.isSet(o.View)) ParseView(parser.value(o.View), request, encoding);
     if (parser.isSet(o.DecimalMark)) request.DecimalMark = ParseDecimalMark(parser.value(o.DecimalMark), encoding);
     command.What = Command::Action::Report;
     return command;
@@ -140,20 +154,23 @@ Command ParseCommandLine(const QStringList& arguments) {
 
 QString UsageText() {
     return QStringLiteral(
-        "Usage: kkm-report [--view full|brief|names|columns] [--decimal-mark C]\n"
-        "                  [--encoding utf-8|cp1251] FILE\n"
-        "       kkm-report --totals [--decimal-mark C] [--encoding utf-8|cp1251] FILE\n"
+        "Usage: kkm-report [--view full|brief|names|columns|csv|json] [--decimal-mark C]\n"
+        "                  [--encoding utf-8|cp1251] FILE...\n"
+        "       kkm-report --totals [--decimal-mark C] [--encoding utf-8|cp1251] FILE...\n"
         "       kkm-report periods [--years] [--quarters] [--months] [--date-format FORMAT]\n"
         "                          [--encoding utf-8|cp1251] START END\n");
 }
 
 QString HelpText() {
-    return UsageText() + QStringLiteral(R"(
-Summarises a cash-register report month by month, with the same texts as the
-Project1 window, or lists the calendar periods between two dates.
+    return UsageText() + QStringLiteral(R"help(
+Summarise cash-register reports month by month, with the same texts as the
+Project1 window, or list the calendar periods between two dates.
 
-Report: FILE is a register report as plain Windows-1251 text (CR LF, LF or
-CR line ends). Each line of the view is printed followed by a line break.
+Report: each FILE is a register report as plain Windows-1251 text (CR LF, LF
+or CR line ends); - reads standard input. Several FILEs are read as one
+report, file after file, each file's last line ending with the file. Each
+line of the output is followed by a line break; nothing is printed unless
+the whole run succeeds.
   --view VIEW         what to print; VIEW is one of
                         full     every record with its running totals, the
                                  month summaries and the closing summary
@@ -162,6 +179,11 @@ CR line ends). Each line of the view is printed followed by a line break.
                         names    the summary lines headed by month names
                         columns  one month per row: sales on the left,
                                  returns ending in column 85
+                        csv      the month table as CSV: a header
+                                 "year,month,sales,returns", then a row for
+                                 each month
+                        json     the month table and the grand totals as
+                                 one JSON object, amounts as strings
   --totals            print instead the grand totals of sales and of
                       returns, one per line (two decimals)
   --decimal-mark C    the decimal separator used to read the totals and to
@@ -185,14 +207,19 @@ Both:
   -v, --version       show the version
 
 Exit status: 0 done; 1 an error, reported in one line on stderr, as
-"kkm-report: FILE:LINE: MESSAGE" for a fault in the data at source line LINE
-and "kkm-report: MESSAGE" otherwise; 2 a wrong command line.
+"kkm-report: FILE:LINE: MESSAGE" for a fault in the data at line LINE of
+FILE, "kkm-report: FILE: MESSAGE" for one in FILE as a whole, and
+"kkm-report: MESSAGE" otherwise; 2 a wrong command line. Standard input is
+named "(standard input)".
 
 Examples:
   kkm-report --view brief --decimal-mark , march.txt
   kkm-report --totals march.txt
+  kkm-report --view columns shift-*.txt
+  zcat 2008.txt.gz | kkm-report --view csv - > 2008.csv
+  kkm-report --view json --decimal-mark , january.txt february.txt
   kkm-report periods --quarters --date-format dd.MM.yyyy 2008-01-01 2008-12-31
-)");
+)help");
 }
 
 }  // namespace kkm::cli

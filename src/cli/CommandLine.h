@@ -1,8 +1,8 @@
 // The command line of kkm-report: what the user asked for.
 //
-//   kkm-report [--view full|brief|names|columns] [--decimal-mark C]
-//              [--encoding utf-8|cp1251] FILE
-//   kkm-report --totals [--decimal-mark C] [--encoding utf-8|cp1251] FILE
+//   kkm-report [--view full|brief|names|columns|csv|json] [--decimal-mark C]
+//              [--encoding utf-8|cp1251] FILE...
+//   kkm-report --totals [--decimal-mark C] [--encoding utf-8|cp1251] FILE...
 //   kkm-report periods [--years] [--quarters] [--months] [--date-format FORMAT]
 //              [--encoding utf-8|cp1251] START END
 #pragma once
@@ -20,11 +20,17 @@ namespace kkm::cli {
 // Windows-1251.
 enum class OutputEncoding { Utf8, Cp1251 };
 
+// What a report run prints: one of the window's views, the two grand
+// totals, or the month table for spreadsheets and scripts.
+enum class ReportOutput { View, Totals, Csv, Json };
+
 struct ReportRequest {
-    QString File;                     // as given on the command line
-    ReportView View = ReportView::Full;
-    bool Totals = false;              // the two grand totals instead of a view
-    std::optional<char> DecimalMark;  // Windows-1251; the locale's when absent
+    // As given on the command line (ArgumentFromBytes); "-" is standard
+    // input. Their lines form one source, file after file.
+    QStringList Files;
+    ReportOutput Output = ReportOutput::View;
+    ReportView View = ReportView::Full;  // for ReportOutput::View
+    std::optional<char> DecimalMark;     // Windows-1251; the locale's when absent
 };
 
 struct PeriodsRequest {
@@ -58,8 +64,8 @@ private:
     OutputEncoding encoding_;
 };
 
-// Reads the arguments (the program's name first, as QCoreApplication gives
-// them). Throws UsageError.
+// Reads the arguments (the program's name first), each as ArgumentFromBytes
+// gives it. Throws UsageError.
 Command ParseCommandLine(const QStringList& arguments);
 
 // The synopsis: three lines, each ending in a line break.

@@ -6,14 +6,16 @@
 #include <cstring>
 #include <exception>
 
+#include "ArgumentText.h"
 #include "Cp1251Codec.h"
 #include "Error.h"
+#include "LineSplitter.h"
 #include "Locale.h"
+#include "MonthTable.h"
 #include "Periods.h"
 #include "Report.h"
+#include "ReportStream.h"
 #include "ReportView.h"
-#include "Summary.h"
-#include "TextFile.h"
 
 namespace kkm::cli {
 namespace {
@@ -29,58 +31,83 @@ std::string ErrorLine(std::string_view text) {
 
 Outcome Failure(std::string text) { return {ExitFailure, {}, ErrorLine(text)}; }
 
+// Blocks of this size are read and split at a time: large enough that a
+// read costs nothing per line, small enough to stay in the cache.
+constexpr std::size_t BlockSize = 256 * 1024;
+
+// Reads every source, file after file, in blocks, into the run: the lines of
+// all of them form one report, each file's last line ending with the file.
+// An error raised by a line names its source and its line there.
+void ReadSources(std::vector<Source>& sources, ReportStream& stream, ReportRun<ReportStream>& run) {
+    std::vector<char> block(BlockSize);
+    LineSplitter splitter;
+    for (std::size_t k = 0; k < sources.size(); ++k) {
+        const Source& source = sources[k];
+        stream.SetOrigin(static_cast<ReportStream::Origin>(k));
+        std::size_t line = 0;
+        const auto read = [&](std::string_view text) {
+            ++line;
+            try {
+                run.Read(text);
+            } catch (const KkmError& error) {
+                throw SourceError(source.Name, line, error.Message());
+            }
+        };
+        for (std::size_t got = 0; (got = source.Bytes->Read(block.data(), block.size())) != 0;) {
+            splitter.Feed(std::string_view(block.data(), got), read);
+        }
+        splitter.Finish(read);
+    }
+}
+
 }  // namespace
 
-std::string ReportText(const ReportRequest& request, OutputEncoding encoding) {
+Output ReportText(const ReportRequest& request, std::vector<Source> sources, OutputEncoding encoding) {
     const NumberFormat format{request.DecimalMark.value_or(DecimalMarkOf(QLocale::system()))};
-    // Read whole rather than mapped: a mapping would crash the program if
-    // another program shrank the file while it is being read.
-    const std::string source = ReadWholeFile(request.File);
 
-    // The view's lines go into the output batch by batch; the totals keep
-    // nothing of the report.
-    std::string out;
-    if (!request.Totals && request.View == ReportView::Full) {
-        // Room for a report somewhat longer than its source, in two-byte
-        // UTF-8 letters: reserved, not touched, so what goes unused costs
-        // nothing.
-        out.reserve(source.size() * 3 + 4096);
-    }
-    ReportViewWriter view(request.View, [&out, encoding](std::vector<std::string>& lines) {
-        if (encoding == OutputEncoding::Utf8) {
-            AppendCp1251LinesToUtf8(lines, out);
-        } else {
-            for (const std::string& line : lines) out.append(line).push_back('\n');
-        }
+    // A view's lines go into the output as they become final (the full
+    // view) or when the report has ended (the others); the totals and the
+    // month table keep none of the report's lines, only its month sums.
+    Output out;
+    const bool view = request.Output == ReportOutput::View;
+    ReportViewWriter writer(request.View, [&out, encoding](std::vector<std::string>& lines) {
+        if (!lines.empty()) out.push_back(EncodeLines(lines, encoding));
     });
-    ReportStream::Consumer consumer = [](std::vector<std::string>&, const std::vector<ReportStream::Origin>&) {};
-    if (!request.Totals) {
-        consumer = [&view](std::vector<std::string>& lines, const std::vector<ReportStream::Origin>& origins) {
-            view.Take(lines, origins);
+    ReportStream::Consumer consumer;  // none: the stream only counts the lines
+    if (view) {
+        consumer = [&writer](std::vector<std::string>& lines, const std::vector<ReportStream::Origin>& origins) {
+            writer.Take(lines, origins);
         };
     }
+    MonthTable table;
+    MonthSink onMonth;
+    if (request.Output == ReportOutput::Csv || request.Output == ReportOutput::Json) {
+        onMonth = [&table](const MonthSummary& month) { table.Months.push_back(month); };
+    }
 
-    ReportStream report(std::move(consumer));
-    ReportRun<ReportStream> run(report, format);
-    std::size_t index = 0;
-    ForEachLine(source, [&](std::string_view line) {
-        try {
-            run.Read(line);
-        } catch (const KkmError& error) {
-            throw LineError(error.Message(), index);
-        }
-        ++index;
-    });
-    const ReportTotals totals = run.Close();
-    report.Finish();
-    if (request.Totals) return EncodeLines(TextLines({totals.Sales, totals.Returns}), encoding);
+    ReportStream stream(std::move(consumer), ReportStream::DefaultBatchSize, writer.Filter());
+    ReportRun<ReportStream> run(stream, format, std::move(onMonth));
+    ReadSources(sources, stream, run);
+    table.Totals = run.Close();
+    stream.Finish();
 
-    // Naming reads the month lines the run left; an error there belongs to
-    // the file, though to no one source line.
-    try {
-        view.Finish();
-    } catch (const KkmError& error) {
-        throw FileError(error.Message());
+    switch (request.Output) {
+        case ReportOutput::View:
+            try {
+                writer.Finish();
+            } catch (const LineError& error) {
+                // Naming reads the month lines the run left: the error
+                // belongs to the file that line came from, though to no one
+                // source line.
+                throw SourceError(sources[writer.OriginOf(error.Line())].Name, std::nullopt, error.Message());
+            }
+            return out;
+        case ReportOutput::Totals:
+            return {EncodeLines({table.Totals.Sales, table.Totals.Returns}, encoding)};
+        case ReportOutput::Csv:
+            return {Encode(MonthTableCsv(table, format), encoding)};
+        case ReportOutput::Json:
+            return {Encode(MonthTableJson(table, format), encoding)};
     }
     return out;
 }
@@ -101,22 +128,24 @@ std::string Encode(const QString& text, OutputEncoding encoding) {
     return encoding == OutputEncoding::Utf8 ? text.toStdString() : ToCp1251(text);
 }
 
-std::string EncodeLines(const TextLines& lines, OutputEncoding encoding) {
+std::string EncodeLines(const std::vector<std::string>& lines, OutputEncoding encoding) {
     // One buffer of the final size: the lines go straight into it, in the
     // output encoding, with no joined copy in between.
-    if (encoding == OutputEncoding::Utf8) return Cp1251LinesToUtf8(lines.Items());
+    if (encoding == OutputEncoding::Utf8) return Cp1251LinesToUtf8(lines);
     std::string text;
     std::size_t size = 0;
-    for (const std::string& line : lines.Items()) size += line.size() + 1;
+    for (const std::string& line : lines) size += line.size() + 1;
     text.reserve(size);
-    for (const std::string& line : lines.Items()) text.append(line).push_back('\n');
+    for (const std::string& line : lines) text.append(line).push_back('\n');
     return text;
 }
 
-Outcome RunProgram(const QStringList& arguments) {
+Outcome RunProgram(const std::vector<std::string>& arguments) {
+    QStringList texts;
+    for (const std::string& argument : arguments) texts << ArgumentFromBytes(argument);
     Command command;
     try {
-        command = ParseCommandLine(arguments);
+        command = ParseCommandLine(texts);
     } catch (const UsageError& e) {
         return {ExitUsage, {},
                 ErrorLine(Encode(e.Message(), e.Encoding())) + Encode(UsageText(), e.Encoding()) +
@@ -124,27 +153,25 @@ Outcome RunProgram(const QStringList& arguments) {
     }
 
     const OutputEncoding encoding = command.Encoding;
+    const auto message = [encoding](const std::string& cp1251) { return Encode(WithFullStop(cp1251), encoding); };
     try {
         switch (command.What) {
             case Command::Action::Help:
-                return {ExitSuccess, Encode(HelpText(), encoding), {}};
+                return {ExitSuccess, {Encode(HelpText(), encoding)}, {}};
             case Command::Action::Version:
                 return {ExitSuccess,
-                        Encode(QStringLiteral("kkm-report %1\n").arg(QCoreApplication::applicationVersion()), encoding),
+                        {Encode(QStringLiteral("kkm-report %1\n").arg(QCoreApplication::applicationVersion()), encoding)},
                         {}};
             case Command::Action::Report:
-                return {ExitSuccess, ReportText(command.Report, encoding), {}};
+                return {ExitSuccess, ReportText(command.Report, OpenSources(command.Report.Files), encoding), {}};
             case Command::Action::Periods:
-                return {ExitSuccess, EncodeLines(PeriodLines(command.Periods), encoding), {}};
+                return {ExitSuccess, {EncodeLines(PeriodLines(command.Periods).Items(), encoding)}, {}};
         }
-    } catch (const LineError& e) {
-        // The run counts source lines from 0; people count them from 1.
-        return Failure(Encode(command.Report.File, encoding) + ':' + std::to_string(e.Line() + 1) + ": " +
-                       Encode(WithFullStop(e.Message()), encoding));
-    } catch (const FileError& e) {
-        return Failure(Encode(command.Report.File, encoding) + ": " + Encode(WithFullStop(e.Message()), encoding));
+    } catch (const SourceError& e) {
+        const std::string where = e.Line() ? ':' + std::to_string(*e.Line()) : std::string();
+        return Failure(Encode(e.Source(), encoding) + where + ": " + message(e.Message()));
     } catch (const KkmError& e) {
-        return Failure(Encode(WithFullStop(e.Message()), encoding));
+        return Failure(message(e.Message()));
     } catch (const std::exception& e) {
         return Failure(e.what());
     }
@@ -152,15 +179,16 @@ Outcome RunProgram(const QStringList& arguments) {
 }
 
 int WriteOutcome(const Outcome& outcome, std::FILE* out, std::FILE* err) {
-    if (!outcome.Out.empty()) {
-        errno = 0;
-        const std::size_t written = std::fwrite(outcome.Out.data(), 1, outcome.Out.size(), out);
-        if (written != outcome.Out.size() || std::fflush(out) != 0) {
-            const int error = errno;
-            const std::string why = error != 0 ? std::strerror(error) : "write failed";
-            std::fputs(ErrorLine("Cannot write the output: " + why + '.').c_str(), err);
-            return ExitFailure;
-        }
+    errno = 0;
+    bool written = true;
+    for (const std::string& piece : outcome.Out) {
+        written = written && std::fwrite(piece.data(), 1, piece.size(), out) == piece.size();
+    }
+    if (!written || std::fflush(out) != 0) {
+        const int error = errno;
+        const std::string why = error != 0 ? std::strerror(error) : "write failed";
+        std::fputs(ErrorLine("Cannot write the output: " + why + '.').c_str(), err);
+        return ExitFailure;
     }
     if (!outcome.Err.empty()) {
         std::fwrite(outcome.Err.data(), 1, outcome.Err.size(), err);

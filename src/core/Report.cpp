@@ -110,11 +110,9 @@ std::string RunningLine(std::string_view total, std::string_view label, Amount g
                         const NumberFormat& format) {
     AmountTextBuffer buffer;
     const std::string_view grandText = AmountText(grand, format, buffer);
-    std::string line(total.size() + label.size() + grandText.size(), '\0');
-    char* out = line.data();
-    std::memcpy(out, total.data(), total.size());
-    std::memcpy(out + total.size(), label.data(), label.size());
-    std::memcpy(out + total.size() + label.size(), grandText.data(), grandText.size());
+    std::string line;
+    line.reserve(total.size() + label.size() + grandText.size());
+    line.append(total).append(label).append(grandText);
     return line;
 }
 
@@ -135,6 +133,17 @@ std::string SummaryLine(std::uint16_t month, std::uint16_t year, std::string_vie
         .append(tail)
         .append(sumText);
     return line;
+}
+
+// Whether the report keeps a line that begins with `first`: a ReportStream
+// may want only some lines, a TextLines wants them all.
+template <class Report>
+bool Keeps(const Report& report, char first) noexcept {
+    if constexpr (requires { report.Keeps(first); }) {
+        return report.Keeps(first);
+    } else {
+        return true;
+    }
 }
 
 // Inserts a line two lines above the end of the report, above the running
@@ -265,7 +274,10 @@ private:
         last = value;
         grand += value;
         month += value;
-        report_.Add(RunningLine(totalText, label, grand, format_));
+        // A report that keeps only some lines takes the others empty: the
+        // line is built only when it is kept.
+        const char first = totalText.empty() ? label.front() : totalText.front();
+        report_.Add(Keeps(report_, first) ? RunningLine(totalText, label, grand, format_) : std::string());
     }
 
     ReportState& state_;
@@ -334,8 +346,10 @@ ReportResult RunFullReport(const TextLines& source, TextLines& report, const Num
     return ReportResult{run.State(), std::move(totals)};
 }
 
+bool IsMonthSummaryLead(char first) noexcept { return first == SummaryLead; }
+
 bool IsMonthSummaryLine(std::string_view line) noexcept {
-    return !line.empty() && line.front() == SummaryLead;
+    return !line.empty() && IsMonthSummaryLead(line.front());
 }
 
 void BriefByMonths(TextLines& report) {

@@ -113,6 +113,7 @@ ReportResult RunFullReport(const TextLines& source, TextLines& report, const Num
 // Whether the brief keeps a report line: its first character is the
 // Cyrillic capital letter "М" (the month summary lines).
 bool IsMonthSummaryLine(std::string_view line) noexcept;
+bool IsMonthSummaryLead(char first) noexcept;
 
 // Deletes every line that IsMonthSummaryLine does not keep.
 void BriefByMonths(TextLines& report);

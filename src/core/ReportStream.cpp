@@ -5,8 +5,8 @@
 
 namespace kkm {
 
-ReportStream::ReportStream(Consumer consumer, std::size_t batchSize)
-    : consumer_(std::move(consumer)), batchSize_(batchSize == 0 ? 1 : batchSize) {
+ReportStream::ReportStream(Consumer consumer, std::size_t batchSize, LineFilter filter)
+    : consumer_(std::move(consumer)), batchSize_(batchSize == 0 ? 1 : batchSize), filter_(filter) {
     batch_.reserve(batchSize_);
     batchOrigins_.reserve(batchSize_);
 }
@@ -24,6 +24,10 @@ void ReportStream::Pass(Held held) {
 }
 
 void ReportStream::Add(std::string line) {
+    if (!consumer_) {
+        ++count_;
+        return;
+    }
     if (held_ == TailSize) {
         Pass(std::move(tail_[0]));
         tail_[0] = std::move(tail_[1]);
@@ -36,6 +40,10 @@ void ReportStream::Add(std::string line) {
 
 void ReportStream::Insert(Index i, std::string line) {
     if (i < 0 || i > count_) return;
+    if (!consumer_) {
+        ++count_;
+        return;
+    }
     // The position among the lines still held.
     const Index at = i - (count_ - static_cast<Index>(held_));
     if (at < 0) throw std::logic_error("ReportStream: a line already handed on cannot move");
@@ -63,6 +71,7 @@ void ReportStream::Insert(Index i, std::string line) {
 }
 
 void ReportStream::Finish() {
+    if (!consumer_) return;
     for (std::size_t k = 0; k < held_; ++k) {
         batch_.push_back(std::move(tail_[k].line));
         batchOrigins_.push_back(tail_[k].origin);

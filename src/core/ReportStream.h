@@ -26,11 +26,20 @@ public:
     using Consumer =
         std::function<void(std::vector<std::string>& lines, const std::vector<Origin>& origins)>;
 
+    // Which lines the consumer wants, told by their first character ('\0'
+    // for an empty line). The run writes the others empty, without building
+    // them; no filter wants every line.
+    using LineFilter = bool (*)(char first) noexcept;
+
     // Enough lines per batch that the consumer's call costs nothing per
     // line, few enough that a batch stays in the cache.
     static constexpr std::size_t DefaultBatchSize = 4096;
 
-    explicit ReportStream(Consumer consumer, std::size_t batchSize = DefaultBatchSize);
+    explicit ReportStream(Consumer consumer, std::size_t batchSize = DefaultBatchSize,
+                          LineFilter filter = nullptr);
+
+    // Whether the consumer wants a line that begins with `first`.
+    bool Keeps(char first) const noexcept { return consumer_ && (filter_ == nullptr || filter_(first)); }
 
     // The count of lines written so far, handed on or not.
     Index Count() const noexcept { return count_; }
@@ -64,6 +73,7 @@ private:
 
     Consumer consumer_;
     std::size_t batchSize_;
+    LineFilter filter_;
     std::vector<std::string> batch_;
     std::vector<Origin> batchOrigins_;
     std::array<Held, TailSize> tail_;

@@ -23,6 +23,10 @@ void ToView(ReportView view, TextLines& report) {
 ReportViewWriter::ReportViewWriter(ReportView view, Consumer consumer)
     : view_(view), consumer_(std::move(consumer)) {}
 
+ReportStream::LineFilter ReportViewWriter::Filter() const noexcept {
+    return view_ == ReportView::Full ? nullptr : IsMonthSummaryLead;
+}
+
 void ReportViewWriter::Take(std::vector<std::string>& lines,
                             const std::vector<ReportStream::Origin>& origins) {
     if (view_ == ReportView::Full) {

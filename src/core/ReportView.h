@@ -31,6 +31,9 @@ public:
 
     ReportViewWriter(ReportView view, Consumer consumer);
 
+    // The lines the view needs of the report, for its ReportStream.
+    ReportStream::LineFilter Filter() const noexcept;
+
     // The next final lines of the report; ReportStream's consumer.
     void Take(std::vector<std::string>& lines, const std::vector<ReportStream::Origin>& origins);
 

@@ -72,33 +72,38 @@ namespace {
 // raises the error with its exact message.
 bool ReadNumberCharsAtOnce(std::string_view text, Amount& value) noexcept {
     // At most 15 significant integer digits can fit: 10^15 * 10000 is
-    // already beyond the Amount range, and 15 nines times 10000 plus the
-    // fraction still fit an unsigned 64-bit number.
-    constexpr int MaxIntegerDigits = 15;
+    // already beyond the Amount range, while anything below 10^15 times
+    // 10000 plus the fraction still fits an unsigned 64-bit number.
+    constexpr std::uint64_t IntegerLimit = 1'000'000'000'000'000;
 
+    const char* p = text.data();
+    const char* const end = p + text.size();
     std::uint64_t integer = 0;
-    int integerDigits = 0;  // significant ones: leading zeros are skipped
+    bool seenNumberChar = false;
+    bool seenMark = false;
+    while (p < end) {
+        const char c = *p++;
+        const auto digit = static_cast<unsigned>(static_cast<unsigned char>(c)) - '0';
+        if (digit <= 9) {
+            seenNumberChar = true;
+            integer = integer * 10 + digit;  // leading zeros leave it 0
+            if (integer >= IntegerLimit) return false;
+        } else if (IsMark(c)) {
+            seenNumberChar = seenMark = true;
+            break;
+        }
+    }
+    // After the first mark only the first three digits count: later marks
+    // are dropped and further digits cut, so the scan stops there.
     std::uint64_t fraction = 0;
     int fractionDigits = 0;
-    bool seenMark = false;
-    bool seenNumberChar = false;
-
-    for (const char c : text) {
-        if (c >= '0' && c <= '9') {
-            seenNumberChar = true;
-            const auto digit = static_cast<std::uint64_t>(c - '0');
-            if (seenMark) {
-                if (fractionDigits < 3) {
-                    fraction = fraction * 10 + digit;
-                    ++fractionDigits;
-                }
-            } else if (integerDigits > 0 || digit != 0) {
-                if (++integerDigits > MaxIntegerDigits) return false;
-                integer = integer * 10 + digit;
+    if (seenMark) {
+        for (; p < end && fractionDigits < 3; ++p) {
+            const auto digit = static_cast<unsigned>(static_cast<unsigned char>(*p)) - '0';
+            if (digit <= 9) {
+                fraction = fraction * 10 + digit;
+                ++fractionDigits;
             }
-        } else if (IsMark(c)) {
-            seenMark = true;
-            seenNumberChar = true;
         }
     }
     if (!seenNumberChar) integer = 1;  // FormatQty3 of the empty text is "1.000"

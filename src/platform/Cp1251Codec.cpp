@@ -78,9 +78,30 @@ std::string ToCp1251(QStringView text) {
 
 namespace {
 
+// Most of a report's bytes are ASCII, which UTF-8 keeps as they are: the
+// text is taken eight bytes at a time, and a group without a byte from 0x80
+// up is counted or copied whole.
+constexpr std::size_t Group = 8;
+constexpr std::uint64_t HighBits = 0x8080808080808080u;
+
+bool IsAsciiGroup(const char* p) noexcept {
+    std::uint64_t group = 0;
+    std::memcpy(&group, p, Group);
+    return (group & HighBits) == 0;
+}
+
 std::size_t Utf8Length(const Cp1251Tables& tables, std::string_view bytes) noexcept {
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
     std::size_t length = 0;
-    for (const char c : bytes) length += tables.utf8Length[static_cast<unsigned char>(c)];
+    for (; end - p >= static_cast<std::ptrdiff_t>(Group); p += Group) {
+        if (IsAsciiGroup(p)) {
+            length += Group;
+            continue;
+        }
+        for (std::size_t k = 0; k < Group; ++k) length += tables.utf8Length[static_cast<unsigned char>(p[k])];
+    }
+    for (; p < end; ++p) length += tables.utf8Length[static_cast<unsigned char>(*p)];
     return length;
 }
 
@@ -88,12 +109,24 @@ std::size_t Utf8Length(const Cp1251Tables& tables, std::string_view bytes) noexc
 // length, with no branch: the buffer needs Utf8Slack bytes beyond the text.
 constexpr std::size_t Utf8Slack = 3;
 
+char* WriteUtf8Char(const Cp1251Tables& tables, char c, char* p) noexcept {
+    const auto b = static_cast<unsigned char>(c);
+    std::memcpy(p, tables.utf8[b].data(), 4);
+    return p + tables.utf8Length[b];
+}
+
 char* WriteUtf8(const Cp1251Tables& tables, std::string_view bytes, char* p) noexcept {
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        std::memcpy(p, tables.utf8[b].data(), 4);
-        p += tables.utf8Length[b];
+    const char* in = bytes.data();
+    const char* const end = in + bytes.size();
+    for (; end - in >= static_cast<std::ptrdiff_t>(Group); in += Group) {
+        if (IsAsciiGroup(in)) {
+            std::memcpy(p, in, Group);
+            p += Group;
+            continue;
+        }
+        for (std::size_t k = 0; k < Group; ++k) p = WriteUtf8Char(tables, in[k], p);
     }
+    for (; in < end; ++in) p = WriteUtf8Char(tables, *in, p);
     return p;
 }
 

@@ -7,6 +7,8 @@
 #include <QProcessEnvironment>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -32,13 +34,17 @@ struct Result {
 };
 
 Result KkmReport(const QStringList& arguments, const QString& locale = PlainLocale,
-                 const QString& stdoutFile = QString()) {
+                 const QString& stdoutFile = QString(), const QByteArray& input = QByteArray(),
+                 const QString& program = Binary) {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("LC_ALL"), locale);
     process.setProcessEnvironment(environment);
     if (!stdoutFile.isEmpty()) process.setStandardOutputFile(stdoutFile);
-    process.start(Binary, arguments);
+    process.start(program, arguments);
+    // Standard input: the bytes given, then its end.
+    if (!input.isEmpty()) process.write(input);
+    process.closeWriteChannel();
     Result result;
     if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
         ADD_FAILURE() << "kkm-report did not finish normally: " << process.errorString().toStdString();
@@ -102,6 +108,8 @@ TEST(SampleReport, EveryViewInBothEncodingsMatchesItsExpectedFile) {
         {{QStringLiteral("--view"), QStringLiteral("names")}, "names.txt"},
         {{QStringLiteral("--view"), QStringLiteral("columns")}, "columns.txt"},
         {{QStringLiteral("--totals")}, "totals.txt"},
+        {{QStringLiteral("--view"), QStringLiteral("csv")}, "csv.txt"},
+        {{QStringLiteral("--view"), QStringLiteral("json")}, "json.txt"},
     };
     for (const Case& c : cases) {
         const std::string expected = ReadBytes(Examples + QStringLiteral("/expected/") + QLatin1String(c.expected));
@@ -133,6 +141,8 @@ TEST(WorkedExample, EveryViewGivesTheWindowsTexts) {
         {{QStringLiteral("--view"), QStringLiteral("names")}, "names"},
         {{QStringLiteral("--view"), QStringLiteral("columns")}, "columns"},
         {{QStringLiteral("--totals")}, "totals"},
+        {{QStringLiteral("--view"), QStringLiteral("csv")}, "csv"},
+        {{QStringLiteral("--view"), QStringLiteral("json")}, "json"},
     };
     for (const Case& c : cases) {
         const Result result = KkmReport(c.arguments + mark + QStringList{WorkedExample});
@@ -304,11 +314,10 @@ TEST_F(KkmReportTest, UsageErrorsExitWith2AndAHint) {
         std::string firstLine;
     };
     const Case cases[] = {
-        {{}, "No report file given."},
-        {{file, QStringLiteral("second.txt")}, "One report file at a time: 'second.txt' is one too many."},
+        {{}, "No report file given (use - for standard input)."},
         {{QStringLiteral("--bogus"), file}, "Unknown option 'bogus'."},
         {{QStringLiteral("--view"), QStringLiteral("wide"), file},
-         "Unknown view 'wide': use full, brief, names or columns."},
+         "Unknown view 'wide': use full, brief, names, columns, csv or json."},
         {{file, QStringLiteral("--view")}, "Missing value after '--view'."},
         {{QStringLiteral("--totals"), QStringLiteral("--view"), QStringLiteral("brief"), file},
          "--totals and --view exclude each other."},
@@ -348,9 +357,10 @@ TEST(HelpAndVersion, GoToStdoutWithStatus0) {
         const Result help = KkmReport({option});
         EXPECT_EQ(help.ExitCode, 0);
         EXPECT_EQ(help.Err, "");
-        EXPECT_EQ(help.Out.rfind("Usage: kkm-report [--view full|brief|names|columns]", 0), 0u) << help.Out;
+        EXPECT_EQ(help.Out.rfind("Usage: kkm-report [--view full|brief|names|columns|csv|json]", 0), 0u) << help.Out;
         for (const char* name : {"--view", "--totals", "--decimal-mark", "--encoding", "periods", "--years",
-                                 "--quarters", "--months", "--date-format", "--version", "Exit status"}) {
+                                 "--quarters", "--months", "--date-format", "--version", "Exit status", "csv",
+                                 "json", "standard input", "--view csv -", "--view json"}) {
             EXPECT_NE(help.Out.find(name), std::string::npos) << name;
         }
     }
@@ -362,7 +372,145 @@ TEST(HelpAndVersion, GoToStdoutWithStatus0) {
     }
 }
 
+// ---- Standard input and several files -------------------------------------
+
+TEST(StandardInput, IsReadLikeAFile) {
+    const QByteArray source = QByteArray::fromStdString(ReadBytes(WorkedExample));
+    const QStringList mark{QStringLiteral("--decimal-mark"), QStringLiteral(",")};
+    for (const QStringList& view : {QStringList{}, QStringList{QStringLiteral("--view"), QStringLiteral("columns")},
+                                    QStringList{QStringLiteral("--view"), QStringLiteral("json")},
+                                    QStringList{QStringLiteral("--totals")}}) {
+        const Result piped = KkmReport(view + mark + QStringList{QStringLiteral("-")}, PlainLocale, {}, source);
+        EXPECT_EQ(piped.ExitCode, 0) << Describe(view).toStdString();
+        EXPECT_EQ(piped.Out, KkmReport(view + mark + QStringList{WorkedExample}).Out) << Describe(view).toStdString();
+        EXPECT_EQ(piped.Err, "");
+    }
+}
+
+// The lines of several files form one report, file after file; the end of a
+// file always ends its last line.
+TEST_F(KkmReportTest, SeveralFilesAreOneReportFileAfterFile) {
+    // The worked example cut after its seventh line, which has no line break:
+    // together the two files are the example again.
+    const std::string example = ReadBytes(WorkedExample);
+    const std::size_t cut = example.find(Cp1251("Дата: 31.01.2008")) + Cp1251("Дата: 31.01.2008").size();
+    const QString january = dir_.filePath(QStringLiteral("january.txt"));
+    const QString february = dir_.filePath(QStringLiteral("february.txt"));
+    for (const auto& [path, bytes] : {std::pair{january, example.substr(0, cut)}, std::pair{february, example.substr(cut)}}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    }
+    const QStringList mark{QStringLiteral("--decimal-mark"), QStringLiteral(",")};
+    EXPECT_EQ(KkmReport(mark + QStringList{january, february}).Out, WorkedExpected("full"));
+    EXPECT_EQ(KkmReport(mark + QStringList{QStringLiteral("--view"), QStringLiteral("csv"), january, february}).Out,
+              WorkedExpected("csv"));
+
+    // A last line without a break does not run into the next file's first
+    // line: two totals, not one of 57.
+    const QString five = Source(QStringLiteral("five.txt"), "Итог продаж: 5");
+    const QString seven = Source(QStringLiteral("seven.txt"), "Итог продаж: 7\n");
+    EXPECT_EQ(KkmReport({QStringLiteral("--totals"), five, seven}).Out, "12.00\n0.00\n");
+    // The same file twice, and standard input between files.
+    EXPECT_EQ(KkmReport({QStringLiteral("--totals"), five, QStringLiteral("-"), five}, PlainLocale, {},
+                        QByteArray::fromStdString(Cp1251("Итог продаж: 1")))
+                  .Out,
+              "11.00\n0.00\n");
+}
+
+// Errors name the file and the line within it; a CR that ends one file and
+// an LF that begins the next are two line ends, so the LF's empty line is
+// the next file's first.
+TEST_F(KkmReportTest, ErrorsNameTheFileAndTheLineWithinIt) {
+    const QString first = Source(QStringLiteral("first.txt"), "Итог продаж: 1\nИтог возвратов продаж: 0\r");
+    const QString second =
+        Source(QStringLiteral("second.txt"), "\nИтог продаж: 1\nИтог возвратов продаж: 0\nДата: 01.фв.2008\n");
+    const QString missing = dir_.filePath(QStringLiteral("missing.txt"));
+    // A running line that begins with "М" stops the naming: it came from the
+    // second file.
+    const QString unnamed = Source(QStringLiteral("unnamed.txt"), "Итог продаж: Мешок 5\nИтог возвратов продаж: 0\n");
+    const QByteArray piped = QByteArray::fromStdString(
+        Cp1251("Итог продаж: 1\r\nИтог возвратов продаж: 0\r\nДата: 01.01.2008\r\n\r\nДата: 1.1.2008\r\n"));
+    const QString names = QStringLiteral("--view=names");
+
+    struct Case {
+        QStringList arguments;
+        QByteArray input;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{first, second}, {}, "kkm-report: " + second.toStdString() + ":4: 'фв' is not a valid integer value.\n"},
+        {{QStringLiteral("--totals"), QStringLiteral("-")}, piped,
+         "kkm-report: (standard input):5: '.2' is not a valid integer value.\n"},
+        {{first, QStringLiteral("-"), second}, piped,
+         "kkm-report: (standard input):5: '.2' is not a valid integer value.\n"},
+        // A file that cannot be opened stops the run before anything is read.
+        {{second, missing}, {}, "kkm-report: Cannot open file \"" + missing.toStdString() + "\". No such file or directory.\n"},
+        {{names, first, unnamed}, {}, "kkm-report: " + unnamed.toStdString() + ": '5 ' is not a valid integer value.\n"},
+        {{names, QStringLiteral("-"), first}, QByteArray::fromStdString(Cp1251("Итог продаж: Мешок 5\n")),
+         "kkm-report: (standard input): '5 ' is not a valid integer value.\n"},
+    };
+    for (const Case& c : cases) {
+        const Result result = KkmReport(c.arguments, PlainLocale, {}, c.input);
+        EXPECT_EQ(result.ExitCode, 1) << Describe(c.arguments).toStdString();
+        EXPECT_EQ(result.Out, "") << Describe(c.arguments).toStdString();
+        EXPECT_EQ(result.Err, c.err) << Describe(c.arguments).toStdString();
+    }
+}
+
 #ifdef Q_OS_LINUX
+// A file is opened by the bytes of its name, whatever they are: here
+// "отчет.txt" in Windows-1251, as an archive made on Windows unpacks it. The
+// shell passes the name's bytes as they are.
+TEST_F(KkmReportTest, FileNamesNeedNotBeUtf8) {
+    const std::string name = Cp1251("отчет.txt");
+    const std::string path = dir_.path().toStdString() + "/" + name;
+    {
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        const std::string source = Cp1251("Итог продаж: 5\n");
+        std::fwrite(source.data(), 1, source.size(), file);
+        std::fclose(file);
+    }
+    const auto run = [&](const char* file) {
+        const QString script = QStringLiteral("exec \"$0\" --totals \"$1/$(printf '%1')\"").arg(QLatin1String(file));
+        return KkmReport({QStringLiteral("-c"), script, Binary, dir_.path()}, PlainLocale, {}, {},
+                         QStringLiteral("/bin/sh"));
+    };
+    const Result found = run("\\356\\362\\367\\345\\362.txt");
+    EXPECT_EQ(found.ExitCode, 0) << found.Err;
+    EXPECT_EQ(found.Out, "5.00\n0.00\n");
+
+    // A message shows each undecodable byte as "?".
+    const Result missing = run("\\356\\362\\367\\345\\362-2.txt");
+    EXPECT_EQ(missing.ExitCode, 1);
+    EXPECT_EQ(missing.Err, "kkm-report: Cannot open file \"" + dir_.path().toStdString() +
+                               "/?????" "-2.txt\". No such file or directory.\n");
+    std::remove(path.c_str());  // a name the temporary folder cannot decode to remove it
+}
+
+// A read that fails in the middle of a source stops the run: the message
+// names the file, and nothing is printed. The failure is injected by a
+// library that makes every read fail after the first bytes.
+TEST_F(KkmReportTest, AReadThatFailsStopsTheRun) {
+    std::string text;
+    for (int i = 0; i < 5000; ++i) text += "Итог продаж: 1\nИтог возвратов продаж: 0\nДата: 01.01.2008\n";
+    const QString source = Source(QStringLiteral("long.txt"), text);
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), PlainLocale);
+    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KKM_FAILING_READ_LIB));
+    environment.insert(QStringLiteral("KKM_FAIL_READ_AFTER"), QStringLiteral("1000"));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("verify_asan_link_order=0:detect_leaks=0"));
+    process.setProcessEnvironment(environment);
+    process.start(Binary, {QStringLiteral("--view"), QStringLiteral("brief"), source});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_EQ(process.readAllStandardOutput().toStdString(), "");
+    EXPECT_EQ(process.readAllStandardError().toStdString(),
+              "kkm-report: Cannot read file \"" + source.toStdString() + "\". Input/output error.\n");
+}
+
 TEST(Output, AFailedWriteIsAnError) {
     const Result result = KkmReport({Sample}, PlainLocale, QStringLiteral("/dev/full"));
     EXPECT_EQ(result.ExitCode, 1);

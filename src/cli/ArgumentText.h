@@ -1,0 +1,26 @@
+// Command-line arguments as texts that keep every byte.
+//
+// An argument is a byte string: a file name unpacked from an archive made on
+// Windows may be Windows-1251, not UTF-8. The parser works on QStrings, so
+// each argument is decoded as UTF-8 with every byte that is not part of a
+// valid UTF-8 sequence kept as a lone surrogate (U+DC80 + the byte), which no
+// valid text contains. Encoding the argument back gives its bytes exactly.
+#pragma once
+
+#include <QString>
+#include <QStringView>
+#include <string>
+#include <string_view>
+
+namespace kkm::cli {
+
+// The argument's bytes as a text, undecodable bytes kept.
+QString ArgumentFromBytes(std::string_view bytes);
+
+// The argument's bytes again.
+std::string BytesOfArgument(QStringView argument);
+
+// The argument for a message: each undecodable byte shown as U+FFFD.
+QString DisplayedArgument(QStringView argument);
+
+}  // namespace kkm::cli

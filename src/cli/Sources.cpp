@@ -1,0 +1,82 @@
+#include "Sources.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "ArgumentText.h"
+#include "Cp1251Codec.h"
+#include "Error.h"
+
+namespace kkm::cli {
+namespace {
+
+// The system's description of an error code, without a trailing full stop.
+QString Reason(int error) {
+    QString reason = QString::fromLocal8Bit(std::strerror(error));
+    while (reason.endsWith(u'.') || reason.endsWith(u' ')) reason.chop(1);
+    return reason;
+}
+
+[[noreturn]] void ThrowFileError(const char* what, const QString& shownPath, int error) {
+    throw KkmError(ToCp1251(QStringLiteral("%1 \"%2\". %3").arg(QLatin1String(what), shownPath, Reason(error))));
+}
+
+// A file opened by the bytes of its name, read through C's stdio without
+// its buffer: each read goes straight into the caller's block.
+class FileBytes : public ByteSource {
+public:
+    FileBytes(std::FILE* file, QString shownPath) : file_(file), shownPath_(std::move(shownPath)) {}
+    ~FileBytes() override {
+        if (file_ != stdin) std::fclose(file_);
+    }
+    FileBytes(const FileBytes&) = delete;
+    FileBytes& operator=(const FileBytes&) = delete;
+
+    std::size_t Read(char* buffer, std::size_t size) override {
+        errno = 0;
+        const std::size_t got = std::fread(buffer, 1, size, file_);
+        if (got == 0 && std::ferror(file_)) ThrowFileError("Cannot read file", shownPath_, errno != 0 ? errno : EIO);
+        return got;
+    }
+
+private:
+    std::FILE* file_;
+    QString shownPath_;
+};
+
+Source OpenFile(const QString& argument) {
+    const std::filesystem::path path(BytesOfArgument(argument));
+    std::error_code ignored;
+    // The full path, as the messages show it.
+    const std::filesystem::path full = std::filesystem::absolute(path, ignored).lexically_normal();
+    const QString shownPath = DisplayedArgument(ArgumentFromBytes(full.string()));
+    if (std::filesystem::is_directory(path, ignored)) ThrowFileError("Cannot open file", shownPath, EISDIR);
+
+    errno = 0;
+    std::FILE* file = std::fopen(path.string().c_str(), "rb");
+    if (file == nullptr) ThrowFileError("Cannot open file", shownPath, errno != 0 ? errno : ENOENT);
+    std::setvbuf(file, nullptr, _IONBF, 0);
+    return Source{DisplayedArgument(argument), std::make_unique<FileBytes>(file, shownPath)};
+}
+
+}  // namespace
+
+QString StandardInputName() { return QStringLiteral("(standard input)"); }
+
+std::vector<Source> OpenSources(const QStringList& names) {
+    std::vector<Source> sources;
+    sources.reserve(static_cast<std::size_t>(names.size()));
+    for (const QString& name : names) {
+        if (name == QLatin1String(StandardInputArgument)) {
+            std::setvbuf(stdin, nullptr, _IONBF, 0);
+            sources.push_back(Source{StandardInputName(), std::make_unique<FileBytes>(stdin, StandardInputName())});
+        } else {
+            sources.push_back(OpenFile(name));
+        }
+    }
+    return sources;
+}
+
+}  // namespace kkm::cli

@@ -1,0 +1,43 @@
+// The report files kkm-report reads: named files and standard input, read
+// in blocks as they arrive, never held whole.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstddef>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kkm::cli {
+
+// Where a source's bytes come from.
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+
+    // Reads up to `size` bytes into `buffer`; 0 at the end. Throws KkmError
+    // when the read fails.
+    virtual std::size_t Read(char* buffer, std::size_t size) = 0;
+};
+
+// One source of the report, with the name its messages give it.
+struct Source {
+    QString Name;
+    std::unique_ptr<ByteSource> Bytes;
+};
+
+// The name that stands for standard input, on the command line and in
+// messages.
+inline constexpr char StandardInputArgument[] = "-";
+QString StandardInputName();
+
+// Opens every named source, in order, before anything is read, so that a
+// file that cannot be opened stops the run before any output. "-" is
+// standard input. A name is an argument as ArgumentFromBytes gave it; the
+// file is opened by its bytes. Throws KkmError "Cannot open file "<full
+// path>". <reason>" for the first that cannot be opened.
+std::vector<Source> OpenSources(const QStringList& names);
+
+}  // namespace kkm::cli
