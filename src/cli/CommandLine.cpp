@@ -154,11 +154,9 @@ Command ParseCommandLine(const QStringList& arguments) {
 
 QString UsageText() {
     return QStringLiteral(
-        "Usage: kkm-report [--view full|brief|names|columns|csv|json] [--decimal-mark C]\n"
-        "                  [--encoding utf-8|cp1251] FILE...\n"
-        "       kkm-report --totals [--decimal-mark C] [--encoding utf-8|cp1251] FILE...\n"
-        "       kkm-report periods [--years] [--quarters] [--months] [--date-format FORMAT]\n"
-        "                          [--encoding utf-8|cp1251] START END\n");
+        "Usage: kkm-report [--view VIEW] [--decimal-mark C] [--encoding ENC] FILE...\n"
+        "  or:  kkm-report --totals [--decimal-mark C] [--encoding ENC] FILE...\n"
+        "  or:  kkm-report periods [--years] [--quarters] [--months] [--date-format FORMAT] [--encoding ENC] START END\n");
 }
 
 QString HelpText() {
@@ -166,58 +164,68 @@ QString HelpText() {
 Summarise cash-register reports month by month, with the same texts as the
 Project1 window, or list the calendar periods between two dates.
 
-Report: each FILE is a register report as plain Windows-1251 text (CR LF, LF
-or CR line ends); - reads standard input. Several FILEs are read as one
-report, file after file, each file's last line ending with the file. Each
-line of the output is followed by a line break; nothing is printed unless
-the whole run succeeds.
-  --view VIEW         what to print; VIEW is one of
-                        full     every record with its running totals, the
-                                 month summaries and the closing summary
-                                 (the default)
-                        brief    the two summary lines of each month
-                        names    the summary lines headed by month names
-                        columns  one month per row: sales on the left,
-                                 returns ending in column 85
-                        csv      the month table as CSV: a header
-                                 "year,month,sales,returns", then a row for
-                                 each month
-                        json     the month table and the grand totals as
-                                 one JSON object, amounts as strings
+Each FILE is a register report as plain Windows-1251 text (CR LF, LF or CR
+line ends); - reads standard input. Several FILEs are read as one report,
+file after file, the last line of each file ending with the file. Each line
+of the output is followed by a line break; nothing is printed unless the
+whole run succeeds.
+
+Report options:
+  --view VIEW         what to print: one of the views below (default: full)
   --totals            print instead the grand totals of sales and of
                       returns, one per line (two decimals)
   --decimal-mark C    the decimal separator used to read the totals and to
                       write the running totals (default: the locale's)
 
-Periods: START and END are dates as YYYY-MM-DD; START must lie in 2000 or
-later and not after END. One line per period, "first day - last day".
+Views:
+  full                every record with its running totals, the month
+                      summaries and the closing summary
+  brief               the two summary lines of each month
+  names               the summary lines headed by month names
+  columns             one month per row: sales on the left, returns ending
+                      in column 85
+  csv                 the month table as CSV: the header
+                      "year,month,sales,returns", then a row for each month
+  json                the month table and the grand totals as one JSON
+                      object, amounts as strings
+
+Periods:
   --years             list the years of the range
   --quarters          list its quarters
   --months            list its months
-                      The kinds come in the order years, quarters, months;
-                      with none of these options all three are listed.
   --date-format FORMAT  a Qt date format such as dd.MM.yyyy (default: the
                       locale's short-date format)
 
-Both:
+START and END are dates as YYYY-MM-DD; START must lie in 2000 or later and
+not after END. One line per period, "first day - last day", the kinds in the
+order years, quarters, months; with none of --years, --quarters and --months
+all three are listed.
+
+Common options:
   --encoding ENC      the encoding of what is printed: utf-8 (the default)
                       or cp1251; the report files are always read as
                       Windows-1251
   -h, --help          show this help
   -v, --version       show the version
 
-Exit status: 0 done; 1 an error, reported in one line on stderr, as
-"kkm-report: FILE:LINE: MESSAGE" for a fault in the data at line LINE of
-FILE, "kkm-report: FILE: MESSAGE" for one in FILE as a whole, and
-"kkm-report: MESSAGE" otherwise; 2 a wrong command line. Standard input is
-named "(standard input)".
+Exit status:
+
+0 done; 1 an error, reported in one line on stderr: "kkm-report: FILE:LINE:
+MESSAGE" for a fault in the data at line LINE of FILE, "kkm-report: FILE:
+MESSAGE" for one in FILE as a whole, "kkm-report: MESSAGE" otherwise
+(standard input is named "(standard input)"); 2 a wrong command line.
 
 Examples:
   kkm-report --view brief --decimal-mark , march.txt
+
   kkm-report --totals march.txt
+
   kkm-report --view columns shift-*.txt
+
   zcat 2008.txt.gz | kkm-report --view csv - > 2008.csv
+
   kkm-report --view json --decimal-mark , january.txt february.txt
+
   kkm-report periods --quarters --date-format dd.MM.yyyy 2008-01-01 2008-12-31
 )help");
 }

@@ -357,7 +357,7 @@ TEST(HelpAndVersion, GoToStdoutWithStatus0) {
         const Result help = KkmReport({option});
         EXPECT_EQ(help.ExitCode, 0);
         EXPECT_EQ(help.Err, "");
-        EXPECT_EQ(help.Out.rfind("Usage: kkm-report [--view full|brief|names|columns|csv|json]", 0), 0u) << help.Out;
+        EXPECT_EQ(help.Out.rfind("Usage: kkm-report [--view VIEW]", 0), 0u) << help.Out;
         for (const char* name : {"--view", "--totals", "--decimal-mark", "--encoding", "periods", "--years",
                                  "--quarters", "--months", "--date-format", "--version", "Exit status", "csv",
                                  "json", "standard input", "--view csv -", "--view json"}) {
