@@ -1,5 +1,6 @@
 #include "ReportStream.h"
 
+#include <iterator>
 #include <stdexcept>
 #include <utility>
 
@@ -7,77 +8,52 @@ namespace kkm {
 
 ReportStream::ReportStream(Consumer consumer, std::size_t batchSize, LineFilter filter)
     : consumer_(std::move(consumer)), batchSize_(batchSize == 0 ? 1 : batchSize), filter_(filter) {
-    batch_.reserve(batchSize_);
-    batchOrigins_.reserve(batchSize_);
+    if (consumer_) {
+        batch_.reserve(batchSize_ + TailSize);
+        origins_.reserve(batchSize_ + TailSize);
+    }
 }
 
-void ReportStream::HandOn() {
-    consumer_(batch_, batchOrigins_);
-    batch_.clear();
-    batchOrigins_.clear();
-}
-
-void ReportStream::Pass(Held held) {
-    batch_.push_back(std::move(held.line));
-    batchOrigins_.push_back(held.origin);
-    if (batch_.size() >= batchSize_) HandOn();
+void ReportStream::HandOn(std::size_t keep) {
+    // The batch goes to the consumer whole, and the lines it keeps come back
+    // to begin the next batch: each line is moved once more, not shifted.
+    handed_.swap(batch_);
+    handedOrigins_.swap(origins_);
+    const std::size_t handed = handed_.size() - keep;
+    batch_.assign(std::make_move_iterator(handed_.begin() + static_cast<Index>(handed)),
+                  std::make_move_iterator(handed_.end()));
+    origins_.assign(handedOrigins_.begin() + static_cast<Index>(handed), handedOrigins_.end());
+    handed_.resize(handed);
+    handedOrigins_.resize(handed);
+    consumer_(handed_, handedOrigins_);
+    handed_.clear();
+    handedOrigins_.clear();
 }
 
 void ReportStream::Add(std::string line) {
-    if (!consumer_) {
-        ++count_;
-        return;
-    }
-    if (held_ == TailSize) {
-        Pass(std::move(tail_[0]));
-        tail_[0] = std::move(tail_[1]);
-        tail_[1] = Held{std::move(line), origin_};
-    } else {
-        tail_[held_++] = Held{std::move(line), origin_};
-    }
     ++count_;
+    if (!consumer_) return;
+    batch_.push_back(std::move(line));
+    origins_.push_back(origin_);
+    if (batch_.size() >= batchSize_ + TailSize) HandOn(TailSize);
 }
 
 void ReportStream::Insert(Index i, std::string line) {
     if (i < 0 || i > count_) return;
-    if (!consumer_) {
-        ++count_;
-        return;
-    }
-    // The position among the lines still held.
-    const Index at = i - (count_ - static_cast<Index>(held_));
-    if (at < 0) throw std::logic_error("ReportStream: a line already handed on cannot move");
-    if (static_cast<std::size_t>(at) == held_) {
-        Add(std::move(line));
-        return;
-    }
-    if (held_ < TailSize) {
-        // Room in the tail: the held lines from `at` on move one down.
-        for (std::size_t k = held_; k > static_cast<std::size_t>(at); --k) {
-            tail_[k] = std::move(tail_[k - 1]);
-        }
-        tail_[static_cast<std::size_t>(at)] = Held{std::move(line), origin_};
-        ++held_;
-    } else if (at == 0) {
-        // Straight before the tail: final at once.
-        Pass(Held{std::move(line), origin_});
-    } else {
-        static_assert(TailSize == 2, "the tail holds two lines: `at` is 1 here");
-        // Between the two held lines: the older one is final now.
-        Pass(std::move(tail_[0]));
-        tail_[0] = Held{std::move(line), origin_};
+    // The position within the batch.
+    const Index at = i - (count_ - static_cast<Index>(batch_.size()));
+    if (consumer_ && (at < 0 || at < static_cast<Index>(batch_.size()) - static_cast<Index>(TailSize))) {
+        throw std::logic_error("ReportStream: a final line cannot move");
     }
     ++count_;
+    if (!consumer_) return;
+    batch_.insert(batch_.begin() + at, std::move(line));
+    origins_.insert(origins_.begin() + at, origin_);
+    if (batch_.size() >= batchSize_ + TailSize) HandOn(TailSize);
 }
 
 void ReportStream::Finish() {
-    if (!consumer_) return;
-    for (std::size_t k = 0; k < held_; ++k) {
-        batch_.push_back(std::move(tail_[k].line));
-        batchOrigins_.push_back(tail_[k].origin);
-    }
-    held_ = 0;
-    if (!batch_.empty()) HandOn();
+    if (consumer_ && !batch_.empty()) HandOn(0);
 }
 
 }  // namespace kkm

@@ -2,11 +2,18 @@
 //
 // The report run only ever appends a line or inserts one two lines above the
 // end. So every line above the last two is final the moment it is written:
-// the stream keeps those two lines and hands the final ones on, a batch at a
-// time, to a consumer (an encoder, a filter). Nothing is kept once handed on.
+// the stream gathers lines in a batch and, when the batch is full, hands all
+// but its last two on to a consumer (an encoder, a filter). Nothing is kept
+// once handed on.
+//
+// A stream without a consumer keeps no line at all, only the count: the
+// totals of a run need nothing more.
+//
+// Every line carries the origin that was set when it was written (the
+// command line sets the number of the file being read), so that whoever
+// takes it can tell where it came from.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -56,28 +63,26 @@ public:
     void Insert(Index i, std::string line);
 
     // Hands on every line still held, the last two included. Lines written
-    // after it begin a new tail.
+    // after it begin a new batch.
     void Finish();
 
 private:
+    // The lines that an insert may still move.
     static constexpr std::size_t TailSize = 2;
 
-    struct Held {
-        std::string line;
-        Origin origin = 0;
-    };
-
-    // The line pushed out of the tail (or put straight before it) is final.
-    void Pass(Held held);
-    void HandOn();
+    // Hands on the batch but for its last `keep` lines, which begin the next.
+    void HandOn(std::size_t keep);
 
     Consumer consumer_;
     std::size_t batchSize_;
     LineFilter filter_;
+    // The lines not yet handed on, and the origin of each; all but the last
+    // two are final.
     std::vector<std::string> batch_;
-    std::vector<Origin> batchOrigins_;
-    std::array<Held, TailSize> tail_;
-    std::size_t held_ = 0;  // lines in tail_, the oldest first
+    std::vector<Origin> origins_;
+    // What is handed on, swapped with the batch.
+    std::vector<std::string> handed_;
+    std::vector<Origin> handedOrigins_;
     Index count_ = 0;
     Origin origin_ = 0;
 };
