@@ -8,7 +8,8 @@
 # is removed at the end. All figures are medians of repeated runs; wall time
 # is what a user waits for, CPU time what the program itself spent (steadier
 # when other work shares the cores). Set KKM_BENCH_KEEP=1 to keep the raw
-# results and print where they are.
+# results and print where they are, and KKM_BENCH_ONLY=core, cli or window
+# to run one part alone.
 set -euo pipefail
 
 if [[ $# -ne 1 || ! -d "$1" ]]; then
@@ -49,8 +50,21 @@ echo ">> generating sources" >&2
 read -r lines_1m records_1m bytes_1m < <("$bin/kkm-bench-source" 1000000 "$tmp/source-1m.txt")
 read -r lines_100k records_100k bytes_100k < <("$bin/kkm-bench-source" 100000 "$tmp/source-100k.txt")
 
+# csv FILE NAME COLUMN: a column of the line of benchmark NAME.
+csv() {
+  "$awk_bin" -F, -v want="$2" -v col="$3" '
+    /^name,/ { for (i = 1; i <= NF; i++) { h = $i; gsub(/"/, "", h); idx[h] = i } next }
+    { n = $1; gsub(/"/, "", n); if (n == want) { print $(idx[col]); exit } }' "$1"
+}
+# calc EXPR: floating-point arithmetic with awk.
+calc() { "$awk_bin" "BEGIN { printf \"%.${2:-2}f\", $1 }"; }
+
+# part NAME: whether to run that part.
+part() { [[ -z "${KKM_BENCH_ONLY:-}" || "$KKM_BENCH_ONLY" == "$1" ]]; }
+
 # ---------------------------------------------------------------------------
 # Core, in memory.
+if part core; then
 echo ">> core benchmarks" >&2
 # One process per operation: each starts with a fresh heap, so no figure
 # carries the fragmentation left by the operations measured before it.
@@ -63,15 +77,6 @@ for family in FullRun FullRunFresh SplitLines JoinReport Brief NameMonths LayOut
     { cat "$tmp/core.txt" >&2; exit 1; }
   cat "$tmp/core-$family.csv" >>"$tmp/core.csv"
 done
-
-# csv FILE NAME COLUMN: a column of the line of benchmark NAME.
-csv() {
-  "$awk_bin" -F, -v want="$2" -v col="$3" '
-    /^name,/ { for (i = 1; i <= NF; i++) { h = $i; gsub(/"/, "", h); idx[h] = i } next }
-    { n = $1; gsub(/"/, "", n); if (n == want) { print $(idx[col]); exit } }' "$1"
-}
-# calc EXPR: floating-point arithmetic with awk.
-calc() { "$awk_bin" "BEGIN { printf \"%.${2:-2}f\", $1 }"; }
 
 core_name() { echo "BM_$1/$2/min_warmup_time:0.200/real_time_median"; }
 core_ms() { csv "$tmp/core.csv" "$(core_name "$1" "$2")" real_time; }
@@ -96,51 +101,88 @@ printf '  full run, 1M lines: %s MB/s (%s MB/s by CPU time), %s M lines/s   targ
   "$( (( full_mbs_cpu >= 300 )) && echo ok || echo MISSED)"
 printf '  TextToAmount %.0f ns, TextToInteger %.0f ns per 8 typical texts\n' "$amount_ns" "$integer_ns"
 echo
+fi
 
 # ---------------------------------------------------------------------------
-# Command line, whole process.
-runs=5
-if [[ -x "$cli" ]]; then
+# Command line, whole processes, side by side: every command runs once in
+# turn, round after round, so that all of them share the same moments of a
+# busy machine; the figures are the medians of the rounds.
+runs=9
+if ! part cli; then
+  :
+elif [[ -x "$cli" ]]; then
   echo ">> command line" >&2
-  # time_it NAME OUTFILE COMMAND...: "wall cpu peak" into the variable NAME.
-  time_it() {
-    local name=$1 out=$2; shift 2
-    local result
-    result=$("$timer" "$runs" "$out" "$@") || { echo "run.sh: '$*' failed" >&2; exit 1; }
-    printf -v "$name" '%s' "$result"
+  mawk_bin=$(command -v mawk || command -v awk)
+  names=(iconv mawk totals brief csv json full)
+  declare -A labels=(
+    [iconv]="iconv -f CP1251 -t UTF-8" [mawk]="$(basename "$mawk_bin") -f month_totals.awk"
+    [totals]="kkm-report --totals" [brief]="kkm-report --view brief" [csv]="kkm-report --view csv"
+    [json]="kkm-report --view json" [full]="kkm-report --view full")
+  command_of() {  # NAME SOURCE: the command line
+    case $1 in
+      iconv) echo iconv -f CP1251 -t UTF-8 "$2" ;;
+      mawk) echo "$mawk_bin" -f "$here/month_totals.awk" "$2" ;;
+      totals) echo "$cli" --totals "$2" ;;
+      *) echo "$cli" --view "$1" "$2" ;;
+    esac
   }
-  time_it t_full "$tmp/full.txt" "$cli" --view full "$tmp/source-1m.txt"
-  time_it t_columns "$tmp/columns.txt" "$cli" --view columns "$tmp/source-1m.txt"
-  time_it t_awk "$tmp/awk.txt" "$awk_bin" -f "$here/month_totals.awk" "$tmp/source-1m.txt"
-  time_it t_wc /dev/null wc -l "$tmp/source-1m.txt"
-  time_it t_full_100k "$tmp/full-100k.txt" "$cli" --view full "$tmp/source-100k.txt"
+  : >"$tmp/cli-runs.txt"
+  for ((round = 0; round < runs; round++)); do
+    for size in 1m 100k; do
+      for name in "${names[@]}"; do
+        # shellcheck disable=SC2046
+        result=$("$timer" 1 "$tmp/out-$name-$size.txt" $(command_of "$name" "$tmp/source-$size.txt")) ||
+          { echo "run.sh: $name failed" >&2; exit 1; }
+        echo "$name $size $result" >>"$tmp/cli-runs.txt"
+      done
+    done
+  done
+  # cli NAME SIZE FIELD: the median of a field (2 wall ms, 3 CPU ms, 4 peak KiB) over the rounds.
+  cli() {
+    "$awk_bin" -v n="$1" -v s="$2" -v f="$3" '$1 == n && $2 == s { print $(f + 2) }' "$tmp/cli-runs.txt" |
+      sort -g | "$awk_bin" '{ v[++k] = $1 } END { print (k % 2 ? v[(k + 1) / 2] : (v[k / 2] + v[k / 2 + 1]) / 2) }'
+  }
+  verdict() { "$awk_bin" -v ok="$1" 'BEGIN { print (ok ? "ok" : "MISSED") }'; }
 
   # The baseline must sum the same totals as the program.
-  { read -r kkm_sales; read -r kkm_returns; } < <("$cli" --totals "$tmp/source-1m.txt")
-  read -r _ awk_sales awk_returns < <(tail -n 1 "$tmp/awk.txt")
-  same="the same grand totals"
+  { read -r kkm_sales; read -r kkm_returns; } <"$tmp/out-totals-1m.txt"
+  read -r _ awk_sales awk_returns < <(tail -n 1 "$tmp/out-mawk-1m.txt")
+  same="the same grand totals as kkm-report"
   [[ "$kkm_sales $kkm_returns" == "$awk_sales $awk_returns" ]] ||
     same="DIFFERENT grand totals ($kkm_sales $kkm_returns vs $awk_sales $awk_returns)"
 
-  w() { echo "$1" | cut -d' ' -f1; }
-  c() { echo "$1" | cut -d' ' -f2; }
-  printf 'Command line, whole process, %s-line file of %s MB (median of %d runs; output to a file)\n' \
+  iconv_ms=$(cli iconv 1m 1)
+  mawk_ms=$(cli mawk 1m 1)
+  printf 'Command line, whole processes side by side, %s-line file of %s MB (median of %d rounds; output to a file)\n' \
     "$lines_1m" "$(calc "$bytes_1m / 1e6" 1)" "$runs"
-  printf '  %-36s %10s %10s\n' command "wall ms" "CPU ms"
-  printf '  %-36s %10.1f %10.1f\n' "kkm-report --view full" "$(w "$t_full")" "$(c "$t_full")"
-  printf '  %-36s %10.1f %10.1f\n' "kkm-report --view columns" "$(w "$t_columns")" "$(c "$t_columns")"
-  printf '  %-36s %10.1f %10.1f\n' "$(basename "$awk_bin") -f month_totals.awk" "$(w "$t_awk")" "$(c "$t_awk")"
-  printf '  %-36s %10.1f %10.1f\n' "wc -l" "$(w "$t_wc")" "$(c "$t_wc")"
-  awk_ratio=$(calc "$(w "$t_awk") / $(w "$t_full")" 1)
-  wc_ratio=$(calc "$(w "$t_full") / $(w "$t_wc")" 1)
-  printf '  awk / kkm-report full:  %5s x (CPU %s x)   target >= 5: %s   (%s)\n' "$awk_ratio" \
-    "$(calc "$(c "$t_awk") / $(c "$t_full")" 1)" \
-    "$("$awk_bin" -v r="$awk_ratio" 'BEGIN { print (r >= 5 ? "ok" : "MISSED") }')" "$same"
-  printf '  kkm-report full / wc -l: %5s x (CPU %s x)   target <= 10: %s\n' "$wc_ratio" \
-    "$(calc "$(c "$t_full") / $(c "$t_wc")" 1)" \
-    "$("$awk_bin" -v r="$wc_ratio" 'BEGIN { print (r <= 10 ? "ok" : "MISSED") }')"
-  printf '  kkm-report full 1M / 100k: %s (wall), %s (CPU)\n' \
-    "$(calc "$(w "$t_full") / $(w "$t_full_100k")" 1)" "$(calc "$(c "$t_full") / $(c "$t_full_100k")" 1)"
+  printf '  %-32s %9s %9s %9s %9s %9s %9s   %s\n' command "wall ms" "CPU ms" "peak MB" "1M/100k" "/ iconv" \
+    "mawk /" "target"
+  for name in "${names[@]}"; do
+    ms=$(cli "$name" 1m 1)
+    ratio_iconv=$(calc "$ms / $iconv_ms" 2)
+    ratio_mawk=$(calc "$mawk_ms / $ms" 2)
+    case $name in
+      iconv | mawk) target="" ;;
+      full) target="<= 2 x iconv: $(verdict "$(calc "$ms <= 2 * $iconv_ms" 0)")" ;;
+      *) target="<= iconv and >= 3 x faster than mawk: $(verdict "$(calc "$ms <= $iconv_ms && 3 * $ms <= $mawk_ms" 0)")" ;;
+    esac
+    printf '  %-32s %9.1f %9.1f %9.1f %9.1f %9s %9s   %s\n' "${labels[$name]}" "$ms" "$(cli "$name" 1m 2)" \
+      "$(calc "$(cli "$name" 1m 3) / 1024" 1)" "$(calc "$ms / $(cli "$name" 100k 1)" 1)" "$ratio_iconv" \
+      "$ratio_mawk" "$target"
+  done
+  echo "  (mawk sums $same)"
+
+  # Memory: a source far larger than memory could hold, through a pipe.
+  echo ">> command line, long pipe" >&2
+  copies=100
+  pipe=$("$timer" 1 /dev/null bash -c \
+    "for ((i = 0; i < $copies; i++)); do cat '$tmp/source-1m.txt'; done | '$cli' --totals -") ||
+    { echo "run.sh: the long pipe failed" >&2; exit 1; }
+  read -r pipe_ms _ pipe_kib _ <<<"$pipe"
+  pipe_mb=$(calc "$pipe_kib / 1024" 1)
+  printf '  kkm-report --totals - over %d copies of that file (%s GB) through a pipe: %s s, peak %s MB   target < 16 MB: %s\n' \
+    "$copies" "$(calc "$copies * $bytes_1m / 1e9" 1)" "$(calc "$pipe_ms / 1000" 1)" "$pipe_mb" \
+    "$(verdict "$(calc "$pipe_mb < 16" 0)")"
   echo
 else
   echo "Command line: $cli not built, skipped"
@@ -149,7 +191,9 @@ fi
 
 # ---------------------------------------------------------------------------
 # Window, offscreen.
-if [[ -x "$bin/kkm_window_bench" ]]; then
+if ! part window; then
+  :
+elif [[ -x "$bin/kkm_window_bench" ]]; then
   echo ">> window benchmarks" >&2
   "$bin/kkm_window_bench" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
     --benchmark_out="$tmp/window.csv" --benchmark_out_format=csv \
