@@ -299,8 +299,8 @@ void CheckStreamedRun(std::string_view text, const TextLines& source, const Text
                       const ModelState& model, std::size_t batchSize, std::size_t blockSize) {
     std::vector<std::string> handedOn;
     kkm::ReportStream stream(
-        [&](std::vector<std::string>& batch, const std::vector<kkm::ReportStream::Origin>&) {
-            for (std::string& line : batch) handedOn.push_back(std::move(line));
+        [&](kkm::ReportStream::Batch& batch) {
+            for (std::size_t i = 0; i < batch.Count(); ++i) handedOn.emplace_back(batch.Line(i));
         },
         batchSize);
     kkm::ReportRun<kkm::ReportStream> run(stream, Format);

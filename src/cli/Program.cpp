@@ -12,6 +12,7 @@
 #include "LineSplitter.h"
 #include "Locale.h"
 #include "MonthTable.h"
+#include "OutputEncoder.h"
 #include "Periods.h"
 #include "Report.h"
 #include "ReportStream.h"
@@ -70,15 +71,12 @@ Output ReportText(const ReportRequest& request, std::vector<Source> sources, Out
     // month table keep none of the report's lines, only its month sums.
     Output out;
     const bool view = request.Output == ReportOutput::View;
-    ReportViewWriter writer(request.View, [&out, encoding](std::vector<std::string>& lines) {
-        if (!lines.empty()) out.push_back(EncodeLines(lines, encoding));
-    });
+    // The view's lines are encoded on a second thread as they come.
+    std::optional<OutputEncoder> encoder;
+    if (view) encoder.emplace(encoding, out);
+    ReportViewWriter writer(request.View, [&encoder](std::string& text) { encoder->Push(text); });
     ReportStream::Consumer consumer;  // none: the stream only counts the lines
-    if (view) {
-        consumer = [&writer](std::vector<std::string>& lines, const std::vector<ReportStream::Origin>& origins) {
-            writer.Take(lines, origins);
-        };
-    }
+    if (view) consumer = [&writer](ReportStream::Batch& batch) { writer.Take(batch); };
     MonthTable table;
     MonthSink onMonth;
     if (request.Output == ReportOutput::Csv || request.Output == ReportOutput::Json) {
@@ -101,6 +99,7 @@ Output ReportText(const ReportRequest& request, std::vector<Source> sources, Out
                 // source line.
                 throw SourceError(sources[writer.OriginOf(error.Line())].Name, std::nullopt, error.Message());
             }
+            encoder->Finish();
             return out;
         case ReportOutput::Totals:
             return {EncodeLines({table.Totals.Sales, table.Totals.Returns}, encoding)};

@@ -105,15 +105,14 @@ Amount ReadTotal(std::string_view text, const NumberFormat& format) {
 // Building the report lines.
 
 // "<total text><label><grand total>": the running line of one total. It is
-// written for every total of the source, so it is sized once and filled.
-std::string RunningLine(std::string_view total, std::string_view label, Amount grand,
-                        const NumberFormat& format) {
-    AmountTextBuffer buffer;
-    const std::string_view grandText = AmountText(grand, format, buffer);
-    std::string line;
-    line.reserve(total.size() + label.size() + grandText.size());
-    line.append(total).append(label).append(grandText);
-    return line;
+// written for every total of the source, so it is built in a buffer that
+// keeps its room from line to line.
+std::string_view RunningLine(std::string_view total, std::string_view label, Amount grand,
+                             const NumberFormat& format, std::string& buffer) {
+    AmountTextBuffer grandBuffer;
+    const std::string_view grandText = AmountText(grand, format, grandBuffer);
+    buffer.assign(total).append(label).append(grandText);
+    return buffer;
 }
 
 // "Месяц MM <year word>YYYY<tail><sum>". The month is filled to two digits
@@ -146,12 +145,19 @@ bool Keeps(const Report& report, char first) noexcept {
     }
 }
 
+// The run writes its lines as texts: a TextLines keeps a string of each, a
+// ReportStream copies each into its batch.
+void AddLine(TextLines& report, std::string_view line) { report.Add(std::string(line)); }
+void AddLine(ReportStream& report, std::string_view line) { report.Add(line); }
+
 // Inserts a line two lines above the end of the report, above the running
 // lines of the record whose date is being read. While the report holds
 // fewer than two lines the index is negative and nothing is inserted.
-template <class Report>
-void InsertAboveLastTwo(Report& report, std::string line) {
-    report.Insert(report.Count() - 2, std::move(line));
+void InsertAboveLastTwo(TextLines& report, std::string_view line) {
+    if (report.Count() >= 2) report.Insert(report.Count() - 2, std::string(line));
+}
+void InsertAboveLastTwo(ReportStream& report, std::string_view line) {
+    report.Insert(report.Count() - 2, line);
 }
 
 // The fields hold the low 16 bits of the value read.
@@ -167,8 +173,8 @@ template <class Report>
 class LineReader {
 public:
     LineReader(ReportState& state, Report& report, const NumberFormat& format,
-               const MonthSink* onMonth) noexcept
-        : state_(state), report_(report), format_(format), onMonth_(onMonth) {}
+               const MonthSink* onMonth, std::string& lineBuffer) noexcept
+        : state_(state), report_(report), format_(format), onMonth_(onMonth), lineBuffer_(lineBuffer) {}
 
     void Read(std::string_view line) {
         // The three tests run in a fixed order on one working text, each on
@@ -234,7 +240,7 @@ private:
         const bool sameMonth = month == state.CurMonth;
         const bool sameYear = !monthWasSet || Low16(year) == state.CurYear;
         if (sameMonth && sameYear) {
-            InsertAboveLastTwo(report_, std::string(dateText));
+            InsertAboveLastTwo(report_, dateText);
             state.CurYear = Low16(year);
             return;
         }
@@ -254,11 +260,11 @@ private:
         state.CurMonth = Low16(month);
 
         const auto before = report_.Count();
-        InsertAboveLastTwo(report_, std::string(MonthSeparator));
-        InsertAboveLastTwo(report_, std::move(salesSummary));
-        InsertAboveLastTwo(report_, std::move(returnsSummary));
-        InsertAboveLastTwo(report_, std::string(Spacer));
-        InsertAboveLastTwo(report_, std::string(dateText));
+        InsertAboveLastTwo(report_, MonthSeparator);
+        InsertAboveLastTwo(report_, salesSummary);
+        InsertAboveLastTwo(report_, returnsSummary);
+        InsertAboveLastTwo(report_, Spacer);
+        InsertAboveLastTwo(report_, dateText);
         // A block the report could not take sums up no month.
         if (report_.Count() != before && onMonth_ != nullptr && *onMonth_) (*onMonth_)(closed);
 
@@ -277,20 +283,23 @@ private:
         // A report that keeps only some lines takes the others empty: the
         // line is built only when it is kept.
         const char first = totalText.empty() ? label.front() : totalText.front();
-        report_.Add(Keeps(report_, first) ? RunningLine(totalText, label, grand, format_) : std::string());
+        AddLine(report_, Keeps(report_, first) ? RunningLine(totalText, label, grand, format_, lineBuffer_)
+                                               : std::string_view());
     }
 
     ReportState& state_;
     Report& report_;
     const NumberFormat& format_;
     const MonthSink* onMonth_;
+    std::string& lineBuffer_;
 };
 
 }  // namespace
 
 void ProcessReportLine(ReportState& state, std::string_view line, TextLines& report,
                        const NumberFormat& format) {
-    LineReader<TextLines>(state, report, format, nullptr).Read(line);
+    std::string lineBuffer;
+    LineReader<TextLines>(state, report, format, nullptr, lineBuffer).Read(line);
 }
 
 std::string SumText(Amount value, const NumberFormat& format) {
@@ -303,7 +312,7 @@ ReportRun<Report>::ReportRun(Report& report, const NumberFormat& format, MonthSi
 
 template <class Report>
 void ReportRun<Report>::Read(std::string_view line) {
-    LineReader<Report>(state_, report_, format_, &onMonth_).Read(line);
+    LineReader<Report>(state_, report_, format_, &onMonth_, lineBuffer_).Read(line);
 }
 
 // The last month is closed with its sums whole: no totals of a following
@@ -311,12 +320,12 @@ void ReportRun<Report>::Read(std::string_view line) {
 template <class Report>
 ReportTotals ReportRun<Report>::Close() {
     const MonthSummary last{state_.CurYear, state_.CurMonth, state_.MonthSales, state_.MonthReturns};
-    report_.Add(std::string(ClosingSeparator));
-    report_.Add(SummaryLine(last.Month, last.Year, ClosingYearWord.View(), ClosingSalesTail.View(),
-                            last.Sales, format_));
-    report_.Add(SummaryLine(last.Month, last.Year, ClosingYearWord.View(), ReturnsTail.View(),
-                            last.Returns, format_));
-    report_.Add(std::string(Spacer));
+    AddLine(report_, ClosingSeparator);
+    AddLine(report_, SummaryLine(last.Month, last.Year, ClosingYearWord.View(), ClosingSalesTail.View(),
+                                 last.Sales, format_));
+    AddLine(report_, SummaryLine(last.Month, last.Year, ClosingYearWord.View(), ReturnsTail.View(),
+                                 last.Returns, format_));
+    AddLine(report_, Spacer);
     if (onMonth_) onMonth_(last);
     return ReportTotals{SumText(state_.GrandSales, format_), SumText(state_.GrandReturns, format_)};
 }

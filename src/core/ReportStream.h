@@ -2,9 +2,10 @@
 //
 // The report run only ever appends a line or inserts one two lines above the
 // end. So every line above the last two is final the moment it is written:
-// the stream gathers lines in a batch and, when the batch is full, hands all
-// but its last two on to a consumer (an encoder, a filter). Nothing is kept
-// once handed on.
+// the stream keeps the last two lines apart and writes every final line into
+// a batch, one text of lines each followed by "\n", which it hands to a
+// consumer (an encoder, a filter) once the batch is full. Nothing is kept
+// once handed on, and no line is stored as a string of its own.
 //
 // A stream without a consumer keeps no line at all, only the count: the
 // totals of a run need nothing more.
@@ -14,10 +15,12 @@
 // takes it can tell where it came from.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kkm {
@@ -25,13 +28,29 @@ namespace kkm {
 class ReportStream {
 public:
     using Index = std::ptrdiff_t;
-
     using Origin = std::uint32_t;
 
-    // Takes the next final lines, in order, with the origin of each. It may
-    // move the strings out; the stream clears both vectors afterwards.
-    using Consumer =
-        std::function<void(std::vector<std::string>& lines, const std::vector<Origin>& origins)>;
+    // Final lines, handed on together.
+    class Batch {
+    public:
+        // The lines, each followed by "\n". A consumer may move it out.
+        std::string& Text() noexcept { return text_; }
+        std::size_t Count() const noexcept { return ends_.size(); }
+        // Line i without its "\n".
+        std::string_view Line(std::size_t i) const noexcept;
+        Origin OriginOf(std::size_t i) const noexcept { return origins_[i]; }
+
+    private:
+        friend class ReportStream;
+        void Add(std::string_view line, Origin origin);
+        void Clear() noexcept;
+
+        std::string text_;
+        std::vector<std::size_t> ends_;  // where each line's "\n" stands
+        std::vector<Origin> origins_;
+    };
+
+    using Consumer = std::function<void(Batch& batch)>;
 
     // Which lines the consumer wants, told by their first character ('\0'
     // for an empty line). The run writes the others empty, without building
@@ -54,35 +73,37 @@ public:
     // The origin of the lines written from now on (0 at first).
     void SetOrigin(Origin origin) noexcept { origin_ = origin; }
 
-    void Add(std::string line);
+    void Add(std::string_view line);
 
     // Inserts at index i of the whole report, as TextLines::Insert does:
     // a negative index or one past the end does nothing. Only the last two
     // lines can still be moved, so i must not be below Count() - 2
     // (std::logic_error otherwise).
-    void Insert(Index i, std::string line);
+    void Insert(Index i, std::string_view line);
 
     // Hands on every line still held, the last two included. Lines written
     // after it begin a new batch.
     void Finish();
 
 private:
-    // The lines that an insert may still move.
     static constexpr std::size_t TailSize = 2;
 
-    // Hands on the batch but for its last `keep` lines, which begin the next.
-    void HandOn(std::size_t keep);
+    // A line that an insert may still move. Its text keeps its room for the
+    // next line that takes its place.
+    struct Held {
+        std::string line;
+        Origin origin = 0;
+    };
+
+    void Append(std::string_view line);
+    void MakeFinal(std::string_view line, Origin origin);
 
     Consumer consumer_;
     std::size_t batchSize_;
     LineFilter filter_;
-    // The lines not yet handed on, and the origin of each; all but the last
-    // two are final.
-    std::vector<std::string> batch_;
-    std::vector<Origin> origins_;
-    // What is handed on, swapped with the batch.
-    std::vector<std::string> handed_;
-    std::vector<Origin> handedOrigins_;
+    Batch batch_;
+    std::array<Held, TailSize> tail_;
+    std::size_t held_ = 0;  // lines in tail_, the oldest first
     Index count_ = 0;
     Origin origin_ = 0;
 };

@@ -27,24 +27,26 @@ ReportStream::LineFilter ReportViewWriter::Filter() const noexcept {
     return view_ == ReportView::Full ? nullptr : IsMonthSummaryLead;
 }
 
-void ReportViewWriter::Take(std::vector<std::string>& lines,
-                            const std::vector<ReportStream::Origin>& origins) {
+void ReportViewWriter::Take(ReportStream::Batch& batch) {
     if (view_ == ReportView::Full) {
-        consumer_(lines);
+        consumer_(batch.Text());
         return;
     }
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (!IsMonthSummaryLine(lines[i])) continue;
-        kept_.Add(std::move(lines[i]));
-        keptOrigins_.push_back(origins[i]);
+    for (std::size_t i = 0; i < batch.Count(); ++i) {
+        const std::string_view line = batch.Line(i);
+        if (!IsMonthSummaryLine(line)) continue;
+        kept_.Add(std::string(line));
+        keptOrigins_.push_back(batch.OriginOf(i));
     }
 }
 
 void ReportViewWriter::Finish() {
     if (view_ == ReportView::Full) return;
     ToView(view_, kept_);
-    consumer_(kept_.Items());
+    std::string text = kept_.Join("\n");
+    if (kept_.Count() != 0) text.push_back('\n');
     kept_.Clear();
+    consumer_(text);
 }
 
 ReportStream::Origin ReportViewWriter::OriginOf(std::size_t briefLine) const {

@@ -26,8 +26,9 @@ void ToView(ReportView view, TextLines& report);
 // has ended, just as the steps take a finished report.
 class ReportViewWriter {
 public:
-    // Takes the view's lines (and may move them out).
-    using Consumer = std::function<void(std::vector<std::string>& lines)>;
+    // Takes the view's next lines as one text, each line followed by "\n"
+    // (and may move it out).
+    using Consumer = std::function<void(std::string& text)>;
 
     ReportViewWriter(ReportView view, Consumer consumer);
 
@@ -35,7 +36,7 @@ public:
     ReportStream::LineFilter Filter() const noexcept;
 
     // The next final lines of the report; ReportStream's consumer.
-    void Take(std::vector<std::string>& lines, const std::vector<ReportStream::Origin>& origins);
+    void Take(ReportStream::Batch& batch);
 
     // The report has ended: hands on the rest of the view. Throws ToView's
     // error; OriginOf tells where the line it names came from.

@@ -61,12 +61,15 @@ RunResult StreamRun(std::string_view text, std::size_t batchSize, std::size_t bl
     RunResult result;
     std::size_t calls = 0;
     ReportStream stream(
-        [&](std::vector<std::string>& lines, const std::vector<ReportStream::Origin>& origins) {
+        [&](ReportStream::Batch& batch) {
             ++calls;
-            EXPECT_FALSE(lines.empty());
-            EXPECT_EQ(origins.size(), lines.size());
-            EXPECT_LE(lines.size(), batchSize + 2);  // a full batch, or the rest with the tail
-            for (std::string& line : lines) result.lines.push_back(std::move(line));
+            EXPECT_NE(batch.Count(), 0u);
+            EXPECT_LE(batch.Count(), batchSize + 2);  // a full batch, or the rest with the tail
+            for (std::size_t i = 0; i < batch.Count(); ++i) result.lines.emplace_back(batch.Line(i));
+            // The text is the lines, each followed by a line break.
+            std::string joined;
+            for (std::size_t i = 0; i < batch.Count(); ++i) joined.append(batch.Line(i)).push_back('\n');
+            EXPECT_EQ(batch.Text(), joined);
         },
         batchSize);
     ReportRun<ReportStream> run(stream, Comma);
@@ -218,12 +221,13 @@ TEST(ReportStreamLines, AddAndInsertBehaveAsOnATextLines) {
     for (int round = 0; round < 200; ++round) {
         TextLines list;
         std::vector<std::string> streamed;
-        std::vector<ReportStream::Origin> origins;
         std::vector<ReportStream::Origin> handedOn;
         ReportStream stream(
-            [&](std::vector<std::string>& lines, const std::vector<ReportStream::Origin>& from) {
-                streamed.insert(streamed.end(), lines.begin(), lines.end());
-                handedOn.insert(handedOn.end(), from.begin(), from.end());
+            [&](ReportStream::Batch& batch) {
+                for (std::size_t i = 0; i < batch.Count(); ++i) {
+                    streamed.emplace_back(batch.Line(i));
+                    handedOn.push_back(batch.OriginOf(i));
+                }
             },
             1 + random() % 3);
         for (int step = 0; step < 30; ++step) {
@@ -248,7 +252,7 @@ TEST(ReportStreamLines, AddAndInsertBehaveAsOnATextLines) {
 }
 
 TEST(ReportStreamLines, InsertAboveTheLastTwoIsRefused) {
-    ReportStream stream([](std::vector<std::string>&, const std::vector<ReportStream::Origin>&) {}, 1);
+    ReportStream stream([](ReportStream::Batch&) {}, 1);
     for (const char* line : {"a", "b", "c"}) stream.Add(line);
     EXPECT_THROW(stream.Insert(0, "x"), std::logic_error);
     EXPECT_EQ(stream.Count(), 3);

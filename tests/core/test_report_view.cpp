@@ -42,11 +42,7 @@ TEST(ReportViewTest, EachViewOfTheWorkedExample) {
 // Runs a source into a view writer through a stream of batches of
 // `batchSize` lines, each line's origin its index in the source.
 void RunInto(ReportViewWriter& writer, const std::vector<std::string>& source, std::size_t batchSize) {
-    ReportStream stream(
-        [&writer](std::vector<std::string>& lines, const std::vector<ReportStream::Origin>& origins) {
-            writer.Take(lines, origins);
-        },
-        batchSize);
+    ReportStream stream([&writer](ReportStream::Batch& batch) { writer.Take(batch); }, batchSize);
     ReportRun<ReportStream> run(stream, Comma);
     for (std::size_t i = 0; i < source.size(); ++i) {
         stream.SetOrigin(static_cast<ReportStream::Origin>(i));
@@ -60,12 +56,10 @@ void RunInto(ReportViewWriter& writer, const std::vector<std::string>& source, s
 // The streamed view over a source is the view of the finished report.
 std::vector<std::string> StreamedView(ReportView view, const std::vector<std::string>& source,
                                       std::size_t batchSize) {
-    std::vector<std::string> out;
-    ReportViewWriter writer(view, [&out](std::vector<std::string>& lines) {
-        out.insert(out.end(), lines.begin(), lines.end());
-    });
+    std::string out;
+    ReportViewWriter writer(view, [&out](std::string& text) { out += text; });
     RunInto(writer, source, batchSize);
-    return out;
+    return TextLines::FromText(out).Items();
 }
 
 TEST(ReportViewTest, WriterGivesTheViewOfTheFinishedReport) {
@@ -98,10 +92,8 @@ TEST(ReportViewTest, NamingErrorTellsTheOriginOfItsLine) {
     source.push_back(W<"Итог возвратов продаж: 0">());
     source.push_back(W<"Дата: 02.02.2008">());
     for (const ReportView view : {ReportView::Names, ReportView::Columns}) {
-        std::vector<std::string> out;
-        ReportViewWriter writer(view, [&out](std::vector<std::string>& lines) {
-            out.insert(out.end(), lines.begin(), lines.end());
-        });
+        std::string out;
+        ReportViewWriter writer(view, [&out](std::string& text) { out += text; });
         try {
             RunInto(writer, source, 2);
             ADD_FAILURE() << "no error";
