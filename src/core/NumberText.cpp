@@ -137,43 +137,37 @@ std::string_view AmountText(Amount value, const NumberFormat& format,
         "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
         "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
         "8081828384858687888990919293949596979899";
+    const auto writePair = [](char* at, std::uint32_t pair) noexcept {
+        at[0] = DigitPairs[2 * pair];
+        at[1] = DigitPairs[2 * pair + 1];
+    };
 
-    char* const end = buffer.data() + buffer.size();
+    char* end = buffer.data() + buffer.size();
     char* p = end;
     const std::int64_t units = value.Units();
-    if (units == 0) {
-        *--p = '0';
-        return {p, 1};
-    }
     // Unsigned, so that the most negative amount has a magnitude too.
     const std::uint64_t magnitude = units < 0 ? 0 - static_cast<std::uint64_t>(units)
                                               : static_cast<std::uint64_t>(units);
     const auto perOne = static_cast<std::uint64_t>(Amount::UnitsPerOne);
     std::uint64_t whole = magnitude / perOne;
-    const std::uint64_t fraction = magnitude % perOne;
+    const auto fraction = static_cast<std::uint32_t>(magnitude - whole * perOne);
 
     if (fraction != 0) {
-        // The four decimals without their trailing zeros.
-        const std::size_t high = static_cast<std::size_t>(fraction / 100) * 2;
-        const std::size_t low = static_cast<std::size_t>(fraction % 100) * 2;
-        const char decimals[4] = {DigitPairs[high], DigitPairs[high + 1], DigitPairs[low],
-                                  DigitPairs[low + 1]};
-        std::size_t count = 4;
-        while (decimals[count - 1] == '0') --count;  // fraction != 0: one digit is not
-        p -= count;
-        std::memcpy(p, decimals, count);
+        // The four decimals, then their trailing zeros cut off the end.
+        p -= 4;
+        writePair(p, fraction / 100);
+        writePair(p + 2, fraction % 100);
+        while (end[-1] == '0') --end;  // fraction != 0: one digit is not
         *--p = format.DecimalMark;
     }
     while (whole >= 100) {
-        const std::size_t pair = static_cast<std::size_t>(whole % 100) * 2;
+        p -= 2;
+        writePair(p, static_cast<std::uint32_t>(whole % 100));
         whole /= 100;
-        *--p = DigitPairs[pair + 1];
-        *--p = DigitPairs[pair];
     }
     if (whole >= 10) {
-        const std::size_t pair = static_cast<std::size_t>(whole) * 2;
-        *--p = DigitPairs[pair + 1];
-        *--p = DigitPairs[pair];
+        p -= 2;
+        writePair(p, static_cast<std::uint32_t>(whole));
     } else {
         *--p = static_cast<char>('0' + whole);
     }
