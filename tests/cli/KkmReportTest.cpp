@@ -96,7 +96,15 @@ std::string WorkedExpected(const char* view) {
     return ReadBytes(QString::fromStdString(kkm::test::FixturePath("worked-example/" + std::string(view) + ".txt")));
 }
 
-TEST(SampleReport, EveryViewInBothEncodingsMatchesItsExpectedFile) {
+// The bundled sample and the worked example, each view in both output
+// encodings, against their expected files (for the decimal mark ",").
+TEST(ExpectedFiles, EveryViewInBothEncodingsMatches) {
+    const QString workedExpected =
+        QString::fromStdString(kkm::test::FixturePath("worked-example"));
+    const std::pair<QString, QString> reports[] = {
+        {Sample, Examples + QStringLiteral("/expected")},
+        {WorkedExample, workedExpected},
+    };
     struct Case {
         QStringList arguments;
         const char* expected;
@@ -111,44 +119,24 @@ TEST(SampleReport, EveryViewInBothEncodingsMatchesItsExpectedFile) {
         {{QStringLiteral("--view"), QStringLiteral("csv")}, "csv.txt"},
         {{QStringLiteral("--view"), QStringLiteral("json")}, "json.txt"},
     };
-    for (const Case& c : cases) {
-        const std::string expected = ReadBytes(Examples + QStringLiteral("/expected/") + QLatin1String(c.expected));
-        ASSERT_FALSE(expected.empty()) << c.expected;
-        const QStringList common = c.arguments + QStringList{QStringLiteral("--decimal-mark"), QStringLiteral(",")};
+    for (const auto& [report, folder] : reports) {
+        for (const Case& c : cases) {
+            const std::string expected = ReadBytes(folder + u'/' + QLatin1String(c.expected));
+            ASSERT_FALSE(expected.empty()) << c.expected;
+            const QStringList common = c.arguments + QStringList{QStringLiteral("--decimal-mark"), QStringLiteral(",")};
+            const std::string what = report.toStdString() + " " + c.expected;
 
-        const Result utf8 = KkmReport(common + QStringList{Sample});
-        EXPECT_EQ(utf8.ExitCode, 0) << c.expected;
-        EXPECT_EQ(utf8.Out, expected) << c.expected;
-        EXPECT_EQ(utf8.Err, "") << c.expected;
+            const Result utf8 = KkmReport(common + QStringList{report});
+            EXPECT_EQ(utf8.ExitCode, 0) << what;
+            EXPECT_EQ(utf8.Out, expected) << what;
+            EXPECT_EQ(utf8.Err, "") << what;
 
-        const Result cp1251 =
-            KkmReport(common + QStringList{QStringLiteral("--encoding"), QStringLiteral("cp1251"), Sample});
-        EXPECT_EQ(cp1251.ExitCode, 0) << c.expected;
-        EXPECT_EQ(cp1251.Out, Cp1251(expected)) << c.expected;
-        EXPECT_EQ(cp1251.Err, "") << c.expected;
-    }
-}
-
-TEST(WorkedExample, EveryViewGivesTheWindowsTexts) {
-    const QStringList mark{QStringLiteral("--decimal-mark"), QStringLiteral(",")};
-    struct Case {
-        QStringList arguments;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {{}, "full"},
-        {{QStringLiteral("--view"), QStringLiteral("brief")}, "brief"},
-        {{QStringLiteral("--view"), QStringLiteral("names")}, "names"},
-        {{QStringLiteral("--view"), QStringLiteral("columns")}, "columns"},
-        {{QStringLiteral("--totals")}, "totals"},
-        {{QStringLiteral("--view"), QStringLiteral("csv")}, "csv"},
-        {{QStringLiteral("--view"), QStringLiteral("json")}, "json"},
-    };
-    for (const Case& c : cases) {
-        const Result result = KkmReport(c.arguments + mark + QStringList{WorkedExample});
-        EXPECT_EQ(result.ExitCode, 0) << c.expected;
-        EXPECT_EQ(result.Out, WorkedExpected(c.expected)) << c.expected;
-        EXPECT_EQ(result.Err, "") << c.expected;
+            const Result cp1251 =
+                KkmReport(common + QStringList{QStringLiteral("--encoding"), QStringLiteral("cp1251"), report});
+            EXPECT_EQ(cp1251.ExitCode, 0) << what;
+            EXPECT_EQ(cp1251.Out, Cp1251(expected)) << what;
+            EXPECT_EQ(cp1251.Err, "") << what;
+        }
     }
 }
 
