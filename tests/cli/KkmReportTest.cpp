@@ -434,6 +434,7 @@ TEST_F(KkmReportTest, ErrorsNameTheFileAndTheLineWithinIt) {
          "kkm-report: (standard input):5: '.2' is not a valid integer value.\n"},
         // A file that cannot be opened stops the run before anything is read.
         {{second, missing}, {}, "kkm-report: Cannot open file \"" + missing.toStdString() + "\". No such file or directory.\n"},
+        {{first, dir_.path()}, {}, "kkm-report: Cannot open file \"" + dir_.path().toStdString() + "\". Is a directory.\n"},
         {{names, first, unnamed}, {}, "kkm-report: " + unnamed.toStdString() + ": '5 ' is not a valid integer value.\n"},
         {{names, QStringLiteral("-"), first}, QByteArray::fromStdString(Cp1251("Итог продаж: Мешок 5\n")),
          "kkm-report: (standard input): '5 ' is not a valid integer value.\n"},
