@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -167,8 +168,8 @@ TEST_F(WindowTest, StartsWithEveryControlInItsInitialState) {
     EXPECT_EQ(gauge->MaxValue(), 100);
     EXPECT_EQ(gauge->Progress(), 0);
 
+    // A caption that fits its stored size keeps it (the fit is tested on its own).
     EXPECT_EQ(Get<QPushButton>("Button3")->geometry(), QRect(520, 8, 113, 25));
-    EXPECT_EQ(Get<QLineEdit>("Edit1")->geometry(), QRect(24, 280, 321, 21));
     EXPECT_EQ(Box("CheckBox8")->text(), QStringLiteral("Все"));
     EXPECT_EQ(kkm::LocaleDecimalMark(), ',');
     EXPECT_TRUE(dialogs_->infos.empty());
@@ -583,6 +584,20 @@ TEST_F(WindowTest, FollowsTheLocaleWhenItChanges) {
 // ---- Resizing -------------------------------------------------------------
 
 TEST_F(WindowTest, EdgeAreasFollowTheWindowSizeAndTheRestStays) {
+    // Where the window placed every other control, text areas and the
+    // gauge aside.
+    const QStringList docked = {"RichEdit1", "RichEdit2", "Gauge1", "RichEdit3", "RichEdit4"};
+    std::vector<std::pair<QWidget*, QRect>> placed;
+    for (QWidget* control : form_->findChildren<QWidget*>()) {
+        const QWidget* parent = control->parentWidget();
+        const bool onAPage = Pages()->indexOf(const_cast<QWidget*>(parent)) >= 0;
+        const bool inAGroup = qobject_cast<const QGroupBox*>(parent) != nullptr;
+        if ((onAPage || inAGroup) && !docked.contains(control->objectName())) {
+            placed.emplace_back(control, control->geometry());
+        }
+    }
+    ASSERT_EQ(placed.size(), 23u);
+
     for (const QSize size : {QSize(676, 449), QSize(1000, 700), QSize(600, 300)}) {
         SCOPED_TRACE(testing::PrintToString(std::pair(size.width(), size.height())));
         form_->resize(size);
@@ -598,10 +613,9 @@ TEST_F(WindowTest, EdgeAreasFollowTheWindowSizeAndTheRestStays) {
         check("Gauge1", 28, true, 360);
         check("RichEdit3", 481, false);
         check("RichEdit4", 545, false);
-        EXPECT_EQ(Get<QWidget>("Button4")->geometry(), QRect(560, 32, 105, 25));
-        EXPECT_EQ(Get<QWidget>("Button3")->geometry(), QRect(520, 8, 113, 25));
-        EXPECT_EQ(Get<QWidget>("GroupBox2")->geometry(), QRect(272, 8, 89, 121));
-        EXPECT_EQ(Get<QWidget>("RichEdit5")->geometry(), QRect(0, 328, 473, 89));
+        for (const auto& [control, geometry] : placed) {
+            EXPECT_EQ(control->geometry(), geometry) << control->objectName().toStdString();
+        }
     }
 }
 
