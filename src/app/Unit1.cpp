@@ -175,7 +175,7 @@ void TForm1::Button2Click() {
     const QString path = QFileInfo(*chosen).absoluteFilePath();
     openDialogFileName_ = path;
     Edit1->setText(path);
-    source_->Set(kkm::LoadTextFile(path));
+    source_->Load(kkm::LoadTextFile(path));
 }
 
 // ---- Report ---------------------------------------------------------------

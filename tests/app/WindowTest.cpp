@@ -245,6 +245,23 @@ TEST_F(WindowTest, AMissingFileShowsTheOpenErrorAndKeepsTheSource) {
     EXPECT_EQ(dialogs_->fileDialogStarts.back(), missing);
 }
 
+TEST_F(WindowTest, AFileWithALineBeyondTheCapacityIsRefusedWhole) {
+    Open(WriteReport("first.txt", {"kept"}));
+    const int capacity = static_cast<int>(kkm::AreaLineCapacity);
+    const QString path = WriteFile("long.txt", "a\r\n" + QByteArray(capacity + 1, '7') + "\r\nb\r\n");
+    Open(path);
+
+    EXPECT_EQ(Get<QLineEdit>("Edit1")->text(), path);
+    ASSERT_EQ(dialogs_->errors.size(), 1u);
+    EXPECT_EQ(dialogs_->errors[0].text, QStringLiteral("Failed to Load Stream."));
+    EXPECT_EQ(Lines("RichEdit2"), QStringList{"kept"});
+
+    // A line of the capacity itself is taken.
+    Open(WriteFile("full.txt", QByteArray(capacity, '7')));
+    EXPECT_EQ(Lines("RichEdit2"), QStringList{QString(capacity, u'7')});
+    EXPECT_EQ(dialogs_->errors.size(), 1u);
+}
+
 TEST_F(WindowTest, CancellingTheDialogChangesNothing) {
     const QString path = WriteReport("first.txt", {"kept"});
     Open(path);
@@ -401,6 +418,27 @@ TEST_F(WindowTest, MonthNamingStopsAtTheFirstBadLineAndKeepsTheNamedLines) {
     // of a line of ten characters, so it added one empty line.
     EXPECT_EQ(Lines("RichEdit4"), QStringList{QString()});
     EXPECT_EQ(Lines("RichEdit3").size(), 17);
+}
+
+TEST_F(WindowTest, AnOperationStopsAtALineBeyondTheCapacityAndKeepsTheLinesBefore) {
+    const QString sales = QStringLiteral("Месяц 01 год 2008 продажи:  150.25");
+    const QString returns = QStringLiteral("Месяц 01 год 2008 возврат продаж: 12.00");
+    // Fits the area as typed, but not once it is named or written back.
+    const QString tooLong = QStringLiteral("Месяц 02 год 2008 продажи: ") +
+                            QString(static_cast<qsizetype>(kkm::AreaLineCapacity), u'5');
+    SetText("RichEdit3", {sales, returns, tooLong, returns});
+
+    Click("Button4");
+    ASSERT_EQ(dialogs_->errors.size(), 1u);
+    EXPECT_EQ(dialogs_->errors[0].text, QStringLiteral("RichEdit line insertion error."));
+    EXPECT_EQ(dialogs_->errors[0].caption, form_->ApplicationTitle());
+    EXPECT_EQ(Lines("RichEdit4"),
+              (QStringList{"Январь 2008 продажи:  150.25", "Январь 2008 возврат продаж: 12.00"}));
+
+    Click("Button1");
+    ASSERT_EQ(dialogs_->errors.size(), 2u);
+    EXPECT_EQ(dialogs_->errors[1].text, QStringLiteral("RichEdit line insertion error."));
+    EXPECT_EQ(Lines("RichEdit3"), (QStringList{sales, returns}));
 }
 
 TEST_F(WindowTest, TextTypedByTheUserIsWhatTheNextOperationReads) {
