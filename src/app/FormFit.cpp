@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPushButton>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTabWidget>
@@ -141,6 +142,11 @@ QSize TFormFit::NeededSize(QWidget& control) {
     if (qobject_cast<QLabel*>(&control) != nullptr) return control.sizeHint();
     if (auto* picker = qobject_cast<QDateEdit*>(&control)) {
         return stored.expandedTo(picker->sizeHint()).expandedTo(QSize(PickerWidth(*picker), 0));
+    }
+    if (qobject_cast<QPushButton*>(&control) != nullptr) {
+        // A button's size hint leaves its caption a couple of pixels from
+        // the frame; half a character more a side keeps it off the edge.
+        return stored.expandedTo(control.sizeHint() + QSize(control.fontMetrics().averageCharWidth(), 0));
     }
     if (qobject_cast<QAbstractButton*>(&control) != nullptr || qobject_cast<QLineEdit*>(&control) != nullptr ||
         qobject_cast<QAbstractSpinBox*>(&control) != nullptr) {

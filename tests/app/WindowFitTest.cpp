@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBlock>
@@ -74,6 +75,17 @@ bool HasText(const QWidget* control) {
     return qobject_cast<const QPlainTextEdit*>(control) == nullptr && qobject_cast<const TGauge*>(control) == nullptr;
 }
 
+// The size a control needs for its text: its size hint (a group box's
+// minimum), and for a push button half a character more on either side,
+// so that the caption does not run up to the frame.
+QSize RoomForText(const QWidget* control) {
+    if (qobject_cast<const QGroupBox*>(control) != nullptr) return control->minimumSizeHint();
+    if (qobject_cast<const QPushButton*>(control) != nullptr) {
+        return control->sizeHint() + QSize(control->fontMetrics().averageCharWidth(), 0);
+    }
+    return control->sizeHint();
+}
+
 // Every control shown in a page or group box lies inside it (a group box's
 // title and frame aside), is large enough for its text, and overlaps no
 // other control there.
@@ -90,8 +102,7 @@ void ExpectFit(const QWidget& container) {
         EXPECT_TRUE(room.contains(control->geometry()))
             << "outside " << Name(&container) << ": " << testing::PrintToString(control->geometry());
         if (HasText(control)) {
-            const QSize hint =
-                qobject_cast<const QGroupBox*>(control) != nullptr ? control->minimumSizeHint() : control->sizeHint();
+            const QSize hint = RoomForText(control);
             EXPECT_LE(hint.width(), control->width());
             EXPECT_LE(hint.height(), control->height());
         }
@@ -191,10 +202,10 @@ void ExpectGrownFromTheStoredLayout(const QWidget& page, const std::map<QString,
             qobject_cast<const QGroupBox*>(control) != nullptr || qobject_cast<const QDateEdit*>(control) != nullptr;
         if (measuredOtherwise) continue;
         if (control->width() > was.width()) {
-            EXPECT_EQ(control->width(), control->sizeHint().width());
+            EXPECT_EQ(control->width(), RoomForText(control).width());
         }
         if (control->height() > was.height()) {
-            EXPECT_EQ(control->height(), control->sizeHint().height());
+            EXPECT_EQ(control->height(), RoomForText(control).height());
         }
     }
 }
