@@ -1,8 +1,15 @@
 #!/usr/bin/env bash
 # Renders each of the four pages of the window to docs/images/page1.png ..
 # page4.png, with a report loaded and worked through (the bundled sample,
-# or a generated one while there is none). Runs under Xvfb when it is
-# installed (bash scripts/setup.sh shots), otherwise offscreen.
+# or a generated one while there is none), under the Russian locale. Runs
+# under Xvfb when it is installed (bash scripts/setup.sh shots), otherwise
+# offscreen.
+#
+# The report is opened from the Documents folder of a home made for the
+# run, so the path the window shows is a user's and not this machine's:
+# /home/user/Documents where the system lets the script lay an empty /home
+# over the real one for this run alone (a private mount namespace), a
+# temporary folder's Documents otherwise.
 #     bash scripts/screenshots.sh [BUILD-DIR]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -34,12 +41,42 @@ if [[ ! -f "$report" ]]; then
   }' | iconv -f UTF-8 -t CP1251 > "$report"
 fi
 
-mkdir -p "$root/docs/images"
-# Russian dates (dd.MM.yyyy) and decimal comma, whatever this machine uses.
-russian=(env LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8)
-if command -v xvfb-run >/dev/null; then
-  "${russian[@]}" xvfb-run -a -s "-screen 0 1024x768x24" "$shots" "$report" "$root/docs/images"
+# The program and the report go into the work folder first: the real /home,
+# which may hold this checkout, is out of sight while the pictures are made.
+cp "$shots" "$work/kkm_window_shots"
+cp "$report" "$work/sample-report.txt"
+mkdir "$work/out"
+export SHOTS_WORK=$work
+# Copies the report into the Documents folder of the home made for the run
+# and renders from there, with Russian dates (dd.MM.yyyy) and decimal comma
+# whatever this machine uses.
+render='
+  set -euo pipefail
+  if [[ -n "${SHOTS_MOUNT_HOME:-}" ]]; then
+    mount -t tmpfs shots /home
+    home=/home/user
+  else
+    home=$SHOTS_WORK/home
+  fi
+  mkdir -p "$home/Documents"
+  cp "$SHOTS_WORK/sample-report.txt" "$home/Documents/"
+  cd "$home"
+  mkdir -m 700 -p "$SHOTS_WORK/runtime"
+  run=(env HOME="$home" XDG_RUNTIME_DIR="$SHOTS_WORK/runtime" LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8)
+  shots=("$SHOTS_WORK/kkm_window_shots" Documents/sample-report.txt "$SHOTS_WORK/out")
+  if command -v xvfb-run >/dev/null; then
+    "${run[@]}" xvfb-run -a -s "-screen 0 1024x768x24" "${shots[@]}"
+  else
+    "${run[@]}" QT_QPA_PLATFORM=offscreen "${shots[@]}"
+  fi'
+namespace=(unshare --mount)
+[[ $(id -u) -eq 0 ]] || namespace=(unshare --user --map-root-user --mount)
+if [[ "$work" != /home/* ]] && "${namespace[@]}" sh -c 'mount -t tmpfs shots /home' 2>/dev/null; then
+  SHOTS_MOUNT_HOME=1 "${namespace[@]}" bash -c "$render"
 else
-  "${russian[@]}" QT_QPA_PLATFORM=offscreen "$shots" "$report" "$root/docs/images"
+  bash -c "$render"
 fi
+
+mkdir -p "$root/docs/images"
+cp "$work"/out/page*.png "$root/docs/images/"
 echo "Wrote $root/docs/images/page1.png .. page4.png"

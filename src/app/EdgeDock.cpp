@@ -9,6 +9,13 @@ void TEdgeDock::Dock(QWidget* control, Edge edge) {
     Arrange();
 }
 
+std::optional<TEdgeDock::Edge> TEdgeDock::EdgeOf(const QWidget* control) const {
+    for (const Docked& d : docked_) {
+        if (d.control == control) return d.edge;
+    }
+    return std::nullopt;
+}
+
 void TEdgeDock::Arrange() {
     const int height = page_->height();
     int left = 0;

@@ -3,6 +3,7 @@
 
 #include <QObject>
 #include <QWidget>
+#include <optional>
 #include <vector>
 
 // Watches a page's size. Every docked control keeps its width, takes the
@@ -20,6 +21,9 @@ public:
     explicit TEdgeDock(QWidget* page);
 
     void Dock(QWidget* control, Edge edge);
+
+    // The edge the control is docked to, or nothing when it is not docked.
+    std::optional<Edge> EdgeOf(const QWidget* control) const;
 
     // Places the docked controls for the page's present size.
     void Arrange();

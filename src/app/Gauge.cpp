@@ -1,5 +1,6 @@
 #include "Gauge.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <algorithm>
 #include <cstdint>
@@ -38,6 +39,23 @@ void TGauge::RedrawIfChanged(int percentBefore) {
 
 QSize TGauge::sizeHint() const { return {28, 421}; }
 
+QFont TGauge::FaceThatFits(int room) const {
+    QFont face = font();
+    const QString widest = QStringLiteral("100%");
+    const bool inPoints = face.pointSizeF() > 0;
+    qreal size = inPoints ? face.pointSizeF() : face.pixelSize();
+    const qreal smallest = inPoints ? 4 : 5;
+    while (QFontMetricsF(face).horizontalAdvance(widest) > room && size > smallest) {
+        size = std::max(smallest, size - (inPoints ? 0.5 : 1));
+        if (inPoints) {
+            face.setPointSizeF(size);
+        } else {
+            face.setPixelSize(static_cast<int>(size));
+        }
+    }
+    return face;
+}
+
 void TGauge::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     const QRect outer = rect();
@@ -53,7 +71,10 @@ void TGauge::paintEvent(QPaintEvent* /*event*/) {
     painter.fillRect(bar, Qt::black);
 
     // The text reads black on the empty part and white on the filled part.
+    // A face too wide for the narrow bar is made smaller until "100%" fits
+    // with two pixels to spare on either side.
     const QString text = QString::asprintf("%d%%", PercentDone());
+    painter.setFont(FaceThatFits(inner.width() - 4));
     painter.setClipRect(inner);
     painter.setPen(Qt::black);
     painter.drawText(inner, Qt::AlignCenter, text);

@@ -38,6 +38,9 @@ protected:
 
 private:
     void RedrawIfChanged(int percentBefore);
+    // The gauge's face, or a smaller one where "100%" would need more than
+    // `room` pixels.
+    QFont FaceThatFits(int room) const;
 
     int minValue_ = 0;
     int maxValue_ = 100;

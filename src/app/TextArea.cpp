@@ -1,9 +1,12 @@
 #include "TextArea.h"
 
 #include <QTextDocument>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "Cp1251Codec.h"
+#include "Error.h"
 
 namespace kkm {
 
@@ -12,6 +15,8 @@ namespace {
 // The editor keeps a typed or loaded line break as a paragraph separator
 // (U+2029) or a line separator (U+2028); CR and LF are taken too.
 bool IsLineBreak(char16_t c) noexcept { return c == u'\n' || c == u'\r' || c == 0x2029 || c == 0x2028; }
+
+bool IsTooLong(const std::string& line) noexcept { return line.size() > AreaLineCapacity; }
 
 }  // namespace
 
@@ -58,8 +63,18 @@ const TextLines& TAreaLines::Lines() {
 }
 
 void TAreaLines::Set(TextLines lines) {
+    std::vector<std::string>& items = lines.Items();
+    const auto tooLong = std::find_if(items.begin(), items.end(), IsTooLong);
+    const bool refused = tooLong != items.end();
+    items.erase(tooLong, items.end());
     SetLines(area_, lines);  // drops what was kept
     kept_ = std::move(lines);
+    if (refused) throw KkmError("RichEdit line insertion error");
+}
+
+void TAreaLines::Load(TextLines lines) {
+    if (std::any_of(lines.Items().begin(), lines.Items().end(), IsTooLong)) throw KkmError("Failed to Load Stream");
+    Set(std::move(lines));
 }
 
 TextLines TAreaLines::Take() {

@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QEvent>
@@ -14,6 +15,8 @@
 #include "Cp1251Codec.h"
 #include "EdgeDock.h"
 #include "Error.h"
+#include "Faces.h"
+#include "FormFit.h"
 #include "Locale.h"
 #include "Periods.h"
 #include "Report.h"
@@ -48,18 +51,16 @@ TForm1::TForm1(std::unique_ptr<TUserDialogs> dialogs, QWidget* parent)
       applicationTitle_(kkm::ApplicationTitleFor(QCoreApplication::applicationFilePath())) {
     setupUi(this);
     move(155, 125);
+    // The stored geometry, taken before anything moves a control; the pages
+    // measure 668 x 421 at the stored window size.
+    auto* fit = new TFormFit(*this, *PageControl1, QSize(668, 421));
 
-    // The sizes of the controls were laid out for this narrow 8-point face;
-    // where it is missing, the nearest narrow faces keep captions and dates
-    // within their controls.
-    QFont narrow = font();
-    narrow.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                        QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans Narrow"),
-                        QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Arial")});
-    setFont(narrow);
-
-    // Labels fit their captions, as auto-sized labels do.
-    for (QLabel* label : {Label1, Label2, Label3, Label4, Label5}) label->adjustSize();
+    // The controls take the narrow face they were laid out for, at the
+    // desktop's size; the text areas a fixed-pitch face at which a
+    // two-column row of the summary fits RichEdit4, so that columns line up.
+    setFont(kkm::WindowFace(font(), QApplication::font()));
+    const QFont fixedPitch = kkm::FixedPitchFace(font().pointSizeF(), kkm::SummaryRowWidth, kkm::RowWidth(*RichEdit4));
+    for (QPlainTextEdit* area : {RichEdit1, RichEdit2, RichEdit3, RichEdit4, RichEdit5}) area->setFont(fixedPitch);
 
     periodList_ = new kkm::TAreaLines(*RichEdit1);
     source_ = new kkm::TAreaLines(*RichEdit2);
@@ -78,6 +79,8 @@ TForm1::TForm1(std::unique_ptr<TUserDialogs> dialogs, QWidget* parent)
     page4->Dock(RichEdit4, TEdgeDock::Edge::Left);
 
     ApplyLocale();
+    // Once the faces and the date format are in place.
+    fit->Fit();
     // Connected last: setting up the stored dates and texts is no change.
     Connect();
 }
@@ -172,7 +175,7 @@ void TForm1::Button2Click() {
     const QString path = QFileInfo(*chosen).absoluteFilePath();
     openDialogFileName_ = path;
     Edit1->setText(path);
-    source_->Set(kkm::LoadTextFile(path));
+    source_->Load(kkm::LoadTextFile(path));
 }
 
 // ---- Report ---------------------------------------------------------------

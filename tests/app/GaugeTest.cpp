@@ -93,4 +93,27 @@ TEST(Gauge, FillsFromTheBottomInBlackOnWhite) {
     EXPECT_EQ(QColor(image.pixel(x, 5)), QColor(Qt::white));
 }
 
+// However large the face, "100%" stays inside the narrow bar: the
+// columns next to the border hold no pixel of the white text, and the text
+// is there (antialiased: light pixels).
+TEST(Gauge, ThePercentageFitsTheBarAtAnyFontSize) {
+    for (const qreal points : {8.0, 12.0, 16.0}) {
+        SCOPED_TRACE(points);
+        TGauge gauge;
+        QFont face = gauge.font();
+        face.setPointSizeF(points);
+        gauge.setFont(face);
+        gauge.resize(28, 102);
+        gauge.SetProgress(100);  // black all over, the text white
+        const QImage image = gauge.grab().toImage();
+        int light = 0;
+        for (int y = 1; y <= 100; ++y) {
+            EXPECT_EQ(QColor(image.pixel(1, y)), QColor(Qt::black)) << y;
+            EXPECT_EQ(QColor(image.pixel(26, y)), QColor(Qt::black)) << y;
+            for (int x = 2; x <= 25; ++x) light += QColor(image.pixel(x, y)).lightness() > 128 ? 1 : 0;
+        }
+        EXPECT_GT(light, 10);
+    }
+}
+
 }  // namespace

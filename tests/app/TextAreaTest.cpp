@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Cp1251.h"
+#include "Error.h"
 #include "TextArea.h"
 
 namespace {
@@ -121,6 +122,68 @@ TEST(TextArea, KeptLinesGiveWayToEveryChangeOfTheText) {
     EXPECT_EQ(lines->Lines().Items(), (Lines{"x", "y"}));
     area.clear();
     EXPECT_TRUE(lines->Lines().Items().empty());
+}
+
+// An area takes lines up to its capacity. Writing stops at the first longer
+// line, keeping the lines before it (and the kept lines match the area); a
+// load refuses the whole file and changes nothing.
+TEST(TextArea, LinesBeyondTheCapacityAreRefused) {
+    const std::string full(kkm::AreaLineCapacity, 'x');
+    const std::string over(kkm::AreaLineCapacity + 1, 'x');
+    struct Case {
+        const char* name;
+        Lines lines;
+        Lines written;  // what Set leaves in the area
+        bool refused;
+    };
+    const std::vector<Case> cases = {
+        {"a line of the capacity", {"a", full}, {"a", full}, false},
+        {"a longer line ends the writing", {"a", "b", over, "c", full}, {"a", "b"}, true},
+        {"a longer first line writes nothing", {over, "a"}, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QPlainTextEdit area;
+        area.setPlainText(QStringLiteral("old"));
+        auto* lines = new kkm::TAreaLines(area);
+        try {
+            lines->Set(kkm::TextLines(c.lines));
+            EXPECT_FALSE(c.refused);
+        } catch (const kkm::KkmError& error) {
+            EXPECT_TRUE(c.refused);
+            EXPECT_EQ(error.Message(), "RichEdit line insertion error");
+        }
+        EXPECT_EQ(kkm::LinesOf(area).Items(), c.written);
+        EXPECT_EQ(lines->Lines().Items(), c.written);
+
+        area.setPlainText(QStringLiteral("old"));
+        try {
+            lines->Load(kkm::TextLines(c.lines));
+            EXPECT_FALSE(c.refused);
+            EXPECT_EQ(kkm::LinesOf(area).Items(), c.lines);
+        } catch (const kkm::KkmError& error) {
+            EXPECT_TRUE(c.refused);
+            EXPECT_EQ(error.Message(), "Failed to Load Stream");
+            EXPECT_EQ(area.toPlainText(), QStringLiteral("old"));
+            EXPECT_EQ(lines->Lines().Items(), Lines{"old"});
+        }
+    }
+}
+
+// An operation that stops with an error of its own and has also made a line
+// too long to write: the area keeps the lines before that line, and the
+// capacity error is the one reported.
+TEST(TextArea, AnUpdateStoppedByAnErrorWritesBackUpToATooLongLine) {
+    QPlainTextEdit area;
+    kkm::TAreaLines lines(area);
+    EXPECT_THROW(lines.Rebuild([](kkm::TextLines& l) {
+                     l.Add("first");
+                     l.Add(std::string(kkm::AreaLineCapacity + 1, 'x'));
+                     l.Add("last");
+                     throw std::runtime_error("stop");
+                 }),
+                 kkm::KkmError);
+    EXPECT_EQ(area.toPlainText(), QStringLiteral("first"));
 }
 
 }  // namespace

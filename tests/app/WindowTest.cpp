@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -168,8 +169,8 @@ TEST_F(WindowTest, StartsWithEveryControlInItsInitialState) {
     EXPECT_EQ(gauge->MaxValue(), 100);
     EXPECT_EQ(gauge->Progress(), 0);
 
+    // A caption that fits its stored size keeps it (the fit is tested on its own).
     EXPECT_EQ(Get<QPushButton>("Button3")->geometry(), QRect(520, 8, 113, 25));
-    EXPECT_EQ(Get<QLineEdit>("Edit1")->geometry(), QRect(24, 280, 321, 21));
     EXPECT_EQ(Box("CheckBox8")->text(), QStringLiteral("Все"));
     EXPECT_EQ(form_->NumberFormat().DecimalMark, ',');
     EXPECT_TRUE(dialogs_->infos.empty());
@@ -243,6 +244,23 @@ TEST_F(WindowTest, AMissingFileShowsTheOpenErrorAndKeepsTheSource) {
     // The dialog keeps the failed path too.
     Open(missing);
     EXPECT_EQ(dialogs_->fileDialogStarts.back(), missing);
+}
+
+TEST_F(WindowTest, AFileWithALineBeyondTheCapacityIsRefusedWhole) {
+    Open(WriteReport("first.txt", {"kept"}));
+    const int capacity = static_cast<int>(kkm::AreaLineCapacity);
+    const QString path = WriteFile("long.txt", "a\r\n" + QByteArray(capacity + 1, '7') + "\r\nb\r\n");
+    Open(path);
+
+    EXPECT_EQ(Get<QLineEdit>("Edit1")->text(), path);
+    ASSERT_EQ(dialogs_->errors.size(), 1u);
+    EXPECT_EQ(dialogs_->errors[0].text, QStringLiteral("Failed to Load Stream."));
+    EXPECT_EQ(Lines("RichEdit2"), QStringList{"kept"});
+
+    // A line of the capacity itself is taken.
+    Open(WriteFile("full.txt", QByteArray(capacity, '7')));
+    EXPECT_EQ(Lines("RichEdit2"), QStringList{QString(capacity, u'7')});
+    EXPECT_EQ(dialogs_->errors.size(), 1u);
 }
 
 TEST_F(WindowTest, CancellingTheDialogChangesNothing) {
@@ -378,6 +396,27 @@ TEST_F(WindowTest, MonthNamingStopsAtTheFirstBadLineAndKeepsTheNamedLines) {
     // of a line of ten characters, so it added one empty line.
     EXPECT_EQ(Lines("RichEdit4"), QStringList{QString()});
     EXPECT_EQ(Lines("RichEdit3").size(), 17);
+}
+
+TEST_F(WindowTest, AnOperationStopsAtALineBeyondTheCapacityAndKeepsTheLinesBefore) {
+    const QString sales = QStringLiteral("Месяц 01 год 2008 продажи:  150.25");
+    const QString returns = QStringLiteral("Месяц 01 год 2008 возврат продаж: 12.00");
+    // Fits the area as typed, but not once it is named or written back.
+    const QString tooLong = QStringLiteral("Месяц 02 год 2008 продажи: ") +
+                            QString(static_cast<qsizetype>(kkm::AreaLineCapacity), u'5');
+    SetText("RichEdit3", {sales, returns, tooLong, returns});
+
+    Click("Button4");
+    ASSERT_EQ(dialogs_->errors.size(), 1u);
+    EXPECT_EQ(dialogs_->errors[0].text, QStringLiteral("RichEdit line insertion error."));
+    EXPECT_EQ(dialogs_->errors[0].caption, form_->ApplicationTitle());
+    EXPECT_EQ(Lines("RichEdit4"),
+              (QStringList{"Январь 2008 продажи:  150.25", "Январь 2008 возврат продаж: 12.00"}));
+
+    Click("Button1");
+    ASSERT_EQ(dialogs_->errors.size(), 2u);
+    EXPECT_EQ(dialogs_->errors[1].text, QStringLiteral("RichEdit line insertion error."));
+    EXPECT_EQ(Lines("RichEdit3"), (QStringList{sales, returns}));
 }
 
 TEST_F(WindowTest, TextTypedByTheUserIsWhatTheNextOperationReads) {
@@ -561,6 +600,20 @@ TEST_F(WindowTest, FollowsTheLocaleWhenItChanges) {
 // ---- Resizing -------------------------------------------------------------
 
 TEST_F(WindowTest, EdgeAreasFollowTheWindowSizeAndTheRestStays) {
+    // Where the window placed every other control, text areas and the
+    // gauge aside.
+    const QStringList docked = {"RichEdit1", "RichEdit2", "Gauge1", "RichEdit3", "RichEdit4"};
+    std::vector<std::pair<QWidget*, QRect>> placed;
+    for (QWidget* control : form_->findChildren<QWidget*>()) {
+        const QWidget* parent = control->parentWidget();
+        const bool onAPage = Pages()->indexOf(const_cast<QWidget*>(parent)) >= 0;
+        const bool inAGroup = qobject_cast<const QGroupBox*>(parent) != nullptr;
+        if ((onAPage || inAGroup) && !docked.contains(control->objectName())) {
+            placed.emplace_back(control, control->geometry());
+        }
+    }
+    ASSERT_EQ(placed.size(), 23u);
+
     for (const QSize size : {QSize(676, 449), QSize(1000, 700), QSize(600, 300)}) {
         SCOPED_TRACE(testing::PrintToString(std::pair(size.width(), size.height())));
         form_->resize(size);
@@ -576,10 +629,9 @@ TEST_F(WindowTest, EdgeAreasFollowTheWindowSizeAndTheRestStays) {
         check("Gauge1", 28, true, 360);
         check("RichEdit3", 481, false);
         check("RichEdit4", 545, false);
-        EXPECT_EQ(Get<QWidget>("Button4")->geometry(), QRect(560, 32, 105, 25));
-        EXPECT_EQ(Get<QWidget>("Button3")->geometry(), QRect(520, 8, 113, 25));
-        EXPECT_EQ(Get<QWidget>("GroupBox2")->geometry(), QRect(272, 8, 89, 121));
-        EXPECT_EQ(Get<QWidget>("RichEdit5")->geometry(), QRect(0, 328, 473, 89));
+        for (const auto& [control, geometry] : placed) {
+            EXPECT_EQ(control->geometry(), geometry) << control->objectName().toStdString();
+        }
     }
 }
 

@@ -124,15 +124,20 @@ std::vector<BadInput> MakeTable() {
     }
 
     // One line of 50 MB without a line break: a total followed by blanks.
-    table.push_back({"FiftyMegabyteLine",
-                     [](const QString& path) {
-                         QByteArray bytes = Bytes(Sales.Str() + "12.50");
-                         bytes.append(FiftyMegabytes - bytes.size(), ' ');
-                         WriteBytes(path, bytes);
-                     },
-                     Reports(1, {"12.50" + SalesRunning.Str() + "12.5", std::string(34, '='),
-                                 Cp1251Literal{"Месяц 00 Год 0 продаж: 12.50"}.Str(),
-                                 ClosingReturns.Str(), " "})});
+    // Far beyond what a text area of the window takes.
+    {
+        Expected outcome = Reports(1, {"12.50" + SalesRunning.Str() + "12.5", std::string(34, '='),
+                                       Cp1251Literal{"Месяц 00 Год 0 продаж: 12.50"}.Str(),
+                                       ClosingReturns.Str(), " "});
+        outcome.WindowLoadError = "Failed to Load Stream";
+        table.push_back({"FiftyMegabyteLine",
+                         [](const QString& path) {
+                             QByteArray bytes = Bytes(Sales.Str() + "12.50");
+                             bytes.append(FiftyMegabytes - bytes.size(), ' ');
+                             WriteBytes(path, bytes);
+                         },
+                         std::move(outcome)});
+    }
 
     // 0x98 is the one byte that Windows-1251 leaves undefined. It stays a
     // character of its line; here it stands where nothing reads it.

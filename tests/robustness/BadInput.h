@@ -39,6 +39,9 @@ struct Expected {
     // The error of the loader (Windows-1251; "%1" stands for the full path),
     // or nothing when the file loads.
     std::optional<std::string> LoadError;
+    // The window's error where it differs: a text area refuses a file with a
+    // line beyond its capacity, which the loader and kkm-report take.
+    std::optional<std::string> WindowLoadError;
     // For a file that loads: the number of its lines.
     std::size_t LineCount = 0;
     // The error of the report run and the 0-based source line that raised

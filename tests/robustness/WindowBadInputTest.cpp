@@ -74,9 +74,10 @@ TEST_P(WindowTest, OpensAndReportsOrShowsTheError) {
     Open();
     EXPECT_EQ(form_->findChild<QLineEdit*>(QStringLiteral("Edit1"))->text(), path_);
 
-    if (expected.LoadError) {
+    const std::optional<std::string>& loadError = expected.WindowLoadError ? expected.WindowLoadError : expected.LoadError;
+    if (loadError) {
         ASSERT_EQ(dialogs_->errors.size(), 1u);
-        EXPECT_EQ(dialogs_->errors[0], FromCp1251(WithFullStop(WithPath(*expected.LoadError, path_))));
+        EXPECT_EQ(dialogs_->errors[0], FromCp1251(WithFullStop(WithPath(*loadError, path_))));
         EXPECT_EQ(Area("RichEdit2").toPlainText(), QStringLiteral("kept"));
         return;
     }
