@@ -215,7 +215,11 @@ void TForm1::Button4Click() {
 }
 
 void TForm1::Button5Click() {
+    // The rows are built in the scratch area RichEdit5, then copied into
+    // RichEdit4: an area that cannot take a row stops the handler there.
+    kkm::TextLines summary = summary_->Lines();
     kkm::TextLines scratch;
-    summary_->Update([&](kkm::TextLines& summary) { kkm::LayOutTwoColumns(summary, scratch); });
+    kkm::LayOutTwoColumns(summary, scratch);
     scratch_->Set(std::move(scratch));
+    summary_->Set(std::move(summary));
 }
