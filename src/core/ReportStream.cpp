@@ -1,13 +1,28 @@
 #include "ReportStream.h"
 
+#include <array>
 #include <stdexcept>
 #include <utility>
 
 namespace kkm {
 
 std::string_view ReportStream::Batch::Line(std::size_t i) const noexcept {
-    const std::size_t begin = i == 0 ? 0 : ends_[i - 1] + 1;
+    const std::size_t begin = Begin(i);
     return std::string_view(text_).substr(begin, ends_[i] - begin);
+}
+
+void ReportStream::Batch::Insert(std::size_t i, std::string_view line, Origin origin) {
+    if (i == Count()) {
+        Add(line, origin);
+        return;
+    }
+    // Before the last lines: only they move.
+    const std::size_t at = Begin(i);
+    text_.insert(at, line.size() + 1, '\n');
+    text_.replace(at, line.size(), line);
+    for (std::size_t k = i; k < ends_.size(); ++k) ends_[k] += line.size() + 1;
+    ends_.insert(ends_.begin() + static_cast<Index>(i), at + line.size());
+    origins_.insert(origins_.begin() + static_cast<Index>(i), origin);
 }
 
 void ReportStream::Batch::Add(std::string_view line, Origin origin) {
@@ -25,36 +40,40 @@ void ReportStream::Batch::Clear() noexcept {
 ReportStream::ReportStream(Consumer consumer, std::size_t batchSize, LineFilter filter)
     : consumer_(std::move(consumer)), batchSize_(batchSize == 0 ? 1 : batchSize), filter_(filter) {
     if (consumer_) {
-        batch_.ends_.reserve(batchSize_);
-        batch_.origins_.reserve(batchSize_);
+        batch_.ends_.reserve(batchSize_ + TailSize + 1);
+        batch_.origins_.reserve(batchSize_ + TailSize + 1);
     }
 }
 
-void ReportStream::MakeFinal(std::string_view line, Origin origin) {
-    batch_.Add(line, origin);
-    if (batch_.Count() >= batchSize_) {
-        consumer_(batch_);
-        batch_.Clear();
+void ReportStream::HandOn(std::size_t keep) {
+    // The consumer takes the final lines; the kept ones begin the next
+    // batch. The batch shows the consumer only the final lines: their text
+    // is cut off the kept ones, which wait in keptText_.
+    const std::size_t handed = batch_.Count() - keep;
+    keptText_.assign(batch_.text_, batch_.Begin(handed));
+    std::array<std::size_t, TailSize> keptLengths{};
+    std::array<Origin, TailSize> keptOrigins{};
+    for (std::size_t k = 0; k < keep; ++k) {
+        keptLengths[k] = batch_.Line(handed + k).size();
+        keptOrigins[k] = batch_.origins_[handed + k];
     }
-}
-
-void ReportStream::Append(std::string_view line) {
-    if (held_ == TailSize) {
-        // The older held line is final now; its room takes the new line.
-        MakeFinal(tail_[0].line, tail_[0].origin);
-        std::swap(tail_[0], tail_[1]);
-        tail_[1].line.assign(line);
-        tail_[1].origin = origin_;
-    } else {
-        tail_[held_].line.assign(line);
-        tail_[held_].origin = origin_;
-        ++held_;
+    batch_.text_.resize(batch_.Begin(handed));
+    batch_.ends_.resize(handed);
+    batch_.origins_.resize(handed);
+    consumer_(batch_);
+    batch_.Clear();
+    std::size_t from = 0;
+    for (std::size_t k = 0; k < keep; ++k) {
+        batch_.Add(std::string_view(keptText_).substr(from, keptLengths[k]), keptOrigins[k]);
+        from += keptLengths[k] + 1;
     }
 }
 
 void ReportStream::Add(std::string_view line) {
     ++count_;
-    if (consumer_) Append(line);
+    if (!consumer_) return;
+    batch_.Add(line, origin_);
+    if (batch_.Count() >= batchSize_ + TailSize) HandOn(TailSize);
 }
 
 void ReportStream::Insert(Index i, std::string_view line) {
@@ -63,38 +82,18 @@ void ReportStream::Insert(Index i, std::string_view line) {
         ++count_;
         return;
     }
-    // The position among the lines still held.
-    const Index at = i - (count_ - static_cast<Index>(held_));
-    if (at < 0) throw std::logic_error("ReportStream: a line already handed on cannot move");
-    ++count_;
-    if (static_cast<std::size_t>(at) == held_) {
-        Append(line);
-    } else if (held_ < TailSize) {
-        // Room in the tail: the held lines from `at` on move one down.
-        for (std::size_t k = held_; k > static_cast<std::size_t>(at); --k) std::swap(tail_[k], tail_[k - 1]);
-        tail_[static_cast<std::size_t>(at)].line.assign(line);
-        tail_[static_cast<std::size_t>(at)].origin = origin_;
-        ++held_;
-    } else if (at == 0) {
-        // Straight before the tail: final at once.
-        MakeFinal(line, origin_);
-    } else {
-        static_assert(TailSize == 2, "the tail holds two lines: `at` is 1 here");
-        // Between the two held lines: the older one is final now.
-        MakeFinal(tail_[0].line, tail_[0].origin);
-        tail_[0].line.assign(line);
-        tail_[0].origin = origin_;
+    // The position within the batch, of whose lines the last two may move.
+    const Index at = i - (count_ - static_cast<Index>(batch_.Count()));
+    if (at < static_cast<Index>(batch_.Count()) - static_cast<Index>(TailSize) || at < 0) {
+        throw std::logic_error("ReportStream: a final line cannot move");
     }
+    ++count_;
+    batch_.Insert(static_cast<std::size_t>(at), line, origin_);
+    if (batch_.Count() >= batchSize_ + TailSize) HandOn(TailSize);
 }
 
 void ReportStream::Finish() {
-    if (!consumer_) return;
-    for (std::size_t k = 0; k < held_; ++k) batch_.Add(tail_[k].line, tail_[k].origin);
-    held_ = 0;
-    if (batch_.Count() != 0) {
-        consumer_(batch_);
-        batch_.Clear();
-    }
+    if (consumer_ && batch_.Count() != 0) HandOn(0);
 }
 
 }  // namespace kkm

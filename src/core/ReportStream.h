@@ -2,10 +2,11 @@
 //
 // The report run only ever appends a line or inserts one two lines above the
 // end. So every line above the last two is final the moment it is written:
-// the stream keeps the last two lines apart and writes every final line into
-// a batch, one text of lines each followed by "\n", which it hands to a
-// consumer (an encoder, a filter) once the batch is full. Nothing is kept
-// once handed on, and no line is stored as a string of its own.
+// the stream writes every line into a batch, one text of lines each followed
+// by "\n" (an insert moves no more than the last two), and hands all but the
+// last two lines on to a consumer (an encoder, a filter) once the batch is
+// full. Nothing is kept once handed on, and no line is stored as a string of
+// its own.
 //
 // A stream without a consumer keeps no line at all, only the count: the
 // totals of a run need nothing more.
@@ -15,7 +16,6 @@
 // takes it can tell where it came from.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -42,7 +42,10 @@ public:
 
     private:
         friend class ReportStream;
+        // Line i's place in the text: where it begins.
+        std::size_t Begin(std::size_t i) const noexcept { return i == 0 ? 0 : ends_[i - 1] + 1; }
         void Add(std::string_view line, Origin origin);
+        void Insert(std::size_t i, std::string_view line, Origin origin);
         void Clear() noexcept;
 
         std::string text_;
@@ -86,24 +89,17 @@ public:
     void Finish();
 
 private:
+    // The lines that an insert may still move.
     static constexpr std::size_t TailSize = 2;
 
-    // A line that an insert may still move. Its text keeps its room for the
-    // next line that takes its place.
-    struct Held {
-        std::string line;
-        Origin origin = 0;
-    };
-
-    void Append(std::string_view line);
-    void MakeFinal(std::string_view line, Origin origin);
+    // Hands on the batch but for its last `keep` lines, which begin the next.
+    void HandOn(std::size_t keep);
 
     Consumer consumer_;
     std::size_t batchSize_;
     LineFilter filter_;
     Batch batch_;
-    std::array<Held, TailSize> tail_;
-    std::size_t held_ = 0;  // lines in tail_, the oldest first
+    std::string keptText_;  // the kept lines' text while the batch is handed on
     Index count_ = 0;
     Origin origin_ = 0;
 };
