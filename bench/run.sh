@@ -69,13 +69,21 @@ echo ">> core benchmarks" >&2
 # One process per operation: each starts with a fresh heap, so no figure
 # carries the fragmentation left by the operations measured before it.
 : >"$tmp/core.csv"
+# Each size too: a run of the largest size after the smaller ones in one
+# process was found to be slower by several times, from the heap they left.
 for family in FullRun FullRunFresh SplitLines JoinReport Brief NameMonths LayOutTwoColumns \
               TextToAmount TextToInteger; do
-  "$bin/kkm_core_bench" --benchmark_filter="^BM_$family(/|\$)" \
-    --benchmark_repetitions=3 --benchmark_report_aggregates_only=true --benchmark_min_time=0.5 \
-    --benchmark_out="$tmp/core-$family.csv" --benchmark_out_format=csv >>"$tmp/core.txt" 2>&1 ||
-    { cat "$tmp/core.txt" >&2; exit 1; }
-  cat "$tmp/core-$family.csv" >>"$tmp/core.csv"
+  case $family in
+    TextToAmount | TextToInteger) filters=("^BM_$family\$") ;;
+    *) filters=("^BM_$family/3000/" "^BM_$family/100000/" "^BM_$family/1000000/") ;;
+  esac
+  for filter in "${filters[@]}"; do
+    "$bin/kkm_core_bench" --benchmark_filter="$filter" \
+      --benchmark_repetitions=3 --benchmark_report_aggregates_only=true --benchmark_min_time=0.5 \
+      --benchmark_out="$tmp/core-part.csv" --benchmark_out_format=csv >>"$tmp/core.txt" 2>&1 ||
+      { cat "$tmp/core.txt" >&2; exit 1; }
+    cat "$tmp/core-part.csv" >>"$tmp/core.csv"
+  done
 done
 
 core_name() { echo "BM_$1/$2/min_warmup_time:0.200/real_time_median"; }
@@ -226,6 +234,27 @@ elif [[ -x "$bin/kkm_window_bench" ]]; then
   printf '  peak memory, window holding the full report: %s MB; bare editors, same texts: %s MB; ratio %s   target <= 1.5: %s\n' \
     "$(calc "$peak_window / 1024" 0)" "$(calc "$peak_bare / 1024" 0)" "$mem_ratio" \
     "$("$awk_bin" -v r="$mem_ratio" 'BEGIN { print (r <= 1.5 ? "ok" : "MISSED") }')"
+
+  # The text areas' line capacity: one long line in an area, the worst
+  # case being a line without a blank.
+  echo ">> window, one long line" >&2
+  "$bin/kkm_window_line_bench" --benchmark_out="$tmp/line.csv" --benchmark_out_format=csv \
+    >"$tmp/line.txt" 2>&1 || { cat "$tmp/line.txt" >&2; exit 1; }
+  printf 'Window, one long line in a text area (ms; the areas take lines of up to 32768 characters, target < 2000)\n'
+  "$awk_bin" -F, '
+    /^"BM_AreaTakesOneLine\/[0-9]\/0\// {
+      split($1, p, "/"); area = (p[2] == 0 ? "RichEdit1" : p[2] == 1 ? "RichEdit2" : "RichEdit4")
+      t[area, p[4]] = $3; len[p[4]] = 1 }
+    /^"BM_OpenOneLine\// { split($1, p, "/"); open[p[2]] = $3 }
+    END {
+      printf "  %-28s %10s %10s %10s %10s %10s\n", "digits, no blank", 8192, 16384, 32768, 65536, 131072
+      for (a = 1; a <= 3; a++) {
+        area = (a == 1 ? "RichEdit1" : a == 2 ? "RichEdit2" : "RichEdit4")
+        printf "  %-28s %10.0f %10.0f %10.0f %10.0f %10.0f\n", area, t[area, 8192], t[area, 16384], \
+          t[area, 32768], t[area, 65536], t[area, 131072]
+      }
+      for (n in open) printf "  opening a file of one line of %s characters: %.0f ms\n", n, open[n]
+    }' "$tmp/line.csv"
 else
   echo "Window: kkm_window_bench not built, skipped"
 fi
