@@ -47,15 +47,18 @@ public:
 
 BenchDialogs* dialogs = nullptr;
 
+// The one window, made at first use; main() closes it while the
+// application still exists.
+std::unique_ptr<TForm1> form;
+
 TForm1& Form() {
-    static const std::unique_ptr<TForm1> form = [] {
+    if (!form) {
         auto answers = std::make_unique<BenchDialogs>();
         dialogs = answers.get();
-        auto window = std::make_unique<TForm1>(std::move(answers));
-        window->show();
+        form = std::make_unique<TForm1>(std::move(answers));
+        form->show();
         QApplication::processEvents();
-        return window;
-    }();
+    }
     return *form;
 }
 
@@ -154,5 +157,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    form.reset();
     return 0;
 }
