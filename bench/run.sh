@@ -49,6 +49,10 @@ echo
 echo ">> generating sources" >&2
 read -r lines_1m records_1m bytes_1m < <("$bin/kkm-bench-source" 1000000 "$tmp/source-1m.txt")
 read -r lines_100k records_100k bytes_100k < <("$bin/kkm-bench-source" 100000 "$tmp/source-100k.txt")
+# The system writes the new files out and settles its memory in the
+# background: a process timed at once was found to run at half speed.
+sync
+sleep 3
 
 # csv FILE NAME COLUMN: a column of the line of benchmark NAME.
 csv() {
