@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -104,17 +105,6 @@ Amount ReadTotal(std::string_view text, const NumberFormat& format) {
 // ---------------------------------------------------------------------------
 // Building the report lines.
 
-// "<total text><label><grand total>": the running line of one total. It is
-// written for every total of the source, so it is built in a buffer that
-// keeps its room from line to line.
-std::string_view RunningLine(std::string_view total, std::string_view label, Amount grand,
-                             const NumberFormat& format, std::string& buffer) {
-    AmountTextBuffer grandBuffer;
-    const std::string_view grandText = AmountText(grand, format, grandBuffer);
-    buffer.assign(total).append(label).append(grandText);
-    return buffer;
-}
-
 // "Месяц MM <year word>YYYY<tail><sum>". The month is filled to two digits
 // with "0" (a number of more digits gives "00"); the year is not filled.
 std::string SummaryLine(std::uint16_t month, std::uint16_t year, std::string_view yearWord,
@@ -145,10 +135,21 @@ bool Keeps(const Report& report, char first) noexcept {
     }
 }
 
-// The run writes its lines as texts: a TextLines keeps a string of each, a
-// ReportStream copies each into its batch.
+// The run writes its lines as texts, or as pieces that a line joins: a
+// TextLines keeps a string of each, a ReportStream writes each into its
+// batch.
 void AddLine(TextLines& report, std::string_view line) { report.Add(std::string(line)); }
 void AddLine(ReportStream& report, std::string_view line) { report.Add(line); }
+
+void AddLine(TextLines& report, std::initializer_list<std::string_view> pieces) {
+    std::size_t size = 0;
+    for (const std::string_view piece : pieces) size += piece.size();
+    std::string line;
+    line.reserve(size);
+    for (const std::string_view piece : pieces) line.append(piece);
+    report.Add(std::move(line));
+}
+void AddLine(ReportStream& report, std::initializer_list<std::string_view> pieces) { report.Add(pieces); }
 
 // Inserts a line two lines above the end of the report, above the running
 // lines of the record whose date is being read. While the report holds
@@ -173,8 +174,8 @@ template <class Report>
 class LineReader {
 public:
     LineReader(ReportState& state, Report& report, const NumberFormat& format,
-               const MonthSink* onMonth, std::string& lineBuffer) noexcept
-        : state_(state), report_(report), format_(format), onMonth_(onMonth), lineBuffer_(lineBuffer) {}
+               const MonthSink* onMonth) noexcept
+        : state_(state), report_(report), format_(format), onMonth_(onMonth) {}
 
     void Read(std::string_view line) {
         // The three tests run in a fixed order on one working text, each on
@@ -280,26 +281,29 @@ private:
         last = value;
         grand += value;
         month += value;
-        // A report that keeps only some lines takes the others empty: the
-        // line is built only when it is kept.
+        // The running line, "<total text><label><grand total>", is written
+        // for every total of the source. A report that keeps only some lines
+        // takes the others empty, without their being built.
         const char first = totalText.empty() ? label.front() : totalText.front();
-        AddLine(report_, Keeps(report_, first) ? RunningLine(totalText, label, grand, format_, lineBuffer_)
-                                               : std::string_view());
+        if (!Keeps(report_, first)) {
+            AddLine(report_, std::string_view());
+            return;
+        }
+        AmountTextBuffer buffer;
+        AddLine(report_, {totalText, label, AmountText(grand, format_, buffer)});
     }
 
     ReportState& state_;
     Report& report_;
     const NumberFormat& format_;
     const MonthSink* onMonth_;
-    std::string& lineBuffer_;
 };
 
 }  // namespace
 
 void ProcessReportLine(ReportState& state, std::string_view line, TextLines& report,
                        const NumberFormat& format) {
-    std::string lineBuffer;
-    LineReader<TextLines>(state, report, format, nullptr, lineBuffer).Read(line);
+    LineReader<TextLines>(state, report, format, nullptr).Read(line);
 }
 
 std::string SumText(Amount value, const NumberFormat& format) {
@@ -312,7 +316,7 @@ ReportRun<Report>::ReportRun(Report& report, const NumberFormat& format, MonthSi
 
 template <class Report>
 void ReportRun<Report>::Read(std::string_view line) {
-    LineReader<Report>(state_, report_, format_, &onMonth_, lineBuffer_).Read(line);
+    LineReader<Report>(state_, report_, format_, &onMonth_).Read(line);
 }
 
 // The last month is closed with its sums whole: no totals of a following

@@ -89,7 +89,6 @@ private:
     Report& report_;
     NumberFormat format_;
     MonthSink onMonth_;
-    std::string lineBuffer_;  // where each running line is built
 };
 
 extern template class ReportRun<TextLines>;

@@ -13,7 +13,7 @@ std::string_view ReportStream::Batch::Line(std::size_t i) const noexcept {
 
 void ReportStream::Batch::Insert(std::size_t i, std::string_view line, Origin origin) {
     if (i == Count()) {
-        Add(line, origin);
+        Add({line}, origin);
         return;
     }
     // Before the last lines: only they move.
@@ -25,8 +25,9 @@ void ReportStream::Batch::Insert(std::size_t i, std::string_view line, Origin or
     origins_.insert(origins_.begin() + static_cast<Index>(i), origin);
 }
 
-void ReportStream::Batch::Add(std::string_view line, Origin origin) {
-    text_.append(line).push_back('\n');
+void ReportStream::Batch::Add(std::initializer_list<std::string_view> pieces, Origin origin) {
+    for (const std::string_view piece : pieces) text_.append(piece);
+    text_.push_back('\n');
     ends_.push_back(text_.size() - 1);
     origins_.push_back(origin);
 }
@@ -64,15 +65,15 @@ void ReportStream::HandOn(std::size_t keep) {
     batch_.Clear();
     std::size_t from = 0;
     for (std::size_t k = 0; k < keep; ++k) {
-        batch_.Add(std::string_view(keptText_).substr(from, keptLengths[k]), keptOrigins[k]);
+        batch_.Add({std::string_view(keptText_).substr(from, keptLengths[k])}, keptOrigins[k]);
         from += keptLengths[k] + 1;
     }
 }
 
-void ReportStream::Add(std::string_view line) {
+void ReportStream::Add(std::initializer_list<std::string_view> pieces) {
     ++count_;
     if (!consumer_) return;
-    batch_.Add(line, origin_);
+    batch_.Add(pieces, origin_);
     if (batch_.Count() >= batchSize_ + TailSize) HandOn(TailSize);
 }
 

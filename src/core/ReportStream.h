@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,7 +45,7 @@ public:
         friend class ReportStream;
         // Line i's place in the text: where it begins.
         std::size_t Begin(std::size_t i) const noexcept { return i == 0 ? 0 : ends_[i - 1] + 1; }
-        void Add(std::string_view line, Origin origin);
+        void Add(std::initializer_list<std::string_view> pieces, Origin origin);
         void Insert(std::size_t i, std::string_view line, Origin origin);
         void Clear() noexcept;
 
@@ -76,7 +77,9 @@ public:
     // The origin of the lines written from now on (0 at first).
     void SetOrigin(Origin origin) noexcept { origin_ = origin; }
 
-    void Add(std::string_view line);
+    void Add(std::string_view line) { Add({line}); }
+    // A line made of pieces, joined.
+    void Add(std::initializer_list<std::string_view> pieces);
 
     // Inserts at index i of the whole report, as TextLines::Insert does:
     // a negative index or one past the end does nothing. Only the last two
