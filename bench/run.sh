@@ -139,8 +139,9 @@ elif [[ -x "$cli" ]]; then
     esac
   }
   : >"$tmp/cli-runs.txt"
+  : >"$tmp/source-empty.txt"  # what a process costs before it reads anything
   for ((round = 0; round < runs; round++)); do
-    for size in 1m 100k; do
+    for size in 1m 100k empty; do
       for name in "${names[@]}"; do
         # shellcheck disable=SC2046
         result=$("$timer" 1 "$tmp/out-$name-$size.txt" $(command_of "$name" "$tmp/source-$size.txt")) ||
@@ -167,7 +168,7 @@ elif [[ -x "$cli" ]]; then
   mawk_ms=$(cli mawk 1m 1)
   printf 'Command line, whole processes side by side, %s-line file of %s MB (median of %d rounds; output to a file)\n' \
     "$lines_1m" "$(calc "$bytes_1m / 1e6" 1)" "$runs"
-  printf '  %-32s %9s %9s %9s %9s %9s %9s   %s\n' command "wall ms" "CPU ms" "peak MB" "1M/100k" "/ iconv" \
+  printf '  %-32s %9s %9s %9s %9s %9s %9s   %s\n' command "wall ms" "CPU ms" "peak MB" "1M/100k*" "/ iconv" \
     "mawk /" "target"
   for name in "${names[@]}"; do
     ms=$(cli "$name" 1m 1)
@@ -179,10 +180,11 @@ elif [[ -x "$cli" ]]; then
       *) target="<= iconv and >= 3 x faster than mawk: $(verdict "$(calc "$ms <= $iconv_ms && 3 * $ms <= $mawk_ms" 0)")" ;;
     esac
     printf '  %-32s %9.1f %9.1f %9.1f %9.1f %9s %9s   %s\n' "${labels[$name]}" "$ms" "$(cli "$name" 1m 2)" \
-      "$(calc "$(cli "$name" 1m 3) / 1024" 1)" "$(calc "$ms / $(cli "$name" 100k 1)" 1)" "$ratio_iconv" \
+      "$(calc "$(cli "$name" 1m 3) / 1024" 1)" \
+      "$(calc "($ms - $(cli "$name" empty 1)) / ($(cli "$name" 100k 1) - $(cli "$name" empty 1))" 1)" "$ratio_iconv" \
       "$ratio_mawk" "$target"
   done
-  echo "  (mawk sums $same)"
+  echo "  (mawk sums $same; * with the start-up, a run over an empty file, taken off both)"
 
   # Memory: a source far larger than memory could hold, through a pipe.
   echo ">> command line, long pipe" >&2
