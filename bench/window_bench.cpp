@@ -34,27 +34,14 @@
 
 #include "Unit1.h"
 #include "UserDialogs.h"
+#include "WindowBench.h"
 
 namespace {
 
-// Answers the open-file dialog with the source file; boxes are not shown.
-class BenchDialogs final : public TUserDialogs {
-public:
-    QString file;
-    QString lastError;
-    std::optional<QString> ChooseFile(QWidget*, const QString&) override { return file; }
-    void ShowInfo(QWidget*, const QString&, const QString&) override {}
-    void ShowError(QWidget*, const QString& text, const QString&) override { lastError = text; }
-};
+using kkm::bench::BenchDialogs;
+using kkm::bench::Seconds;
 
-double Seconds(const std::function<void()>& work) {
-    QApplication::processEvents();  // nothing left over from the set-up
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    QApplication::processEvents();
-    return static_cast<double>(timer.nsecsElapsed()) / 1e9;
-}
+
 
 // What produced the text an area holds now.
 enum class Step { None, Open, Full, Brief, Names, Columns };

@@ -33,17 +33,13 @@
 #include "TextArea.h"
 #include "Unit1.h"
 #include "UserDialogs.h"
+#include "WindowBench.h"
 
 namespace {
 
-class BenchDialogs final : public TUserDialogs {
-public:
-    QString file;
-    QString lastError;
-    std::optional<QString> ChooseFile(QWidget*, const QString&) override { return file; }
-    void ShowInfo(QWidget*, const QString&, const QString&) override {}
-    void ShowError(QWidget*, const QString& text, const QString&) override { lastError = text; }
-};
+using kkm::bench::BenchDialogs;
+using kkm::bench::Seconds;
+
 
 BenchDialogs* dialogs = nullptr;
 
@@ -86,14 +82,6 @@ QString Line(bool words, qsizetype length) {
     return line;
 }
 
-double Seconds(const std::function<void()>& work) {
-    QApplication::processEvents();
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    QApplication::processEvents();  // the layout and the paint it asked for
-    return static_cast<double>(timer.nsecsElapsed()) / 1e9;
-}
 
 const char* const Areas[] = {"RichEdit1", "RichEdit2", "RichEdit4"};
 

@@ -237,111 +237,78 @@ TEST_F(ReportTest, DateTextIsReadAtFixedPositions) {
     EXPECT_EQ(h.CurMonth, 12);
 }
 
-TEST_F(ReportTest, DecemberToJanuaryClosesDecemberUnderTheOldYear) {
-    Feed(Lines({Sales("10"), Returns("1"), Date("31.12.2008"), Sales("20"), Returns("2"),
-                Date("01.01.2009")}));
-    EXPECT_EQ(report.Items(), (std::vector<std::string>{
-                                  "31.12.2008",
-                                  W<"10      / продаж: 10">(),
-                                  W<"1     / возвратов: 1">(),
-                                  "----------------------------------",
-                                  W<"Месяц 12 год 2008 продажи:  10.00">(),
-                                  W<"Месяц 12 год 2008 возврат продаж: 1.00">(),
-                                  " ",
-                                  "01.01.2009",
-                                  W<"20      / продаж: 30">(),
-                                  W<"2     / возвратов: 3">(),
-                              }));
-    EXPECT_EQ(state.CurYear, 2009);
-    EXPECT_EQ(state.CurMonth, 1);
-    EXPECT_EQ(state.MonthSales.Units(), 200000);
-    EXPECT_EQ(state.MonthReturns.Units(), 20000);
-}
-
-// The same month number in another year is another month: it is closed
-// like any other, not summed with the new one.
-TEST_F(ReportTest, SameMonthOfAnotherYearClosesTheMonth) {
-    Feed(Lines({Sales("10"), Returns("1"), Date("15.03.2008"), Sales("20"), Returns("2"),
-                Date("15.03.2009"), Sales("40"), Returns("4"), Date("16.03.2009")}));
-    EXPECT_EQ(report.Count(), 13);
-    EXPECT_EQ(report.Get(4), W<"Месяц 03 год 2008 продажи:  10.00">());
-    EXPECT_EQ(report.Get(5), W<"Месяц 03 год 2008 возврат продаж: 1.00">());
-    EXPECT_EQ(report.Get(7), "15.03.2009");
-    EXPECT_EQ(report.Get(10), "16.03.2009");
-    EXPECT_EQ(state.CurYear, 2009);
-    EXPECT_EQ(state.CurMonth, 3);
-    EXPECT_EQ(state.MonthSales.Units(), 600000);
-    EXPECT_EQ(state.MonthReturns.Units(), 60000);
-}
-
-TEST_F(ReportTest, MonthZeroClosesTheMonthAndLeavesItUnset) {
-    Feed(Lines({Sales("10"), Returns("1"), Date("15.03.2008"), Sales("20"), Returns("2"),
-                Date("15.00.2008")}));
-    EXPECT_EQ(report.Get(4), W<"Месяц 03 год 2008 продажи:  10.00">());
-    EXPECT_EQ(state.CurMonth, 0);
-
-    // The next date sets the month afresh: no summary between the records.
-    Read(state, Sales("40"), report);
-    Read(state, Returns("4"), report);
-    Read(state, Date("01.04.2008"), report);
-    EXPECT_EQ(report.Count(), 13);
-    EXPECT_EQ(report.Get(10), "01.04.2008");
-    EXPECT_EQ(state.CurMonth, 4);
-    EXPECT_EQ(state.MonthSales.Units(), 600000);
-}
-
-// A month left unset by a month 00 is set afresh by the next date, and no
-// month is closed then, even when that date lies in another year.
-TEST_F(ReportTest, UnsetMonthIsSetAfreshWhateverTheYear) {
-    Feed(Lines({Sales("10"), Returns("1"), Date("15.01.2008"), Sales("20"), Returns("2"),
-                Date("15.00.2008"), Sales("40"), Returns("4"), Date("01.02.2009")}));
-    EXPECT_EQ(report.Items(), (std::vector<std::string>{
-                                  "15.01.2008",
-                                  W<"10      / продаж: 10">(),
-                                  W<"1     / возвратов: 1">(),
-                                  "----------------------------------",
-                                  W<"Месяц 01 год 2008 продажи:  10.00">(),
-                                  W<"Месяц 01 год 2008 возврат продаж: 1.00">(),
-                                  " ",
-                                  "15.00.2008",
-                                  W<"20      / продаж: 30">(),
-                                  W<"2     / возвратов: 3">(),
-                                  "01.02.2009",
-                                  W<"40      / продаж: 70">(),
-                                  W<"4     / возвратов: 7">(),
-                              }));
-    EXPECT_EQ(state.CurMonth, 2);
-    EXPECT_EQ(state.CurYear, 2009);
-    EXPECT_EQ(state.MonthSales.Units(), 600000);
-    EXPECT_EQ(state.MonthReturns.Units(), 60000);
-}
-
-// The year is compared as it is stored (its low 16 bits): a year text that
-// reads negative is the same year on every date line. A negative month is
-// compared as read and so never equals the stored one.
-TEST_F(ReportTest, YearIsComparedAsStoredMonthAsRead) {
-    Feed(Lines({Sales("10"), Returns("1"), Date("01.03.-999"), Sales("20"), Returns("2"),
-                Date("02.03.-999")}));
-    EXPECT_EQ(report.Items(), (std::vector<std::string>{
-                                  "01.03.-999",
-                                  W<"10      / продаж: 10">(),
-                                  W<"1     / возвратов: 1">(),
-                                  "02.03.-999",
-                                  W<"20      / продаж: 30">(),
-                                  W<"2     / возвратов: 3">(),
-                              }));
-    EXPECT_EQ(state.CurYear, 64537);
-
-    ReportState s;
-    TextLines r;
-    for (const std::string& line : {Sales("1"), Returns("0"), Date("01.-1.2008"), Sales("2"),
-                                    Returns("0"), Date("02.-1.2008")}) {
-        Read(s, line, r);
+// When a month is closed, under which month and year, and what the next
+// month opens with. A month change is a change of the month or of the year;
+// the month is compared as read (a negative one never equals the stored
+// month), the year as it is stored (its low 16 bits); a month left unset by
+// a month 00 is set afresh by the next date without closing a month,
+// whatever its year.
+TEST_F(ReportTest, MonthChanges) {
+    const std::string separator(34, '-');
+    struct Case {
+        const char* what;
+        std::vector<std::string> source;
+        std::vector<std::string> report;
+        std::uint16_t year;
+        std::uint16_t month;
+        std::int64_t monthSales;
+        std::int64_t monthReturns;
+    };
+    const std::vector<Case> cases = {
+        {"December to January: December closed under the old year",
+         {Sales("10"), Returns("1"), Date("31.12.2008"), Sales("20"), Returns("2"), Date("01.01.2009")},
+         {"31.12.2008", W<"10      / продаж: 10">(), W<"1     / возвратов: 1">(), separator,
+          W<"Месяц 12 год 2008 продажи:  10.00">(), W<"Месяц 12 год 2008 возврат продаж: 1.00">(), " ",
+          "01.01.2009", W<"20      / продаж: 30">(), W<"2     / возвратов: 3">()},
+         2009, 1, 200000, 20000},
+        {"the same month number in another year is another month",
+         {Sales("10"), Returns("1"), Date("15.03.2008"), Sales("20"), Returns("2"), Date("15.03.2009"),
+          Sales("40"), Returns("4"), Date("16.03.2009")},
+         {"15.03.2008", W<"10      / продаж: 10">(), W<"1     / возвратов: 1">(), separator,
+          W<"Месяц 03 год 2008 продажи:  10.00">(), W<"Месяц 03 год 2008 возврат продаж: 1.00">(), " ",
+          "15.03.2009", W<"20      / продаж: 30">(), W<"2     / возвратов: 3">(), "16.03.2009",
+          W<"40      / продаж: 70">(), W<"4     / возвратов: 7">()},
+         2009, 3, 600000, 60000},
+        {"month 00 closes the month and leaves it unset; the next date sets it afresh",
+         {Sales("10"), Returns("1"), Date("15.03.2008"), Sales("20"), Returns("2"), Date("15.00.2008"),
+          Sales("40"), Returns("4"), Date("01.04.2008")},
+         {"15.03.2008", W<"10      / продаж: 10">(), W<"1     / возвратов: 1">(), separator,
+          W<"Месяц 03 год 2008 продажи:  10.00">(), W<"Месяц 03 год 2008 возврат продаж: 1.00">(), " ",
+          "15.00.2008", W<"20      / продаж: 30">(), W<"2     / возвратов: 3">(), "01.04.2008",
+          W<"40      / продаж: 70">(), W<"4     / возвратов: 7">()},
+         2008, 4, 600000, 60000},
+        {"an unset month is set afresh whatever the year",
+         {Sales("10"), Returns("1"), Date("15.01.2008"), Sales("20"), Returns("2"), Date("15.00.2008"),
+          Sales("40"), Returns("4"), Date("01.02.2009")},
+         {"15.01.2008", W<"10      / продаж: 10">(), W<"1     / возвратов: 1">(), separator,
+          W<"Месяц 01 год 2008 продажи:  10.00">(), W<"Месяц 01 год 2008 возврат продаж: 1.00">(), " ",
+          "15.00.2008", W<"20      / продаж: 30">(), W<"2     / возвратов: 3">(), "01.02.2009",
+          W<"40      / продаж: 70">(), W<"4     / возвратов: 7">()},
+         2009, 2, 600000, 60000},
+        {"a year that reads negative is the same year each time",
+         {Sales("10"), Returns("1"), Date("01.03.-999"), Sales("20"), Returns("2"), Date("02.03.-999")},
+         {"01.03.-999", W<"10      / продаж: 10">(), W<"1     / возвратов: 1">(), "02.03.-999",
+          W<"20      / продаж: 30">(), W<"2     / возвратов: 3">()},
+         64537, 3, 300000, 30000},
+        {"a month that reads negative closes the month every time, the first time too",
+         {Sales("1"), Returns("0"), Date("01.-1.2008"), Sales("2"), Returns("0"), Date("02.-1.2008")},
+         {separator, W<"Месяц 00 год 2008 продажи:  0.00">(), W<"Месяц 00 год 2008 возврат продаж: 0.00">(), " ",
+          "01.-1.2008", W<"1      / продаж: 1">(), W<"0     / возвратов: 0">(), separator,
+          W<"Месяц 00 год 2008 продажи:  1.00">(), W<"Месяц 00 год 2008 возврат продаж: 0.00">(), " ",
+          "02.-1.2008", W<"2      / продаж: 3">(), W<"0     / возвратов: 0">()},
+         2008, 65535, 20000, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReportState s;
+        TextLines r;
+        for (const std::string& line : c.source) Read(s, line, r);
+        EXPECT_EQ(r.Items(), c.report);
+        EXPECT_EQ(s.CurYear, c.year);
+        EXPECT_EQ(s.CurMonth, c.month);
+        EXPECT_EQ(s.MonthSales.Units(), c.monthSales);
+        EXPECT_EQ(s.MonthReturns.Units(), c.monthReturns);
     }
-    // The first date set the month (65535) and still found it changed.
-    EXPECT_EQ(r.Get(1), W<"Месяц 00 год 2008 продажи:  0.00">());
-    EXPECT_EQ(r.Get(8), W<"Месяц 00 год 2008 продажи:  1.00">());
-    EXPECT_EQ(s.CurMonth, 65535);
 }
 
 // A bad month or year text fails with the text in the message, before the
