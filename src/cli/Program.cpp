@@ -129,15 +129,9 @@ std::string Encode(const QString& text, OutputEncoding encoding) {
 }
 
 std::string EncodeLines(const std::vector<std::string>& lines, OutputEncoding encoding) {
-    // One buffer of the final size: the lines go straight into it, in the
-    // output encoding, with no joined copy in between.
-    if (encoding == OutputEncoding::Utf8) return Cp1251LinesToUtf8(lines);
     std::string text;
-    std::size_t size = 0;
-    for (const std::string& line : lines) size += line.size() + 1;
-    text.reserve(size);
     for (const std::string& line : lines) text.append(line).push_back('\n');
-    return text;
+    return Encode(text, encoding);
 }
 
 Outcome RunProgram(const std::vector<std::string>& arguments) {

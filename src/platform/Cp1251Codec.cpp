@@ -132,8 +132,8 @@ char* WriteUtf8(const Cp1251Tables& tables, std::string_view bytes, char* p) noe
 
 }  // namespace
 
-// Both conversions take the exact length first, so that the text is written
-// once, into a buffer of its final size, with no growing.
+// The exact length first, so that the text is written once, into a buffer
+// of its final size, with no growing.
 std::string Cp1251ToUtf8(std::string_view bytes) {
     const Cp1251Tables& tables = Tables();
     const std::size_t length = Utf8Length(tables, bytes);
@@ -141,26 +141,6 @@ std::string Cp1251ToUtf8(std::string_view bytes) {
     WriteUtf8(tables, bytes, out.data());
     out.resize(length);
     return out;
-}
-
-std::string Cp1251LinesToUtf8(const std::vector<std::string>& lines) {
-    std::string out;
-    AppendCp1251LinesToUtf8(lines, out);
-    return out;
-}
-
-void AppendCp1251LinesToUtf8(const std::vector<std::string>& lines, std::string& out) {
-    const Cp1251Tables& tables = Tables();
-    std::size_t length = lines.size();  // the line breaks
-    for (const std::string& line : lines) length += Utf8Length(tables, line);
-    const std::size_t start = out.size();
-    out.resize(start + length + Utf8Slack);
-    char* p = out.data() + start;
-    for (const std::string& line : lines) {
-        p = WriteUtf8(tables, line, p);
-        *p++ = '\n';
-    }
-    out.resize(start + length);
 }
 
 }  // namespace kkm

@@ -9,7 +9,6 @@
 #include <QStringView>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace kkm {
 
@@ -18,12 +17,5 @@ std::string ToCp1251(QStringView text);
 
 // Straight from Windows-1251 bytes to UTF-8 bytes, for output streams.
 std::string Cp1251ToUtf8(std::string_view bytes);
-
-// Windows-1251 lines, each followed by "\n", as one UTF-8 text: the same as
-// Cp1251ToUtf8 of the joined lines, without the joined copy.
-std::string Cp1251LinesToUtf8(const std::vector<std::string>& lines);
-
-// The same text appended to `out`, for lines that come a batch at a time.
-void AppendCp1251LinesToUtf8(const std::vector<std::string>& lines, std::string& out);
 
 }  // namespace kkm
