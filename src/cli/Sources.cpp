@@ -3,24 +3,19 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "ArgumentText.h"
-#include "Cp1251Codec.h"
 #include "Error.h"
+#include "TextFile.h"
 
 namespace kkm::cli {
 namespace {
 
-// The system's description of an error code, without a trailing full stop.
-QString Reason(int error) {
-    QString reason = QString::fromLocal8Bit(std::strerror(error));
-    while (reason.endsWith(u'.') || reason.endsWith(u' ')) reason.chop(1);
-    return reason;
-}
-
-[[noreturn]] void ThrowFileError(const char* what, const QString& shownPath, int error) {
-    throw KkmError(ToCp1251(QStringLiteral("%1 \"%2\". %3").arg(QLatin1String(what), shownPath, Reason(error))));
+// "Cannot <action> file ...", with the system's description of the error.
+[[noreturn]] void ThrowFileError(std::string_view action, const QString& shownPath, int error) {
+    throw KkmError(FileErrorMessage(action, shownPath, QString::fromLocal8Bit(std::strerror(error))));
 }
 
 // A file opened by the bytes of its name, read through C's stdio without
@@ -37,7 +32,7 @@ public:
     std::size_t Read(char* buffer, std::size_t size) override {
         errno = 0;
         const std::size_t got = std::fread(buffer, 1, size, file_);
-        if (got == 0 && std::ferror(file_)) ThrowFileError("Cannot read file", shownPath_, errno != 0 ? errno : EIO);
+        if (got == 0 && std::ferror(file_)) ThrowFileError("read", shownPath_, errno != 0 ? errno : EIO);
         return got;
     }
 
@@ -52,11 +47,11 @@ Source OpenFile(const QString& argument) {
     // The full path, as the messages show it.
     const std::filesystem::path full = std::filesystem::absolute(path, ignored).lexically_normal();
     const QString shownPath = DisplayedArgument(ArgumentFromBytes(full.string()));
-    if (std::filesystem::is_directory(path, ignored)) ThrowFileError("Cannot open file", shownPath, EISDIR);
+    if (std::filesystem::is_directory(path, ignored)) ThrowFileError("open", shownPath, EISDIR);
 
     errno = 0;
     std::FILE* file = std::fopen(path.string().c_str(), "rb");
-    if (file == nullptr) ThrowFileError("Cannot open file", shownPath, errno != 0 ? errno : ENOENT);
+    if (file == nullptr) ThrowFileError("open", shownPath, errno != 0 ? errno : ENOENT);
     std::setvbuf(file, nullptr, _IONBF, 0);
     return Source{DisplayedArgument(argument), std::make_unique<FileBytes>(file, shownPath)};
 }

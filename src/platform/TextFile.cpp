@@ -9,28 +9,15 @@
 namespace kkm {
 namespace {
 
-std::string OpenErrorMessage(const QString& path, const QString& reason) {
-    QString why = reason;
-    while (!why.isEmpty()) {
-        const QChar last = why.back();
-        if (last == u' ' || last == u'\r' || last == u'\n' || last == u'.') {
-            why.chop(1);
-        } else {
-            break;
-        }
-    }
-    return ToCp1251(QStringLiteral("Cannot open file \"%1\". %2").arg(path, why));
-}
-
 // Opens the file read-only, or throws the open error.
 void OpenForReading(const QString& path, QFile& file) {
     const QString fullPath = QFileInfo(path).absoluteFilePath();
     if (QFileInfo(fullPath).isDir()) {
-        throw KkmError(OpenErrorMessage(fullPath, QStringLiteral("Is a directory")));
+        throw KkmError(FileErrorMessage("open", fullPath, QStringLiteral("Is a directory")));
     }
     file.setFileName(fullPath);
     if (!file.open(QIODevice::ReadOnly)) {
-        throw KkmError(OpenErrorMessage(fullPath, file.errorString()));
+        throw KkmError(FileErrorMessage("open", fullPath, file.errorString()));
     }
 }
 
@@ -62,6 +49,20 @@ std::string ReadToEnd(QFile& file) {
 }
 
 }  // namespace
+
+std::string FileErrorMessage(std::string_view action, const QString& path, const QString& reason) {
+    QString why = reason;
+    while (!why.isEmpty()) {
+        const QChar last = why.back();
+        if (last == u' ' || last == u'\r' || last == u'\n' || last == u'.') {
+            why.chop(1);
+        } else {
+            break;
+        }
+    }
+    return ToCp1251(QStringLiteral("Cannot %1 file \"%2\". %3")
+                        .arg(QLatin1String(action.data(), static_cast<qsizetype>(action.size())), path, why));
+}
 
 std::string ReadWholeFile(const QString& path) {
     QFile file;

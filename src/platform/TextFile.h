@@ -3,10 +3,16 @@
 
 #include <QString>
 #include <string>
+#include <string_view>
 
 #include "TextLines.h"
 
 namespace kkm {
+
+// "Cannot <action> file "<path>". <reason>": the message of a file that
+// cannot be opened or read, the system's reason without its trailing
+// blanks, line breaks and full stops. Windows-1251.
+std::string FileErrorMessage(std::string_view action, const QString& path, const QString& reason);
 
 // Opens the file read-only, reads it whole and closes it. Throws KkmError
 // "Cannot open file "<path>". <reason>" when it cannot be opened (the
