@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Builds Qt 6 (qtbase: Core, Gui, Widgets) for 64-bit Windows with MinGW-w64,
+# static, from Debian's own qt6-base source package, once: the result lives
+# in a cache folder outside the repository and every later build reuses it.
+#
+#   bash scripts/windows-qt.sh          prints the Qt prefix, building it first if needed
+#
+# KKM_WINDOWS_CACHE sets the cache folder (default ~/.cache/kkm-report/windows).
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+cache=${KKM_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/kkm-report/windows}
+jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
+log() { echo "windows-qt: $*" >&2; }
+
+# The host's Qt tells which version to build: the host tools (moc, rcc, uic)
+# must be of the same version as the libraries they serve.
+host_version=$(dpkg-query -W -f='${Version}' qt6-base-dev 2>/dev/null || true)
+[[ -n "$host_version" ]] || { log "qt6-base-dev is not installed (run scripts/setup.sh windows)"; exit 1; }
+upstream=${host_version%%+*}                  # 6.4.2+dfsg-10 -> 6.4.2
+prefix=$cache/qt-$upstream-mingw64-static
+if [[ -f $prefix/.complete ]]; then
+  echo "$prefix"
+  exit 0
+fi
+
+sudo=()
+[[ $(id -u) -eq 0 ]] || sudo=(sudo)
+
+# Source entries, derived from the machine's own package sources: the same
+# archives, suites and components, for source packages.
+enable_sources() {
+  local list=/etc/apt/sources.list.d/kkm-report-sources.sources
+  [[ -f $list ]] && return 0
+  local out
+  out=$(mktemp)
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [[ -f $f ]] || continue
+    awk 'BEGIN { RS=""; ORS="\n\n" }
+         /(^|\n)Types:[^\n]*(^| )deb( |\n|$)/ {
+           sub(/Types:[^\n]*/, "Types: deb-src"); print }' "$f" >> "$out"
+  done
+  if [[ -f /etc/apt/sources.list ]]; then
+    # One-line entries become deb822 stanzas as well.
+    awk '$1 == "deb" {
+           i = 2; signed = "";
+           if ($2 ~ /^\[/) { while ($i !~ /\]$/) { opts = opts " " $i; i++ } opts = opts " " $i; i++ }
+           uri = $i; suite = $(i + 1); comps = "";
+           for (j = i + 2; j <= NF; j++) comps = comps (comps ? " " : "") $j;
+           printf "Types: deb-src\nURIs: %s\nSuites: %s\nComponents: %s\n\n", uri, suite, comps }' \
+      /etc/apt/sources.list >> "$out"
+  fi
+  [[ -s $out ]] || { log "no package sources found to derive source entries from"; exit 1; }
+  "${sudo[@]}" install -m 644 "$out" "$list"
+  rm -f "$out"
+  "${sudo[@]}" apt-get update -qq
+}
+
+src_root=$cache/src
+if ! compgen -G "$src_root/qt6-base-$upstream*/CMakeLists.txt" > /dev/null; then
+  enable_sources
+  mkdir -p "$src_root"
+  log "fetching the source package qt6-base=$host_version"
+  (cd "$src_root" && apt-get source -qq "qt6-base=$host_version" >&2)
+fi
+src=$(compgen -G "$src_root/qt6-base-$upstream*/CMakeLists.txt" | head -n1)
+src=$(dirname "$src")
+
+build=$cache/build-qt-$upstream
+mkdir -p "$build"
+log "configuring qtbase $upstream for win32-g++ in $build"
+start=$(date +%s)
+# What the tool does not use stays out (Test stays: the window tests drive
+# the window with it): besides the modules, the image
+# format plugins, the Direct2D platform plugin and the GL/Vulkan paths.
+# tabletevent: Debian's repacked source leaves out wintab.h. dynamicgl:
+# Qt 6.4's Windows plugin does not compile with it while OpenGL is off.
+cmake -S "$src" -B "$build" -G Ninja \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+  -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_INSTALL_PREFIX="$prefix" \
+  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(gcc -dumpmachine)/cmake" \
+  -DBUILD_SHARED_LIBS=OFF \
+  -DQT_BUILD_TESTS=OFF -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_BENCHMARKS=OFF \
+  -DQT_BUILD_TESTS_BY_DEFAULT=OFF -DQT_BUILD_EXAMPLES_BY_DEFAULT=OFF \
+  -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_opengl=OFF \
+  -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF \
+  -DFEATURE_tabletevent=OFF -DFEATURE_dynamicgl=OFF -DFEATURE_vulkan=OFF \
+  -DFEATURE_direct2d=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF \
+  -DFEATURE_sql_sqlite=OFF -DFEATURE_system_zlib=OFF \
+  >&2
+log "building qtbase ($jobs jobs)"
+cmake --build "$build" --parallel "$jobs" >&2
+cmake --install "$build" >&2
+touch "$prefix/.complete"
+log "Qt for Windows built in $(( $(date +%s) - start )) s: $prefix"
+# rm -rf "$build"
+echo "$prefix"
