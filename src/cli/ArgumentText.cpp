@@ -90,4 +90,20 @@ QString DisplayedArgument(QStringView argument) {
     return shown;
 }
 
+std::filesystem::path PathOfArgument(QStringView argument) {
+#ifdef _WIN32
+    return std::filesystem::path(argument.toString().toStdWString());
+#else
+    return std::filesystem::path(BytesOfArgument(argument));
+#endif
+}
+
+QString ArgumentFromPath(const std::filesystem::path& path) {
+#ifdef _WIN32
+    return QString::fromStdWString(path.native());
+#else
+    return ArgumentFromBytes(path.native());
+#endif
+}
+
 }  // namespace kkm::cli

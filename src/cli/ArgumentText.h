@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,11 @@ QString ArgumentFromBytes(std::string_view bytes);
 
 // The argument's bytes again.
 std::string BytesOfArgument(QStringView argument);
+
+// The file an argument names, as the system spells names: its bytes on
+// POSIX systems, its UTF-16 text on Windows, whose arguments come as text.
+std::filesystem::path PathOfArgument(QStringView argument);
+QString ArgumentFromPath(const std::filesystem::path& path);
 
 // The argument for a message: each undecodable byte shown as U+FFFD.
 QString DisplayedArgument(QStringView argument);

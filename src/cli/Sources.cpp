@@ -8,6 +8,7 @@
 
 #include "ArgumentText.h"
 #include "Error.h"
+#include "StandardStreams.h"
 #include "TextFile.h"
 
 namespace kkm::cli {
@@ -42,15 +43,15 @@ private:
 };
 
 Source OpenFile(const QString& argument) {
-    const std::filesystem::path path(BytesOfArgument(argument));
+    const std::filesystem::path path = PathOfArgument(argument);
     std::error_code ignored;
     // The full path, as the messages show it.
     const std::filesystem::path full = std::filesystem::absolute(path, ignored).lexically_normal();
-    const QString shownPath = DisplayedArgument(ArgumentFromBytes(full.string()));
+    const QString shownPath = DisplayedArgument(ArgumentFromPath(full));
     if (std::filesystem::is_directory(path, ignored)) ThrowFileError("open", shownPath, EISDIR);
 
     errno = 0;
-    std::FILE* file = std::fopen(path.string().c_str(), "rb");
+    std::FILE* file = OpenForReading(path);
     if (file == nullptr) ThrowFileError("open", shownPath, errno != 0 ? errno : ENOENT);
     std::setvbuf(file, nullptr, _IONBF, 0);
     return Source{DisplayedArgument(argument), std::make_unique<FileBytes>(file, shownPath)};

@@ -1,18 +1,30 @@
 // kkm-report: the window's report and period listing for scripts and
 // machines without a display. See `kkm-report --help`.
 #include <QCoreApplication>
+#include <QStringList>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "Program.h"
+#include "StandardStreams.h"
 
 int main(int argc, char* argv[]) {
+    // Reports and output pass as bytes: a CR LF read stays a CR LF, and a
+    // line written ends in "\n" alone, on every system.
+    kkm::UseBinaryStandardStreams();
     // The arguments as the bytes they are: a file name need not be UTF-8.
-    const std::vector<std::string> arguments(argv, argv + argc);
+    std::vector<std::string> arguments(argv, argv + argc);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kkm-report"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KKM_VERSION));
+#ifdef _WIN32
+    // Windows gives the command line as UTF-16 text (Qt takes it from
+    // GetCommandLineW), so a name in any script arrives whole; the narrow
+    // argv would have lost what the ANSI code page cannot spell.
+    arguments.clear();
+    for (const QString& argument : QCoreApplication::arguments()) arguments.push_back(argument.toStdString());
+#endif
     const kkm::cli::Outcome outcome = kkm::cli::RunProgram(arguments);
     return kkm::cli::WriteOutcome(outcome, stdout, stderr);
 }

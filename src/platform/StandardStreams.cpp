@@ -1,0 +1,51 @@
+#include "StandardStreams.h"
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <algorithm>
+#endif
+
+namespace kkm {
+
+#ifdef _WIN32
+
+void UseBinaryStandardStreams() {
+    for (std::FILE* stream : {stdin, stdout, stderr}) _setmode(_fileno(stream), _O_BINARY);
+}
+
+ConsoleWrite WriteToConsole(std::FILE* stream, QStringView text) {
+    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+    DWORD mode = 0;
+    if (handle == INVALID_HANDLE_VALUE || !GetConsoleMode(handle, &mode)) return ConsoleWrite::NotAConsole;
+    std::fflush(stream);
+    // The console takes a limited amount at a time; a piece never ends
+    // between the two halves of a surrogate pair.
+    constexpr qsizetype Piece = 8192;
+    for (qsizetype at = 0; at < text.size();) {
+        qsizetype n = std::min(Piece, text.size() - at);
+        if (at + n < text.size() && text[at + n - 1].isHighSurrogate()) --n;
+        DWORD written = 0;
+        if (!WriteConsoleW(handle, text.utf16() + at, static_cast<DWORD>(n), &written, nullptr) || written == 0) {
+            return ConsoleWrite::Failed;
+        }
+        at += static_cast<qsizetype>(written);
+    }
+    return ConsoleWrite::Written;
+}
+
+std::FILE* OpenForReading(const std::filesystem::path& path) { return _wfopen(path.c_str(), L"rb"); }
+
+#else
+
+void UseBinaryStandardStreams() {}
+
+ConsoleWrite WriteToConsole(std::FILE*, QStringView) { return ConsoleWrite::NotAConsole; }
+
+std::FILE* OpenForReading(const std::filesystem::path& path) { return std::fopen(path.c_str(), "rb"); }
+
+#endif
+
+}  // namespace kkm

@@ -1,0 +1,29 @@
+// The process's standard streams as a program of this platform uses them.
+#pragma once
+
+#include <QStringView>
+#include <cstdio>
+#include <filesystem>
+
+namespace kkm {
+
+// Standard input, output and error pass bytes as they are: on Windows they
+// are switched to binary mode, so that a CR LF read stays a CR LF and a line
+// written ends in "\n" alone, as everywhere else. Elsewhere they already do.
+void UseBinaryStandardStreams();
+
+enum class ConsoleWrite { NotAConsole, Written, Failed };
+
+// Writes the text to a stream that is an interactive console through the
+// console's own Unicode interface, so that it reads right whatever the
+// console's code page. Gives NotAConsole, having written nothing, when the
+// stream is no console (a pipe, a file), and on every system whose terminals
+// take bytes: the caller then writes the bytes itself.
+ConsoleWrite WriteToConsole(std::FILE* stream, QStringView text);
+
+// Opens a file for reading bytes, by its name as the system spells it (wide
+// characters on Windows, bytes elsewhere). nullptr with errno set when it
+// cannot be opened.
+std::FILE* OpenForReading(const std::filesystem::path& path);
+
+}  // namespace kkm
