@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "Locale.h"
+#include "LocaleWatch.h"
 #include "Unit1.h"
 
 int main(int argc, char* argv[]) {
@@ -9,6 +10,10 @@ int main(int argc, char* argv[]) {
     // The executable's name ("Project1") names the program; the window's
     // own title bar reads "Form1".
     QApplication::setApplicationName(kkm::ApplicationTitleFor(QCoreApplication::applicationFilePath()));
+
+    // Windows announces a change of the regional settings in a way Qt 6
+    // does not pass on; the watch does.
+    const TLocaleWatch localeWatch;
 
     TForm1 form;
     form.show();
