@@ -5,11 +5,12 @@ BUILD   ?= build
 ASAN    ?= build-asan
 BENCHB  ?= build-bench
 FUZZB   ?= build-fuzz
+WINB    ?= build-windows
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 WERROR  := $(if $(CI),ON,OFF)
 CMAKE_COMMON := -G Ninja -DKKM_WERROR=$(WERROR)
 
-.PHONY: all setup build asan run test test-main test-asan bench fuzz package screenshots clean
+.PHONY: all setup build asan run test test-main test-asan bench fuzz package screenshots windows test-windows clean
 
 all: build
 
@@ -54,9 +55,17 @@ fuzz: setup
 package: build
 	cd $(BUILD) && cpack -G DEB
 
+# Windows: both programs cross-compiled against a static Qt (built once into
+# a cache folder), the zip and the installer; the tests run under Wine.
+windows:
+	@KKM_WERROR=$(WERROR) JOBS=$(JOBS) bash scripts/windows.sh $(WINB)
+
+test-windows:
+	@KKM_WERROR=$(WERROR) JOBS=$(JOBS) bash scripts/windows.sh $(WINB) test
+
 screenshots: build
 	@bash scripts/setup.sh shots
 	@bash scripts/screenshots.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN) $(BENCHB) $(FUZZB)
+	rm -rf $(BUILD) $(ASAN) $(BENCHB) $(FUZZB) $(WINB)

@@ -8,7 +8,11 @@ set(CMAKE_C_COMPILER ${KKM_MINGW_TRIPLE}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${KKM_MINGW_TRIPLE}-g++-posix)
 set(CMAKE_RC_COMPILER ${KKM_MINGW_TRIPLE}-windres)
 
-set(CMAKE_FIND_ROOT_PATH /usr/${KKM_MINGW_TRIPLE})
+set(CMAKE_STRIP ${KKM_MINGW_TRIPLE}-strip)
+
+# Libraries and packages for Windows come from MinGW's own tree and from
+# what CMAKE_FIND_ROOT_PATH names besides (the Qt built for Windows).
+list(APPEND CMAKE_FIND_ROOT_PATH /usr/${KKM_MINGW_TRIPLE})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

@@ -507,4 +507,36 @@ TEST(Output, AFailedWriteIsAnError) {
 }
 #endif
 
+// ---- What every system must keep ------------------------------------------
+
+// A file is found by its name in any script: Windows passes the command
+// line as UTF-16 text, which must reach the file system whole.
+TEST_F(KkmReportTest, ReadsAFileNamedInCyrillic) {
+    const QString named = Source(QStringLiteral("Отчёт за март №3.txt"), "Итог продаж: 5\nИтог возвратов продаж: 2\n");
+    const Result found = KkmReport({QStringLiteral("--totals"), named});
+    EXPECT_EQ(found.ExitCode, 0) << found.Err;
+    EXPECT_EQ(found.Out, "5.00\n2.00\n");
+    EXPECT_EQ(found.Err, "");
+}
+
+// Reports pass as bytes: a CR LF report read from a pipe gives the lines of
+// the LF one, and every output line ends in "\n" alone, whatever the system
+// makes of text streams.
+TEST(StandardInput, CrLfReportsGiveTheSameBytes) {
+    const std::string lf = ReadBytes(WorkedExample);
+    std::string crlf;
+    for (const char c : lf) {
+        if (c == '\n') crlf.push_back('\r');
+        crlf.push_back(c);
+    }
+    const QStringList mark{QStringLiteral("--decimal-mark"), QStringLiteral(",")};
+    for (const char* view : {"full", "columns", "csv"}) {
+        const QStringList arguments = mark + QStringList{QStringLiteral("--view"), QLatin1String(view), QStringLiteral("-")};
+        const Result piped = KkmReport(arguments, PlainLocale, {}, QByteArray::fromStdString(crlf));
+        EXPECT_EQ(piped.ExitCode, 0) << view << ": " << piped.Err;
+        EXPECT_EQ(piped.Out, WorkedExpected(view)) << view;
+        EXPECT_EQ(piped.Out.find('\r'), std::string::npos) << view;
+    }
+}
+
 }  // namespace

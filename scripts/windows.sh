@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# The Windows build: `make windows` and `make test-windows`.
+#
+#   bash scripts/windows.sh BUILD_DIR          builds both programs, the zip and the installer
+#   bash scripts/windows.sh BUILD_DIR test     ... and runs every test under Wine
+#
+# Cross-compiles with MinGW-w64 against the static Qt that
+# scripts/windows-qt.sh builds once into the cache folder.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:?usage: windows.sh BUILD_DIR [test]}
+action=${2:-build}
+jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
+
+bash "$root/scripts/setup.sh" windows
+qt=$(bash "$root/scripts/windows-qt.sh")
+
+if [[ ! -f $build/build.ninja ]]; then
+  cmake -S "$root" -B "$build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+    -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_PREFIX_PATH="$qt" -DCMAKE_FIND_ROOT_PATH="$qt" \
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(gcc -dumpmachine)/cmake" \
+    -DCMAKE_CROSSCOMPILING_EMULATOR="$root/scripts/wine.sh" \
+    -DKKM_WERROR="${KKM_WERROR:-OFF}"
+fi
+cmake --build "$build" -j "$jobs"
+
+if [[ $action == test ]]; then
+  # One Wine server for the whole run: each test program then starts in a
+  # fraction of a second instead of bringing up Wine anew.
+  cache=${KKM_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/kkm-report/windows}
+  export WINEPREFIX=${KKM_WINEPREFIX:-$cache/wine}
+  bash "$root/scripts/wine.sh" cmd /c exit 0 > /dev/null 2>&1 || true
+  /usr/lib/wine/wineserver64 -p 30 2> /dev/null || true
+  cd "$build"
+  QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs"
+fi
