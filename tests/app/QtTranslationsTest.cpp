@@ -18,7 +18,6 @@
 #include <QTranslator>
 #include <memory>
 
-#include "FakeDialogs.h"
 #include "QtTranslations.h"
 #include "Unit1.h"
 
@@ -84,7 +83,7 @@ TEST(QtTranslations, QtsOwnTextsSpeakRussianUnderRuRu) {
     }
 
     // The window's own texts, the English ones among them, stay.
-    const TForm1 form(std::make_unique<FakeDialogs>());
+    const TForm1 form;
     EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("Label1"))->text(), QStringLiteral("Start"));
     EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("Label2"))->text(), QStringLiteral("End"));
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Form1"));
