@@ -123,7 +123,7 @@ QRect Scaled(const QRect& r, qreal factor) {
 
 QSize Scaled(QSize size, qreal factor) { return Scaled(QRect(QPoint(0, 0), size), factor).size(); }
 
-void StoreChildren(const QWidget& container, QHash<const QWidget*, QRect>& stored) {
+void StoreChildren(const QWidget& container, QHash<QWidget*, QRect>& stored) {
     for (QWidget* child : container.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
         stored.insert(child, child->geometry());
         if (qobject_cast<QGroupBox*>(child) != nullptr) StoreChildren(*child, stored);
@@ -169,7 +169,7 @@ void TFormFit::Scale(qreal factor) {
     for (auto it = design_.constBegin(); it != design_.constEnd(); ++it) {
         const QRect scaled = Scaled(it.value(), factor);
         stored_.insert(it.key(), scaled);
-        const_cast<QWidget*>(it.key())->setGeometry(scaled);
+        it.key()->setGeometry(scaled);
     }
     form_.resize(Scaled(designClient_, factor));
 }

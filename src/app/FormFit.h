@@ -87,7 +87,7 @@ private:
     QSize designClient_;
     QSize designPage_;
     qreal factor_ = 1;
-    QHash<const QWidget*, QRect> design_;  // as stored
-    QHash<const QWidget*, QRect> stored_;  // as stored, scaled
+    QHash<QWidget*, QRect> design_;  // as stored
+    QHash<QWidget*, QRect> stored_;  // as stored, scaled
     QSize neededPage_;
 };
