@@ -50,6 +50,9 @@ else()
 endif()
 if(KKM_BUILD_GUI)
   list(APPEND kkm_depends "qt6-qpa-plugins")
+  # Qt's own texts (dialogs, context menus, standard buttons) in the
+  # user's language.
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 endif()
 list(JOIN kkm_depends ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Renders each of the four pages of the window to docs/images/page1.png ..
 # page4.png, with a report loaded and worked through (the bundled sample,
-# or a generated one while there is none), under the Russian locale. Runs
-# under Xvfb when it is installed (bash scripts/setup.sh shots), otherwise
-# offscreen.
+# or a generated one while there is none), under the Russian locale, on a
+# desktop with the face the window was laid out for (8 points at 96 dots
+# per inch); then once more at a font resolution of 144 dots per inch
+# without Qt's own scaling, of which the two-column page goes to
+# docs/images/page4-144dpi.png. Runs under Xvfb when it is installed
+# (bash scripts/setup.sh shots), otherwise offscreen.
 #
 # The report is opened from the Documents folder of a home made for the
 # run, so the path the window shows is a user's and not this machine's:
@@ -45,7 +48,7 @@ fi
 # which may hold this checkout, is out of sight while the pictures are made.
 cp "$shots" "$work/kkm_window_shots"
 cp "$report" "$work/sample-report.txt"
-mkdir "$work/out"
+mkdir "$work/out" "$work/out-144dpi"
 export SHOTS_WORK=$work
 # Copies the report into the Documents folder of the home made for the run
 # and renders from there, with Russian dates (dd.MM.yyyy) and decimal comma
@@ -62,13 +65,18 @@ render='
   cp "$SHOTS_WORK/sample-report.txt" "$home/Documents/"
   cd "$home"
   mkdir -m 700 -p "$SHOTS_WORK/runtime"
-  run=(env HOME="$home" XDG_RUNTIME_DIR="$SHOTS_WORK/runtime" LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8)
-  shots=("$SHOTS_WORK/kkm_window_shots" Documents/sample-report.txt "$SHOTS_WORK/out")
-  if command -v xvfb-run >/dev/null; then
-    "${run[@]}" xvfb-run -a -s "-screen 0 1024x768x24" "${shots[@]}"
-  else
-    "${run[@]}" QT_QPA_PLATFORM=offscreen "${shots[@]}"
-  fi'
+  run=(env HOME="$home" XDG_RUNTIME_DIR="$SHOTS_WORK/runtime" LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8
+       QT_ENABLE_HIGHDPI_SCALING=0)
+  shots=("$SHOTS_WORK/kkm_window_shots" Documents/sample-report.txt)
+  for dpi in 96 144; do
+    out=$SHOTS_WORK/out
+    [[ $dpi -eq 96 ]] || out=$SHOTS_WORK/out-${dpi}dpi
+    if command -v xvfb-run >/dev/null; then
+      "${run[@]}" QT_FONT_DPI=$dpi xvfb-run -a -s "-screen 0 1600x1200x24" "${shots[@]}" "$out"
+    else
+      "${run[@]}" QT_FONT_DPI=$dpi QT_QPA_PLATFORM=offscreen "${shots[@]}" "$out"
+    fi
+  done'
 namespace=(unshare --mount)
 [[ $(id -u) -eq 0 ]] || namespace=(unshare --user --map-root-user --mount)
 if [[ "$work" != /home/* ]] && "${namespace[@]}" sh -c 'mount -t tmpfs shots /home' 2>/dev/null; then
@@ -79,4 +87,5 @@ fi
 
 mkdir -p "$root/docs/images"
 cp "$work"/out/page*.png "$root/docs/images/"
-echo "Wrote $root/docs/images/page1.png .. page4.png"
+cp "$work/out-144dpi/page4.png" "$root/docs/images/page4-144dpi.png"
+echo "Wrote $root/docs/images/page1.png .. page4.png and page4-144dpi.png"

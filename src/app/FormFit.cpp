@@ -5,16 +5,19 @@
 #include <QDateEdit>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTabWidget>
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <vector>
 
 #include "EdgeDock.h"
@@ -110,7 +113,17 @@ int PickerWidth(const QDateEdit& picker) {
     return picker.width() - field.width() + editor;
 }
 
-void StoreChildren(const QWidget& container, QHash<const QWidget*, QRect>& stored) {
+// A rectangle scaled by its edges, so that controls that touch still touch.
+QRect Scaled(const QRect& r, qreal factor) {
+    const auto at = [factor](int v) { return static_cast<int>(std::lround(v * factor)); };
+    const int left = at(r.x());
+    const int top = at(r.y());
+    return {left, top, at(r.x() + r.width()) - left, at(r.y() + r.height()) - top};
+}
+
+QSize Scaled(QSize size, qreal factor) { return Scaled(QRect(QPoint(0, 0), size), factor).size(); }
+
+void StoreChildren(const QWidget& container, QHash<QWidget*, QRect>& stored) {
     for (QWidget* child : container.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
         stored.insert(child, child->geometry());
         if (qobject_cast<QGroupBox*>(child) != nullptr) StoreChildren(*child, stored);
@@ -119,16 +132,53 @@ void StoreChildren(const QWidget& container, QHash<const QWidget*, QRect>& store
 
 }  // namespace
 
+namespace kkm {
+
+qreal FaceScale(const QFont& face, qreal dpi, const QFont& designed) {
+    constexpr qreal DesignDpi = 96;
+    if (face.pointSizeF() <= 0 || designed.pointSizeF() <= 0) return 1;
+    return std::max<qreal>(1, face.pointSizeF() * dpi / (designed.pointSizeF() * DesignDpi));
+}
+
+qreal ScaleThatFits(qreal wanted, QSize client, QSize frame, QSize available) {
+    if (client.isEmpty()) return 1;
+    const qreal across = static_cast<qreal>(available.width() - frame.width()) / client.width();
+    const qreal down = static_cast<qreal>(available.height() - frame.height()) / client.height();
+    return std::max<qreal>(1, std::min({wanted, across, down}));
+}
+
+QRect PlaceOnScreen(const QRect& frame, const QRect& available) {
+    if (available.isEmpty() || available.contains(frame)) return frame;
+    const QSize size = frame.size().boundedTo(available.size());
+    const int x = std::clamp(frame.x(), available.x(), available.x() + available.width() - size.width());
+    const int y = std::clamp(frame.y(), available.y(), available.y() + available.height() - size.height());
+    return {QPoint(x, y), size};
+}
+
+}  // namespace kkm
+
 TFormFit::TFormFit(QWidget& form, QTabWidget& pages, QSize designPage)
-    : QObject(&form), form_(form), pages_(pages), designPage_(designPage) {
-    for (int i = 0; i < pages.count(); ++i) StoreChildren(*pages.widget(i), stored_);
+    : QObject(&form), form_(form), pages_(pages), designClient_(form.size()), designPage_(designPage) {
+    for (int i = 0; i < pages.count(); ++i) StoreChildren(*pages.widget(i), design_);
+    stored_ = design_;
     form.installEventFilter(this);
+}
+
+void TFormFit::Scale(qreal factor) {
+    factor_ = factor;
+    for (auto it = design_.constBegin(); it != design_.constEnd(); ++it) {
+        const QRect scaled = Scaled(it.value(), factor);
+        stored_.insert(it.key(), scaled);
+        it.key()->setGeometry(scaled);
+    }
+    form_.resize(Scaled(designClient_, factor));
 }
 
 void TFormFit::Fit() {
     form_.ensurePolished();
-    QSize needed = designPage_;
-    for (int i = 0; i < pages_.count(); ++i) needed = needed.expandedTo(FitChildren(*pages_.widget(i), designPage_));
+    const QSize page = Scaled(designPage_, factor_);
+    QSize needed = page;
+    for (int i = 0; i < pages_.count(); ++i) needed = needed.expandedTo(FitChildren(*pages_.widget(i), page));
     neededPage_ = needed;
     if (form_.isVisible()) GrowWindow();
 }
@@ -185,13 +235,14 @@ QSize TFormFit::FitChildren(QWidget& container, QSize designSize) {
     KeepDistances(items);
 
     const int freeWidth = designSize.width() - rightDocked;
+    const int borderKept = static_cast<int>(std::lround(BorderKept * factor_));
     QSize needed = designSize;
     for (const Placed& item : items) {
         item.control->setGeometry(QRect(item.pos, item.size));
         if (item.control->isHidden()) continue;  // never shown: it may lie beyond the edge
-        const int right = std::max(std::min(freeWidth - StoredRight(item.stored), BorderKept), frame.right());
+        const int right = std::max(std::min(freeWidth - StoredRight(item.stored), borderKept), frame.right());
         const int bottom =
-            std::max(std::min(designSize.height() - StoredBottom(item.stored), BorderKept), frame.bottom());
+            std::max(std::min(designSize.height() - StoredBottom(item.stored), borderKept), frame.bottom());
         needed = needed.expandedTo(QSize(item.Right() + right + rightDocked, item.Bottom() + bottom));
     }
     return needed;
@@ -204,10 +255,22 @@ void TFormFit::GrowWindow() {
     if (lack.width() > 0 || lack.height() > 0) form_.resize(form_.size() + lack);
 }
 
+void TFormFit::KeepOnScreen() {
+    const QScreen* screen = QGuiApplication::screenAt(form_.pos());
+    if (screen == nullptr) screen = form_.screen();
+    if (screen == nullptr) return;
+    const QRect frame = form_.frameGeometry();
+    const QRect placed = kkm::PlaceOnScreen(frame, screen->availableGeometry());
+    if (placed == frame) return;
+    form_.resize(form_.size() - (frame.size() - placed.size()));
+    form_.move(placed.topLeft());  // a window's position is its frame's
+}
+
 bool TFormFit::eventFilter(QObject* watched, QEvent* event) {
     if (watched == &form_) {
         if (event->type() == QEvent::Show && !event->spontaneous()) {
             GrowWindow();
+            KeepOnScreen();
         } else if (event->type() == QEvent::LocaleChange) {
             // The window takes the new date format as it handles the event;
             // the fit comes after it.

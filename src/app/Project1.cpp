@@ -3,6 +3,7 @@
 
 #include "Locale.h"
 #include "LocaleWatch.h"
+#include "QtTranslations.h"
 #include "Unit1.h"
 
 int main(int argc, char* argv[]) {
@@ -14,6 +15,9 @@ int main(int argc, char* argv[]) {
     // Windows announces a change of the regional settings in a way Qt 6
     // does not pass on; the watch does.
     const TLocaleWatch localeWatch;
+
+    // The dialogs, context menus and standard buttons in the user's language.
+    InstallQtTranslations();
 
     TForm1 form;
     form.show();

@@ -5,8 +5,10 @@
 #include <QDateEdit>
 #include <QEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <algorithm>
 #include <climits>
@@ -41,6 +43,10 @@ QString PickerFormat(const QLocale& locale) {
     return format;
 }
 
+// The window's title bar and borders around its client area, as laid out:
+// an outer size of 684 x 476 around 676 x 449.
+constexpr QSize StoredFrame(8, 27);
+
 int GaugeValue(std::size_t count) { return static_cast<int>(std::min<std::size_t>(count, INT_MAX)); }
 
 }  // namespace
@@ -56,9 +62,23 @@ TForm1::TForm1(std::unique_ptr<TUserDialogs> dialogs, QWidget* parent)
     auto* fit = new TFormFit(*this, *PageControl1, QSize(668, 421));
 
     // The controls take the narrow face they were laid out for, at the
-    // desktop's size; the text areas a fixed-pitch face at which a
-    // two-column row of the summary fits RichEdit4, so that columns line up.
-    setFont(kkm::WindowFace(font(), QApplication::font()));
+    // desktop's size, and the form grows with that face as a whole, as far
+    // as the screen has room for it.
+    const QFont designed = font();
+    QFont face = kkm::WindowFace(designed, QApplication::font());
+    const QScreen* screen = QGuiApplication::screenAt(pos());
+    if (screen == nullptr) screen = this->screen();
+    const qreal wanted = kkm::FaceScale(face, screen->logicalDotsPerInchY(), designed);
+    const qreal scale = kkm::ScaleThatFits(wanted, size(), StoredFrame, screen->availableSize());
+    // Where the screen has no room for the form at the face's size, the
+    // face shrinks with the form, so that the captions keep their room.
+    if (scale < wanted) face.setPointSizeF(face.pointSizeF() * scale / wanted);
+    setFont(face);
+    fit->Scale(scale);
+
+    // The text areas take a fixed-pitch face at which a two-column row of
+    // the summary fits RichEdit4, so that columns line up: as large as the
+    // controls' face at the most.
     const QFont fixedPitch = kkm::FixedPitchFace(font().pointSizeF(), kkm::SummaryRowWidth, kkm::RowWidth(*RichEdit4));
     for (QPlainTextEdit* area : {RichEdit1, RichEdit2, RichEdit3, RichEdit4, RichEdit5}) area->setFont(fixedPitch);
 

@@ -1,9 +1,12 @@
 // One QApplication for all window tests, offscreen unless told otherwise,
 // with the Russian locale so that dates read dd.MM.yyyy and the decimal
-// mark is ",".
+// mark is ",", and a default font of 8 points: the face the window was laid
+// out for, so that the window keeps its stored layout unless a test sets
+// another size.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFont>
 #include <QLocale>
 #include <cstdio>
 
@@ -33,6 +36,9 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     QApplication application(argc, argv);
+    QFont font = QApplication::font();
+    font.setPointSizeF(8);
+    QApplication::setFont(font);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

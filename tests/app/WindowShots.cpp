@@ -1,13 +1,18 @@
 // Renders each page of the real window to a PNG, with a report loaded and
 // worked through, for the README:
-//     kkm_window_shots REPORT.txt OUTPUT-FOLDER
-// writes page1.png .. page4.png. The dialogs are answered by the program:
-// the open-file dialog chooses REPORT.txt, the message boxes are skipped.
+//     kkm_window_shots REPORT.txt OUTPUT-FOLDER [POINTS]
+// writes page1.png .. page4.png, on a desktop whose default font has POINTS
+// points (8, the face the window was laid out for, unless given) at the
+// screen's font resolution (QT_FONT_DPI), and prints the window's size and
+// its faces. The dialogs are answered by the program: the open-file dialog
+// chooses REPORT.txt, the message boxes are skipped.
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QFontInfo>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <cstdio>
@@ -41,12 +46,15 @@ Widget* Find(const QWidget& form, const char* name) {
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s REPORT.txt OUTPUT-FOLDER\n", argv[0]);
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: %s REPORT.txt OUTPUT-FOLDER [POINTS]\n", argv[0]);
         return 2;
     }
     const QString report = QString::fromLocal8Bit(argv[1]);
     const QDir output(QString::fromLocal8Bit(argv[2]));
+    QFont desktop = QApplication::font();
+    desktop.setPointSizeF(argc == 4 ? QString::fromLocal8Bit(argv[3]).toDouble() : 8.0);
+    QApplication::setFont(desktop);
 
     auto dialogs = std::make_unique<ShotDialogs>(QFileInfo(report).absoluteFilePath());
     ShotDialogs* answers = dialogs.get();
@@ -80,5 +88,14 @@ int main(int argc, char* argv[]) {
     click("Button4");
     click("Button5");
     shoot(4);
+
+    const auto* summary = Find<QPlainTextEdit>(form, "RichEdit4");
+    const QFontInfo captions(form.font());
+    const QFontInfo areas(summary->font());
+    std::printf("%g dpi, desktop %g pt: window %d x %d, summary page %d px wide; captions %s %g pt (%d px), "
+                "text areas %s %g pt (%d px)\n",
+                form.logicalDpiY() * 1.0, desktop.pointSizeF(), form.width(), form.height(),
+                pages->currentWidget()->width(), qPrintable(captions.family()), form.font().pointSizeF(),
+                captions.pixelSize(), qPrintable(areas.family()), summary->font().pointSizeF(), areas.pixelSize());
     return answers->failed ? 1 : 0;
 }
