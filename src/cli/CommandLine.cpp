@@ -11,6 +11,7 @@ namespace kkm::cli {
 namespace {
 
 const QString PeriodsCommand = QStringLiteral("periods");
+const QString CheckCommand = QStringLiteral("check");
 
 // Every option of both forms. One parser reads them all; which form may use
 // which option is checked afterwards, so that a misplaced option gets a
@@ -19,6 +20,7 @@ struct Options {
     QCommandLineOption Help{{QStringLiteral("h"), QStringLiteral("help")}, QString()};
     QCommandLineOption Version{{QStringLiteral("v"), QStringLiteral("version")}, QString()};
     QCommandLineOption Encoding{QStringLiteral("encoding"), QString(), QStringLiteral("ENC")};
+    QCommandLineOption InputEncoding{QStringLiteral("input-encoding"), QString(), QStringLiteral("ENC")};
     // The report.
     QCommandLineOption View{QStringLiteral("view"), QString(), QStringLiteral("VIEW")};
     QCommandLineOption Totals{QStringLiteral("totals"), QString()};
@@ -30,11 +32,27 @@ struct Options {
     QCommandLineOption DateFormat{QStringLiteral("date-format"), QString(), QStringLiteral("FORMAT")};
 };
 
-OutputEncoding ParseEncoding(const QString& name, OutputEncoding current) {
+// An encoding by one of its usual names, in any letter case.
+bool IsUtf8Name(const QString& name) {
     const QString n = name.toLower();
-    if (n == u"utf-8") return OutputEncoding::Utf8;
-    if (n == u"cp1251") return OutputEncoding::Cp1251;
+    return n == u"utf-8" || n == u"utf8";
+}
+bool IsCp1251Name(const QString& name) {
+    const QString n = name.toLower();
+    return n == u"cp1251" || n == u"windows-1251";
+}
+
+OutputEncoding ParseEncoding(const QString& name, OutputEncoding current) {
+    if (IsUtf8Name(name)) return OutputEncoding::Utf8;
+    if (IsCp1251Name(name)) return OutputEncoding::Cp1251;
     throw UsageError(QStringLiteral("Unknown encoding '%1': use utf-8 or cp1251.").arg(name), current);
+}
+
+InputEncoding ParseInputEncoding(const QString& name, OutputEncoding encoding) {
+    if (name.toLower() == u"auto") return InputEncoding::Auto;
+    if (IsUtf8Name(name)) return InputEncoding::Utf8;
+    if (IsCp1251Name(name)) return InputEncoding::Cp1251;
+    throw UsageError(QStringLiteral("Unknown input encoding '%1': use auto, cp1251 or utf-8.").arg(name), encoding);
 }
 
 void ParseView(const QString& name, ReportRequest& request, OutputEncoding encoding) {
@@ -62,12 +80,18 @@ void ParseView(const QString& name, ReportRequest& request, OutputEncoding encod
         QStringLiteral("Unknown view '%1': use full, brief, names, columns, csv or json.").arg(name), encoding);
 }
 
-// One character that Windows-1251 can write.
+// One punctuation character that Windows-1251 can write: a digit would be
+// read as part of the number, and a letter, a blank or a control character
+// is no mark anyone writes a number with.
 char ParseDecimalMark(const QString& text, OutputEncoding encoding) {
     const std::string bytes = ToCp1251(text);
-    if (text.size() != 1 || (bytes == "?" && text != u"?")) {
+    const bool one = text.size() == 1 && (bytes != "?" || text == u"?");
+    const QChar c = one ? text.front() : QChar();
+    if (!one || c.isLetterOrNumber() || c.isSpace() || !c.isPrint()) {
         throw UsageError(
-            QStringLiteral("--decimal-mark takes one Windows-1251 character, not '%1'.").arg(text),
+            QStringLiteral("--decimal-mark takes one punctuation character of Windows-1251 (such as . or ,), "
+                           "not '%1'.")
+                .arg(text),
             encoding);
     }
     return bytes.front();
@@ -98,8 +122,8 @@ void RefuseOptions(const QCommandLineParser& parser, const QList<const QCommandL
 Command ParseCommandLine(const QStringList& arguments) {
     const Options o;
     QCommandLineParser parser;
-    parser.addOptions({o.Help, o.Version, o.Encoding, o.View, o.Totals, o.DecimalMark, o.Years, o.Quarters,
-                       o.Months, o.DateFormat});
+    parser.addOptions({o.Help, o.Version, o.Encoding, o.InputEncoding, o.View, o.Totals, o.DecimalMark, o.Years,
+                       o.Quarters, o.Months, o.DateFormat});
     if (!parser.parse(arguments)) throw UsageError(parser.errorText(), OutputEncoding::Utf8);
 
     Command command;
@@ -118,8 +142,8 @@ Command ParseCommandLine(const QStringList& arguments) {
     const QStringList positional = parser.positionalArguments();
 
     if (!positional.isEmpty() && positional.front() == PeriodsCommand) {
-        RefuseOptions(parser, {&o.View, &o.Totals, &o.DecimalMark}, QStringLiteral("is not an option of periods"),
-                      encoding);
+        RefuseOptions(parser, {&o.View, &o.Totals, &o.DecimalMark, &o.InputEncoding},
+                      QStringLiteral("is not an option of periods"), encoding);
         if (positional.size() != 3) {
             throw UsageError(QStringLiteral("periods takes two dates, START and END."), encoding);
         }
@@ -137,18 +161,24 @@ Command ParseCommandLine(const QStringList& arguments) {
 
     RefuseOptions(parser, {&o.Years, &o.Quarters, &o.Months, &o.DateFormat},
                   QStringLiteral("belongs to the periods command"), encoding);
-    if (positional.isEmpty()) {
+    ReportRequest& request = command.Report;
+    request.Files = positional;
+    command.What = Command::Action::Report;
+    if (!positional.isEmpty() && positional.front() == CheckCommand) {
+        RefuseOptions(parser, {&o.View, &o.Totals}, QStringLiteral("is not an option of check"), encoding);
+        request.Files.removeFirst();
+        command.What = Command::Action::Check;
+    }
+    if (request.Files.isEmpty()) {
         throw UsageError(QStringLiteral("No report file given (use - for standard input)."), encoding);
     }
     if (parser.isSet(o.Totals) && parser.isSet(o.View)) {
         throw UsageError(QStringLiteral("--totals and --view exclude each other."), encoding);
     }
-    ReportRequest& request = command.Report;
-    request.Files = positional;
     if (parser.isSet(o.Totals)) request.Output = ReportOutput::Totals;
     if (parser.isSet(o.View)) ParseView(parser.value(o.View), request, encoding);
     if (parser.isSet(o.DecimalMark)) request.DecimalMark = ParseDecimalMark(parser.value(o.DecimalMark), encoding);
-    command.What = Command::Action::Report;
+    if (parser.isSet(o.InputEncoding)) request.Input = ParseInputEncoding(parser.value(o.InputEncoding), encoding);
     return command;
 }
 

@@ -5,6 +5,7 @@
 
 #include "Cp1251Codec.h"
 #include "Error.h"
+#include "SourceText.h"
 
 namespace kkm {
 namespace {
@@ -70,6 +71,14 @@ std::string ReadWholeFile(const QString& path) {
     return ReadToEnd(file);
 }
 
-TextLines LoadTextFile(const QString& path) { return TextLines::FromText(ReadWholeFile(path)); }
+TextLines LoadTextFile(const QString& path) {
+    const std::string bytes = ReadWholeFile(path);
+    try {
+        return TextLines::FromText(DecodeSourceText(bytes));
+    } catch (KkmError& error) {
+        error.InFile(path.toStdString());
+        throw;
+    }
+}
 
 }  // namespace kkm
