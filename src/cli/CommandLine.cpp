@@ -184,28 +184,38 @@ Command ParseCommandLine(const QStringList& arguments) {
 
 QString UsageText() {
     return QStringLiteral(
-        "Usage: kkm-report [--view VIEW] [--decimal-mark C] [--encoding ENC] FILE...\n"
-        "  or:  kkm-report --totals [--decimal-mark C] [--encoding ENC] FILE...\n"
+        "Usage: kkm-report [--view VIEW] [--decimal-mark C] [--input-encoding ENC] [--encoding ENC] FILE...\n"
+        "  or:  kkm-report --totals [--decimal-mark C] [--input-encoding ENC] [--encoding ENC] FILE...\n"
+        "  or:  kkm-report check [--decimal-mark C] [--input-encoding ENC] [--encoding ENC] FILE...\n"
         "  or:  kkm-report periods [--years] [--quarters] [--months] [--date-format FORMAT] [--encoding ENC] START END\n");
 }
 
 QString HelpText() {
     return UsageText() + QStringLiteral(R"help(
 Summarise cash-register reports month by month, with the same texts as the
-Project1 window, or list the calendar periods between two dates.
+Project1 window, check that a report reads as it is written, or list the
+calendar periods between two dates.
 
-Each FILE is a register report as plain Windows-1251 text (CR LF, LF or CR
-line ends); - reads standard input. Several FILEs are read as one report,
-file after file, the last line of each file ending with the file. Each line
-of the output is followed by a line break; nothing is printed unless the
-whole run succeeds.
+Each FILE is a register report as plain text (CR LF, LF or CR line ends);
+- reads standard input. Several FILEs are read as one report, file after
+file, the last line of each file ending with the file. Each line of the
+output is followed by a line break; nothing is printed unless the whole run
+succeeds.
+
+A report is read as Windows-1251, as the register writes it, unless it
+begins with a UTF-8 or UTF-16 byte-order mark, or its first bytes above 127
+are a UTF-8 character: then it is read as UTF-8 (or UTF-16) and converted,
+a character that Windows-1251 lacks becoming "?".
 
 Report options:
   --view VIEW         what to print: one of the views below (default: full)
   --totals            print instead the grand totals of sales and of
                       returns, one per line (two decimals)
   --decimal-mark C    the decimal separator used to read the totals and to
-                      write the running totals (default: the locale's)
+                      write the running totals: one punctuation character
+                      (default: the locale's)
+  --input-encoding ENC  how to read the report files: auto (the default,
+                      as above), cp1251 or utf-8
 
 Views:
   full                every record with its running totals, the month
@@ -218,6 +228,22 @@ Views:
                       "year,month,sales,returns", then a row for each month
   json                the month table and the grand totals as one JSON
                       object, amounts as strings
+
+Check:
+  check reads the FILEs exactly as a report does and prints every line that
+  the report reads otherwise than a person reading it would, one finding a
+  line in the order of the lines, "FILE:LINE: MESSAGE" ("FILE: MESSAGE" for
+  a file as a whole), with what the report does with it: a total that loses
+  a minus sign, a letter, a second decimal mark or decimals beyond the
+  third; a total without a digit; a date that is no calendar date or has a
+  short year; text before a marker; two markers on one line; a record out
+  of order; months that go back or come again; a file without any record;
+  the line where the report stops with an error. A report as the register
+  writes it gives no finding. For example:
+
+    $ kkm-report check odd-report.txt
+    odd-report.txt:8: sales total "-50.00" is read as 50.00: the minus sign is dropped.
+    odd-report.txt:14: date "31.02.2008 21:05" is no calendar date: taken as month 02.2008.
 
 Periods:
   --years             list the years of the range
@@ -233,17 +259,17 @@ all three are listed.
 
 Common options:
   --encoding ENC      the encoding of what is printed: utf-8 (the default)
-                      or cp1251; the report files are always read as
-                      Windows-1251
+                      or cp1251 (also written utf8, windows-1251)
   -h, --help          show this help
   -v, --version       show the version
 
 Exit status:
 
-0 done; 1 an error, reported in one line on stderr: "kkm-report: FILE:LINE:
-MESSAGE" for a fault in the data at line LINE of FILE, "kkm-report: FILE:
-MESSAGE" for one in FILE as a whole, "kkm-report: MESSAGE" otherwise
-(standard input is named "(standard input)"); 2 a wrong command line.
+0 done (check: nothing found); 1 an error, reported in one line on stderr:
+"kkm-report: FILE:LINE: MESSAGE" for a fault in the data at line LINE of
+FILE, "kkm-report: FILE: MESSAGE" for one in FILE as a whole, "kkm-report:
+MESSAGE" otherwise (standard input is named "(standard input)"), or check
+found something; 2 a wrong command line.
 
 Examples:
   kkm-report --view brief --decimal-mark , march.txt
@@ -251,6 +277,8 @@ Examples:
   kkm-report --totals march.txt
 
   kkm-report --view columns shift-*.txt
+
+  kkm-report check shift-*.txt
 
   zcat 2008.txt.gz | kkm-report --view csv - > 2008.csv
 

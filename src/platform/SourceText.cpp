@@ -277,9 +277,12 @@ void SourceDecoder::Fail(std::string_view written) {
     throw error;
 }
 
-std::string DecodeSourceText(std::string_view bytes, InputEncoding encoding) {
+std::string DecodeSourceText(std::string bytes, InputEncoding encoding) {
     SourceDecoder decoder(encoding);
-    std::string text(decoder.Decode(bytes));
+    const std::string_view decoded = decoder.Decode(bytes);
+    // A source that passes as it is (Windows-1251, or ASCII) is not copied.
+    std::string text = decoded.data() == bytes.data() && decoded.size() == bytes.size() ? std::move(bytes)
+                                                                                         : std::string(decoded);
     text.append(decoder.Finish());
     return text;
 }

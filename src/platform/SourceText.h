@@ -68,6 +68,6 @@ private:
 };
 
 // The Windows-1251 text of a whole source.
-std::string DecodeSourceText(std::string_view bytes, InputEncoding encoding = InputEncoding::Auto);
+std::string DecodeSourceText(std::string bytes, InputEncoding encoding = InputEncoding::Auto);
 
 }  // namespace kkm

@@ -72,9 +72,11 @@ std::string ReadWholeFile(const QString& path) {
 }
 
 TextLines LoadTextFile(const QString& path) {
-    const std::string bytes = ReadWholeFile(path);
+    // An error of opening or reading names the file in its message; one of
+    // the text's encoding gets the file as its place.
+    std::string bytes = ReadWholeFile(path);
     try {
-        return TextLines::FromText(DecodeSourceText(bytes));
+        return TextLines::FromText(DecodeSourceText(std::move(bytes)));
     } catch (KkmError& error) {
         error.InFile(path.toStdString());
         throw;
