@@ -611,10 +611,20 @@ TEST_F(KkmReportTest, CheckNamesTheOddLinesOfTheExampleAndNothingOfTheSample) {
                                        RussianLocale, {}, {}, Binary, Examples);
     EXPECT_EQ(oddCp1251.Out, Cp1251(odd.Out));
 
-    const Result sample = KkmReport({QStringLiteral("check"), Sample, WorkedExample});
-    EXPECT_EQ(sample.ExitCode, 0);
-    EXPECT_EQ(sample.Out, "");
-    EXPECT_EQ(sample.Err, "");
+    for (const QString& clean : {Sample, WorkedExample}) {
+        const Result result = KkmReport({QStringLiteral("check"), clean});
+        EXPECT_EQ(result.ExitCode, 0) << clean.toStdString();
+        EXPECT_EQ(result.Out, "") << clean.toStdString();
+        EXPECT_EQ(result.Err, "") << clean.toStdString();
+    }
+    // Read as one report, the worked example's January follows the
+    // sample's February.
+    const Result both = KkmReport({QStringLiteral("check"), Sample, WorkedExample});
+    EXPECT_EQ(both.ExitCode, 1);
+    EXPECT_EQ(both.Out.substr(0, both.Out.find('\n')),
+              WorkedExample.toStdString() +
+                  ":3: month 01.2008 again after 02.2008: it is summed apart from its earlier records, with a summary "
+                  "of its own.");
 }
 
 TEST_F(KkmReportTest, CheckReadsTheFilesAsOneReportAndStopsWhereTheReportStops) {
@@ -648,17 +658,13 @@ TEST_F(KkmReportTest, CheckReadsTheFilesAsOneReportAndStopsWhereTheReportStops) 
 
 // Encoding names in their usual spellings and any letter case.
 TEST(Options, EncodingNamesTakeTheirUsualSpellings) {
-    for (const char* name : {"utf-8", "UTF-8", "utf8", "Utf8"}) {
-        const Result result = KkmReport({QStringLiteral("--totals"), QStringLiteral("--encoding"),
-                                         QLatin1String(name), QStringLiteral("--input-encoding"), QLatin1String(name),
-                                         Sample});
+    const QByteArray ascii = "Sales and returns: none\n";
+    for (const char* name : {"utf-8", "UTF-8", "utf8", "Utf8", "cp1251", "CP1251", "windows-1251", "Windows-1251"}) {
+        const Result result = KkmReport({QStringLiteral("--totals"), QStringLiteral("--encoding"), QLatin1String(name),
+                                         QStringLiteral("--input-encoding"), QLatin1String(name), QStringLiteral("-")},
+                                        PlainLocale, {}, ascii);
         EXPECT_EQ(result.ExitCode, 0) << name << result.Err;
-    }
-    for (const char* name : {"cp1251", "CP1251", "windows-1251", "Windows-1251"}) {
-        const Result result = KkmReport({QStringLiteral("--totals"), QStringLiteral("--encoding"),
-                                         QLatin1String(name), QStringLiteral("--input-encoding"), QLatin1String(name),
-                                         Sample});
-        EXPECT_EQ(result.ExitCode, 0) << name << result.Err;
+        EXPECT_EQ(result.Out, "0.00\n0.00\n") << name;
     }
     const Result semicolon = KkmReport({QStringLiteral("--totals"), QStringLiteral("--decimal-mark"),
                                         QStringLiteral(";"), Sample});
