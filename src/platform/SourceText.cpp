@@ -91,48 +91,32 @@ SourceDecoder::SourceDecoder(InputEncoding encoding) : encoding_(encoding) {
 std::string_view SourceDecoder::Decode(std::string_view block) {
     // A Windows-1251 source passes as it is.
     if (form_ == Form::Cp1251 && pending_.empty()) return block;
-    std::string_view in = block;
-    if (!pending_.empty()) {
-        joined_.assign(pending_).append(block);
-        pending_.clear();
-        in = joined_;
-    }
-    switch (form_) {
-        case Form::Cp1251:
-            return in;
-        case Form::Undecided:
-            return DecodeUndecided(in, false);
-        case Form::Utf8:
-            out_.clear();
-            DecodeUtf8(in, false);
-            break;
-        case Form::Utf16LE:
-        case Form::Utf16BE:
-            out_.clear();
-            DecodeUtf16(in, false);
-            break;
-    }
-    CountLines(out_);
-    return out_;
+    if (pending_.empty()) return Convert(block, false);
+    joined_.assign(pending_).append(block);
+    pending_.clear();
+    return Convert(joined_, false);
 }
 
 std::string_view SourceDecoder::Finish() {
     joined_.assign(pending_);
     pending_.clear();
-    const std::string_view in = joined_;
+    return Convert(joined_, true);
+}
+
+std::string_view SourceDecoder::Convert(std::string_view in, bool atEnd) {
     switch (form_) {
         case Form::Cp1251:
             return in;
         case Form::Undecided:
-            return DecodeUndecided(in, true);
+            return DecodeUndecided(in, atEnd);
         case Form::Utf8:
             out_.clear();
-            DecodeUtf8(in, true);
+            DecodeUtf8(in, atEnd);
             break;
         case Form::Utf16LE:
         case Form::Utf16BE:
             out_.clear();
-            DecodeUtf16(in, true);
+            DecodeUtf16(in, atEnd);
             break;
     }
     CountLines(out_);

@@ -50,6 +50,9 @@ public:
     Form Taken() const noexcept { return form_; }
 
 private:
+    // The text of the bytes `in`, after those held back; `atEnd` when no
+    // byte follows them.
+    std::string_view Convert(std::string_view in, bool atEnd);
     std::string_view DecodeUndecided(std::string_view in, bool atEnd);
     void DecodeUtf8(std::string_view in, bool atEnd);
     void DecodeUtf16(std::string_view in, bool atEnd);

@@ -23,6 +23,7 @@
 #include "Locale.h"
 #include "NumberText.h"
 #include "TestText.h"
+#include "Utf16Text.h"
 #include "TextArea.h"
 #include "Unit1.h"
 
@@ -320,20 +321,11 @@ TEST_F(WindowTest, AReportInUtf8OrUtf16ReadsAsItsWindows1251Original) {
     QFile file(original);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString text = kkm::FromCp1251(file.readAll().toStdString());
-    const auto utf16 = [&text](bool little) {
-        QByteArray bytes(little ? "\xFF\xFE" : "\xFE\xFF", 2);
-        for (const QChar c : text) {
-            const char low = static_cast<char>(c.unicode() & 0xFF);
-            const char high = static_cast<char>(c.unicode() >> 8);
-            bytes.append(little ? low : high).append(little ? high : low);
-        }
-        return bytes;
-    };
     const std::pair<const char*, QByteArray> copies[] = {
         {"utf-8", text.toUtf8()},
         {"utf-8 with mark", QByteArray("\xEF\xBB\xBF") + text.toUtf8()},
-        {"utf-16le", utf16(true)},
-        {"utf-16be", utf16(false)},
+        {"utf-16le", kkm::test::Utf16WithMark(text, true)},
+        {"utf-16be", kkm::test::Utf16WithMark(text, false)},
     };
     // Every area after each button, and the totals.
     const auto views = [this](const QString& path) {

@@ -15,6 +15,7 @@
 #include "Cp1251Codec.h"
 #include "ReportCheck.h"
 #include "TestText.h"
+#include "Utf16Text.h"
 
 namespace {
 
@@ -534,20 +535,11 @@ TEST(Output, AFailedWriteIsAnError) {
 // register's Windows-1251 file, from a file and through a pipe.
 TEST_F(KkmReportTest, AReportInUtf8OrUtf16GivesTheOutputsOfItsWindows1251Original) {
     const QString text = kkm::FromCp1251(ReadBytes(Sample));
-    const auto utf16 = [&text](bool little) {
-        QByteArray bytes(little ? "\xFF\xFE" : "\xFE\xFF", 2);
-        for (const QChar c : text) {
-            const char low = static_cast<char>(c.unicode() & 0xFF);
-            const char high = static_cast<char>(c.unicode() >> 8);
-            bytes.append(little ? low : high).append(little ? high : low);
-        }
-        return bytes;
-    };
     const std::pair<const char*, QByteArray> copies[] = {
         {"utf-8", text.toUtf8()},
         {"utf-8 with mark", QByteArray("\xEF\xBB\xBF") + text.toUtf8()},
-        {"utf-16le", utf16(true)},
-        {"utf-16be", utf16(false)},
+        {"utf-16le", kkm::test::Utf16WithMark(text, true)},
+        {"utf-16be", kkm::test::Utf16WithMark(text, false)},
     };
     const QStringList mark{QStringLiteral("--decimal-mark"), QStringLiteral(",")};
     const QStringList outputs[] = {{}, {QStringLiteral("--view"), QStringLiteral("columns")},

@@ -8,6 +8,7 @@
 #include "Cp1251Codec.h"
 #include "Error.h"
 #include "SourceText.h"
+#include "Utf16Text.h"
 
 namespace kkm {
 namespace {
@@ -21,16 +22,7 @@ std::string Decoded(const std::string& bytes, std::size_t size, InputEncoding en
     return text;
 }
 
-std::string Utf16(const QString& text, bool little) {
-    std::string bytes = little ? "\xFF\xFE" : "\xFE\xFF";
-    for (const QChar c : text) {
-        const char low = static_cast<char>(c.unicode() & 0xFF);
-        const char high = static_cast<char>(c.unicode() >> 8);
-        bytes.push_back(little ? low : high);
-        bytes.push_back(little ? high : low);
-    }
-    return bytes;
-}
+std::string Utf16(const QString& text, bool little) { return test::Utf16WithMark(text, little).toStdString(); }
 
 const QString Report = QStringLiteral("Итог продаж: 1500.00\r\nИтог возвратов продаж: 0.00\r\nДата: 30.01.2008\r\n");
 
