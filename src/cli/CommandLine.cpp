@@ -239,10 +239,11 @@ Check:
   short year; text before a marker; two markers on one line; a record out
   of order; months that go back or come again; a file without any record;
   the line where the report stops with an error. A report as the register
-  writes it gives no finding. For example:
+  writes it gives no finding. For example, "kkm-report check odd-report.txt"
+  prints, among its findings, these two lines:
 
-    $ kkm-report check odd-report.txt
     odd-report.txt:8: sales total "-50.00" is read as 50.00: the minus sign is dropped.
+
     odd-report.txt:14: date "31.02.2008 21:05" is no calendar date: taken as month 02.2008.
 
 Periods:
