@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "fmKKM.h"
@@ -36,15 +37,19 @@ inline constexpr char SummaryLead = SummaryHead.View()[0];
 // ---------------------------------------------------------------------------
 // Finding the markers.
 
-// Which markers a text contains (anywhere in it), and where the first of
-// each stands.
+// Which markers a text contains (anywhere in it).
 struct Markers {
     bool date = false;
     bool sales = false;
     bool returns = false;
-    MarkerPlaces places;
 
     bool Any() const noexcept { return date || sales || returns; }
+};
+
+// The same with where the first of each stands, for a reading that is
+// listened to. The views' reading keeps to the three flags.
+struct PlacedMarkers : Markers {
+    MarkerPlaces places;
 };
 
 // Both total markers begin with the letter "И", the date marker with "Д".
@@ -56,8 +61,9 @@ static_assert(MarkReturnsTotal.View()[0] == TotalLead && DateLead != TotalLead);
 static_assert(MarkDate.Size() <= MarkSalesTotal.Size() &&
               MarkSalesTotal.Size() <= MarkReturnsTotal.Size());
 
-Markers FindMarkers(std::string_view text) noexcept {
-    Markers found;
+template <bool WithPlaces = false>
+std::conditional_t<WithPlaces, PlacedMarkers, Markers> FindMarkers(std::string_view text) noexcept {
+    std::conditional_t<WithPlaces, PlacedMarkers, Markers> found;
     // The date marker is the shortest, so no marker begins after `starts`.
     if (text.size() < MarkDate.Size()) return found;
     const std::string_view starts = text.substr(0, text.size() - MarkDate.Size() + 1);
@@ -66,18 +72,22 @@ Markers FindMarkers(std::string_view text) noexcept {
     for (auto i = starts.find(DateLead); i != npos; i = starts.find(DateLead, i + 1)) {
         if (text.substr(i).starts_with(MarkDate.View())) {
             found.date = true;
-            found.places.Date = i;
+            if constexpr (WithPlaces) found.places.Date = i;
             break;
         }
     }
     for (auto i = starts.find(TotalLead); i != npos; i = starts.find(TotalLead, i + 1)) {
         const std::string_view rest = text.substr(i);
-        if (!found.sales && rest.starts_with(MarkSalesTotal.View())) {
+        if (rest.starts_with(MarkSalesTotal.View())) {
+            if constexpr (WithPlaces) {
+                if (!found.sales) found.places.SalesTotal = i;
+            }
             found.sales = true;
-            found.places.SalesTotal = i;
-        } else if (!found.returns && rest.starts_with(MarkReturnsTotal.View())) {
+        } else if (rest.starts_with(MarkReturnsTotal.View())) {
+            if constexpr (WithPlaces) {
+                if (!found.returns) found.places.ReturnsTotal = i;
+            }
             found.returns = true;
-            found.places.ReturnsTotal = i;
         }
         if (found.sales && found.returns) break;
     }
@@ -189,8 +199,14 @@ public:
         // the text as the test before left it: a date line leaves its date
         // text, a sales total what follows its marker's length.
         std::string_view working = line;
-        Markers found = FindMarkers(working);
-        if (notes_ != nullptr && found.Any()) notes_->Markers(found.places);
+        Markers found;
+        if (notes_ == nullptr) {
+            found = FindMarkers(working);
+        } else {
+            const PlacedMarkers placed = FindMarkers<true>(working);
+            found = placed;
+            if (found.Any()) notes_->Markers(placed.places);
+        }
 
         if (found.date) {
             working = AfterMarker(working, MarkDate.Size());
