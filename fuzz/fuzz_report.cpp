@@ -235,8 +235,8 @@ std::optional<TextLines> CheckRun(const TextLines& source, ModelState& model) {
     std::string errorMessage;
     try {
         result = kkm::RunFullReport(source, report, Format, progress);
-    } catch (const kkm::LineError& error) {
-        errorLine = error.Line();
+    } catch (const kkm::KkmError& error) {
+        errorLine = error.Line() - 1;  // the error counts lines from 1, the model from 0
         errorMessage = error.Message();
     }
 

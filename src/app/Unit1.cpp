@@ -129,7 +129,7 @@ void TForm1::RunGuarded(Handler handler) noexcept {
     try {
         (this->*handler)();
     } catch (const kkm::KkmError& error) {
-        ShowError(error.Message());
+        ShowError(error.Message(), kkm::PlaceOf(error));
     } catch (const std::exception& error) {
         ShowError(error.what());
     } catch (...) {
@@ -137,9 +137,11 @@ void TForm1::RunGuarded(Handler handler) noexcept {
     }
 }
 
-void TForm1::ShowError(const std::string& message) noexcept {
+void TForm1::ShowError(const std::string& message, const std::string& place) noexcept {
     try {
-        dialogs_->ShowError(this, kkm::FromCp1251(kkm::WithFullStop(message)), applicationTitle_);
+        // The file the error belongs to, and its line, go before the message.
+        const QString text = QString::fromStdString(place) + kkm::FromCp1251(kkm::WithFullStop(message));
+        dialogs_->ShowError(this, text, applicationTitle_);
     } catch (...) {
         // Nothing is left to show it with; the window goes on.
     }

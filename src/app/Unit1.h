@@ -55,7 +55,9 @@ private:
     // Runs a handler; an error that leaves it ends up in the error box, so
     // no exception ever unwinds through Qt.
     void RunGuarded(Handler handler) noexcept;
-    void ShowError(const std::string& message) noexcept;
+    // The message (Windows-1251) in the error box, after its place in a
+    // file (UTF-8, PlaceOf) when it has one.
+    void ShowError(const std::string& message, const std::string& place = {}) noexcept;
     // The number format and the pickers' date format from the locale.
     void ApplyLocale();
 

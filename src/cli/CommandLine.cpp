@@ -11,6 +11,7 @@ namespace kkm::cli {
 namespace {
 
 const QString PeriodsCommand = QStringLiteral("periods");
+const QString CheckCommand = QStringLiteral("check");
 
 // Every option of both forms. One parser reads them all; which form may use
 // which option is checked afterwards, so that a misplaced option gets a
@@ -19,6 +20,7 @@ struct Options {
     QCommandLineOption Help{{QStringLiteral("h"), QStringLiteral("help")}, QString()};
     QCommandLineOption Version{{QStringLiteral("v"), QStringLiteral("version")}, QString()};
     QCommandLineOption Encoding{QStringLiteral("encoding"), QString(), QStringLiteral("ENC")};
+    QCommandLineOption InputEncoding{QStringLiteral("input-encoding"), QString(), QStringLiteral("ENC")};
     // The report.
     QCommandLineOption View{QStringLiteral("view"), QString(), QStringLiteral("VIEW")};
     QCommandLineOption Totals{QStringLiteral("totals"), QString()};
@@ -30,11 +32,27 @@ struct Options {
     QCommandLineOption DateFormat{QStringLiteral("date-format"), QString(), QStringLiteral("FORMAT")};
 };
 
-OutputEncoding ParseEncoding(const QString& name, OutputEncoding current) {
+// An encoding by one of its usual names, in any letter case.
+bool IsUtf8Name(const QString& name) {
     const QString n = name.toLower();
-    if (n == u"utf-8") return OutputEncoding::Utf8;
-    if (n == u"cp1251") return OutputEncoding::Cp1251;
+    return n == u"utf-8" || n == u"utf8";
+}
+bool IsCp1251Name(const QString& name) {
+    const QString n = name.toLower();
+    return n == u"cp1251" || n == u"windows-1251";
+}
+
+OutputEncoding ParseEncoding(const QString& name, OutputEncoding current) {
+    if (IsUtf8Name(name)) return OutputEncoding::Utf8;
+    if (IsCp1251Name(name)) return OutputEncoding::Cp1251;
     throw UsageError(QStringLiteral("Unknown encoding '%1': use utf-8 or cp1251.").arg(name), current);
+}
+
+InputEncoding ParseInputEncoding(const QString& name, OutputEncoding encoding) {
+    if (name.toLower() == u"auto") return InputEncoding::Auto;
+    if (IsUtf8Name(name)) return InputEncoding::Utf8;
+    if (IsCp1251Name(name)) return InputEncoding::Cp1251;
+    throw UsageError(QStringLiteral("Unknown input encoding '%1': use auto, cp1251 or utf-8.").arg(name), encoding);
 }
 
 void ParseView(const QString& name, ReportRequest& request, OutputEncoding encoding) {
@@ -62,12 +80,18 @@ void ParseView(const QString& name, ReportRequest& request, OutputEncoding encod
         QStringLiteral("Unknown view '%1': use full, brief, names, columns, csv or json.").arg(name), encoding);
 }
 
-// One character that Windows-1251 can write.
+// One punctuation character that Windows-1251 can write: a digit would be
+// read as part of the number, and a letter, a blank or a control character
+// is no mark anyone writes a number with.
 char ParseDecimalMark(const QString& text, OutputEncoding encoding) {
     const std::string bytes = ToCp1251(text);
-    if (text.size() != 1 || (bytes == "?" && text != u"?")) {
+    const bool one = text.size() == 1 && (bytes != "?" || text == u"?");
+    const QChar c = one ? text.front() : QChar();
+    if (!one || c.isLetterOrNumber() || c.isSpace() || !c.isPrint()) {
         throw UsageError(
-            QStringLiteral("--decimal-mark takes one Windows-1251 character, not '%1'.").arg(text),
+            QStringLiteral("--decimal-mark takes one punctuation character of Windows-1251 (such as . or ,), "
+                           "not '%1'.")
+                .arg(text),
             encoding);
     }
     return bytes.front();
@@ -98,8 +122,8 @@ void RefuseOptions(const QCommandLineParser& parser, const QList<const QCommandL
 Command ParseCommandLine(const QStringList& arguments) {
     const Options o;
     QCommandLineParser parser;
-    parser.addOptions({o.Help, o.Version, o.Encoding, o.View, o.Totals, o.DecimalMark, o.Years, o.Quarters,
-                       o.Months, o.DateFormat});
+    parser.addOptions({o.Help, o.Version, o.Encoding, o.InputEncoding, o.View, o.Totals, o.DecimalMark, o.Years,
+                       o.Quarters, o.Months, o.DateFormat});
     if (!parser.parse(arguments)) throw UsageError(parser.errorText(), OutputEncoding::Utf8);
 
     Command command;
@@ -118,8 +142,8 @@ Command ParseCommandLine(const QStringList& arguments) {
     const QStringList positional = parser.positionalArguments();
 
     if (!positional.isEmpty() && positional.front() == PeriodsCommand) {
-        RefuseOptions(parser, {&o.View, &o.Totals, &o.DecimalMark}, QStringLiteral("is not an option of periods"),
-                      encoding);
+        RefuseOptions(parser, {&o.View, &o.Totals, &o.DecimalMark, &o.InputEncoding},
+                      QStringLiteral("is not an option of periods"), encoding);
         if (positional.size() != 3) {
             throw UsageError(QStringLiteral("periods takes two dates, START and END."), encoding);
         }
@@ -137,45 +161,61 @@ Command ParseCommandLine(const QStringList& arguments) {
 
     RefuseOptions(parser, {&o.Years, &o.Quarters, &o.Months, &o.DateFormat},
                   QStringLiteral("belongs to the periods command"), encoding);
-    if (positional.isEmpty()) {
+    ReportRequest& request = command.Report;
+    request.Files = positional;
+    command.What = Command::Action::Report;
+    if (!positional.isEmpty() && positional.front() == CheckCommand) {
+        RefuseOptions(parser, {&o.View, &o.Totals}, QStringLiteral("is not an option of check"), encoding);
+        request.Files.removeFirst();
+        command.What = Command::Action::Check;
+    }
+    if (request.Files.isEmpty()) {
         throw UsageError(QStringLiteral("No report file given (use - for standard input)."), encoding);
     }
     if (parser.isSet(o.Totals) && parser.isSet(o.View)) {
         throw UsageError(QStringLiteral("--totals and --view exclude each other."), encoding);
     }
-    ReportRequest& request = command.Report;
-    request.Files = positional;
     if (parser.isSet(o.Totals)) request.Output = ReportOutput::Totals;
     if (parser.isSet(o.View)) ParseView(parser.value(o.View), request, encoding);
     if (parser.isSet(o.DecimalMark)) request.DecimalMark = ParseDecimalMark(parser.value(o.DecimalMark), encoding);
-    command.What = Command::Action::Report;
+    if (parser.isSet(o.InputEncoding)) request.Input = ParseInputEncoding(parser.value(o.InputEncoding), encoding);
     return command;
 }
 
 QString UsageText() {
     return QStringLiteral(
-        "Usage: kkm-report [--view VIEW] [--decimal-mark C] [--encoding ENC] FILE...\n"
-        "  or:  kkm-report --totals [--decimal-mark C] [--encoding ENC] FILE...\n"
+        "Usage: kkm-report [--view VIEW] [--decimal-mark C] [--input-encoding ENC] [--encoding ENC] FILE...\n"
+        "  or:  kkm-report --totals [--decimal-mark C] [--input-encoding ENC] [--encoding ENC] FILE...\n"
+        "  or:  kkm-report check [--decimal-mark C] [--input-encoding ENC] [--encoding ENC] FILE...\n"
         "  or:  kkm-report periods [--years] [--quarters] [--months] [--date-format FORMAT] [--encoding ENC] START END\n");
 }
 
 QString HelpText() {
     return UsageText() + QStringLiteral(R"help(
 Summarise cash-register reports month by month, with the same texts as the
-Project1 window, or list the calendar periods between two dates.
+Project1 window, check that a report reads as it is written, or list the
+calendar periods between two dates.
 
-Each FILE is a register report as plain Windows-1251 text (CR LF, LF or CR
-line ends); - reads standard input. Several FILEs are read as one report,
-file after file, the last line of each file ending with the file. Each line
-of the output is followed by a line break; nothing is printed unless the
-whole run succeeds.
+Each FILE is a register report as plain text (CR LF, LF or CR line ends);
+- reads standard input. Several FILEs are read as one report, file after
+file, the last line of each file ending with the file. Each line of the
+output is followed by a line break; nothing is printed unless the whole run
+succeeds.
+
+A report is read as Windows-1251, as the register writes it, unless it
+begins with a UTF-8 or UTF-16 byte-order mark, or its first bytes above 127
+are a UTF-8 character: then it is read as UTF-8 (or UTF-16) and converted,
+a character that Windows-1251 lacks becoming "?".
 
 Report options:
   --view VIEW         what to print: one of the views below (default: full)
   --totals            print instead the grand totals of sales and of
                       returns, one per line (two decimals)
   --decimal-mark C    the decimal separator used to read the totals and to
-                      write the running totals (default: the locale's)
+                      write the running totals: one punctuation character
+                      (default: the locale's)
+  --input-encoding ENC  how to read the report files: auto (the default,
+                      as above), cp1251 or utf-8
 
 Views:
   full                every record with its running totals, the month
@@ -188,6 +228,23 @@ Views:
                       "year,month,sales,returns", then a row for each month
   json                the month table and the grand totals as one JSON
                       object, amounts as strings
+
+Check:
+  check reads the FILEs exactly as a report does and prints every line that
+  the report reads otherwise than a person reading it would, one finding a
+  line in the order of the lines, "FILE:LINE: MESSAGE" ("FILE: MESSAGE" for
+  a file as a whole), with what the report does with it: a total that loses
+  a minus sign, a letter, a second decimal mark or decimals beyond the
+  third; a total without a digit; a date that is no calendar date or has a
+  short year; text before a marker; two markers on one line; a record out
+  of order; months that go back or come again; a file without any record;
+  the line where the report stops with an error. A report as the register
+  writes it gives no finding. For example, "kkm-report check odd-report.txt"
+  prints, among its findings, these two lines:
+
+    odd-report.txt:8: sales total "-50.00" is read as 50.00: the minus sign is dropped.
+
+    odd-report.txt:14: date "31.02.2008 21:05" is no calendar date: taken as month 02.2008.
 
 Periods:
   --years             list the years of the range
@@ -203,17 +260,17 @@ all three are listed.
 
 Common options:
   --encoding ENC      the encoding of what is printed: utf-8 (the default)
-                      or cp1251; the report files are always read as
-                      Windows-1251
+                      or cp1251 (also written utf8, windows-1251)
   -h, --help          show this help
   -v, --version       show the version
 
 Exit status:
 
-0 done; 1 an error, reported in one line on stderr: "kkm-report: FILE:LINE:
-MESSAGE" for a fault in the data at line LINE of FILE, "kkm-report: FILE:
-MESSAGE" for one in FILE as a whole, "kkm-report: MESSAGE" otherwise
-(standard input is named "(standard input)"); 2 a wrong command line.
+0 done (check: nothing found); 1 an error, reported in one line on stderr:
+"kkm-report: FILE:LINE: MESSAGE" for a fault in the data at line LINE of
+FILE, "kkm-report: FILE: MESSAGE" for one in FILE as a whole, "kkm-report:
+MESSAGE" otherwise (standard input is named "(standard input)"), or check
+found something; 2 a wrong command line.
 
 Examples:
   kkm-report --view brief --decimal-mark , march.txt
@@ -221,6 +278,8 @@ Examples:
   kkm-report --totals march.txt
 
   kkm-report --view columns shift-*.txt
+
+  kkm-report check shift-*.txt
 
   zcat 2008.txt.gz | kkm-report --view csv - > 2008.csv
 

@@ -1,8 +1,9 @@
 // The command line of kkm-report: what the user asked for.
 //
 //   kkm-report [--view full|brief|names|columns|csv|json] [--decimal-mark C]
-//              [--encoding utf-8|cp1251] FILE...
-//   kkm-report --totals [--decimal-mark C] [--encoding utf-8|cp1251] FILE...
+//              [--input-encoding auto|cp1251|utf-8] [--encoding utf-8|cp1251] FILE...
+//   kkm-report --totals [--decimal-mark C] [--input-encoding ENC] [--encoding ENC] FILE...
+//   kkm-report check [--decimal-mark C] [--input-encoding ENC] [--encoding ENC] FILE...
 //   kkm-report periods [--years] [--quarters] [--months] [--date-format FORMAT]
 //              [--encoding utf-8|cp1251] START END
 #pragma once
@@ -13,11 +14,12 @@
 
 #include "Periods.h"
 #include "ReportView.h"
+#include "SourceText.h"
 
 namespace kkm::cli {
 
-// How texts are written to stdout and stderr. Input files are always
-// Windows-1251.
+// How texts are written to stdout and stderr. The report files are read
+// as --input-encoding says (SourceText.h).
 enum class OutputEncoding { Utf8, Cp1251 };
 
 // What a report run prints: one of the window's views, the two grand
@@ -31,6 +33,7 @@ struct ReportRequest {
     ReportOutput Output = ReportOutput::View;
     ReportView View = ReportView::Full;  // for ReportOutput::View
     std::optional<char> DecimalMark;     // Windows-1251; the locale's when absent
+    InputEncoding Input = InputEncoding::Auto;
 };
 
 struct PeriodsRequest {
@@ -41,11 +44,11 @@ struct PeriodsRequest {
 };
 
 struct Command {
-    enum class Action { Help, Version, Report, Periods };
+    enum class Action { Help, Version, Report, Check, Periods };
 
     Action What = Action::Help;
     OutputEncoding Encoding = OutputEncoding::Utf8;
-    ReportRequest Report;    // for Action::Report
+    ReportRequest Report;    // for Action::Report and Action::Check
     PeriodsRequest Periods;  // for Action::Periods
 };
 
@@ -68,7 +71,7 @@ private:
 // gives it. Throws UsageError.
 Command ParseCommandLine(const QStringList& arguments);
 
-// The synopsis: three lines, each ending in a line break.
+// The synopsis: four lines, each ending in a line break.
 QString UsageText();
 
 // The whole --help text.

@@ -16,8 +16,10 @@
 #include "OutputEncoder.h"
 #include "Periods.h"
 #include "Report.h"
+#include "ReportCheck.h"
 #include "ReportStream.h"
 #include "ReportView.h"
+#include "SourceText.h"
 
 namespace kkm::cli {
 namespace {
@@ -37,28 +39,45 @@ Outcome Failure(std::string text) { return {ExitFailure, {}, ErrorLine(text)}; }
 // read costs nothing per line, small enough to stay in the cache.
 constexpr std::size_t BlockSize = 256 * 1024;
 
-// Reads every source, file after file, in blocks, into the run: the lines of
-// all of them form one report, each file's last line ending with the file.
-// An error raised by a line names its source and its line there.
-void ReadSources(std::vector<Source>& sources, ReportStream& stream, ReportRun<ReportStream>& run) {
+// Reads every source, file after file, in blocks, through the decoder of its
+// encoding, and hands each line on: the lines of all of them form one
+// report, each file's last line ending with the file. `onFile(k)` comes
+// before the lines of source k, `onLine(k, line, text)` with each line
+// (counted from 1), `onFileEnd(k)` after them. An error raised by a line,
+// or by bytes the decoder cannot read, gains the source's name and the line.
+template <class OnFile, class OnLine, class OnFileEnd>
+void ReadSources(std::vector<Source>& sources, InputEncoding encoding, OnFile&& onFile, OnLine&& onLine,
+                 OnFileEnd&& onFileEnd) {
     std::vector<char> block(BlockSize);
     LineSplitter splitter;
     for (std::size_t k = 0; k < sources.size(); ++k) {
         const Source& source = sources[k];
-        stream.SetOrigin(static_cast<ReportStream::Origin>(k));
+        onFile(k);
+        SourceDecoder decoder(encoding);
         std::size_t line = 0;
         const auto read = [&](std::string_view text) {
             ++line;
             try {
-                run.Read(text);
-            } catch (const KkmError& error) {
-                throw SourceError(source.Name, line, error.Message());
+                onLine(k, line, text);
+            } catch (KkmError& error) {
+                error.AtLine(line).InFile(source.Name.toStdString());
+                throw;
+            }
+        };
+        const auto decoded = [&](auto&& decode) -> std::string_view {
+            try {
+                return decode();
+            } catch (KkmError& error) {
+                error.InFile(source.Name.toStdString());
+                throw;
             }
         };
         for (std::size_t got = 0; (got = source.Bytes->Read(block.data(), block.size())) != 0;) {
-            splitter.Feed(std::string_view(block.data(), got), read);
+            splitter.Feed(decoded([&] { return decoder.Decode(std::string_view(block.data(), got)); }), read);
         }
+        splitter.Feed(decoded([&] { return decoder.Finish(); }), read);
         splitter.Finish(read);
+        onFileEnd(k);
     }
 }
 
@@ -86,7 +105,10 @@ Output ReportText(const ReportRequest& request, std::vector<Source> sources, Out
 
     ReportStream stream(std::move(consumer), ReportStream::DefaultBatchSize, writer.Filter());
     ReportRun<ReportStream> run(stream, format, std::move(onMonth));
-    ReadSources(sources, stream, run);
+    ReadSources(
+        sources, request.Input,
+        [&stream](std::size_t k) { stream.SetOrigin(static_cast<ReportStream::Origin>(k)); },
+        [&run](std::size_t, std::size_t, std::string_view text) { run.Read(text); }, [](std::size_t) {});
     table.Totals = run.Close();
     stream.Finish();
 
@@ -94,11 +116,11 @@ Output ReportText(const ReportRequest& request, std::vector<Source> sources, Out
         case ReportOutput::View:
             try {
                 writer.Finish();
-            } catch (const LineError& error) {
+            } catch (KkmError& error) {
                 // Naming reads the month lines the run left: the error
                 // belongs to the file that line came from, though to no one
                 // source line.
-                throw SourceError(sources[writer.OriginOf(error.Line())].Name, std::nullopt, error.Message());
+                throw KkmError(error.Message()).InFile(sources[writer.OriginOf(error.Line())].Name.toStdString());
             }
             encoder->Finish();
             return out;
@@ -112,6 +134,43 @@ Output ReportText(const ReportRequest& request, std::vector<Source> sources, Out
     return out;
 }
 
+Output CheckText(const ReportRequest& request, std::vector<Source> sources, OutputEncoding encoding) {
+    const NumberFormat format{request.DecimalMark.value_or(DecimalMarkOf(QLocale::system()))};
+    ReportCheck check;
+    // The run of a report that keeps no line: the check hears its reading.
+    ReportStream stream(ReportStream::Consumer{});
+    ReportRun<ReportStream> run(stream, format, {}, &check);
+
+    std::string findings;
+    const auto add = [&](const std::string& file, std::size_t line, const std::string& message) {
+        findings += EncodeUtf8(PlaceText(file, line), encoding) + Encode(WithFullStop(message), encoding) + '\n';
+    };
+    try {
+        ReadSources(
+            sources, request.Input, [&check](std::size_t) { check.BeginFile(); },
+            [&](std::size_t k, std::size_t line, std::string_view text) {
+                check.BeginLine();
+                run.Read(text);
+                const std::string finding = check.EndLine();
+                if (!finding.empty()) add(sources[k].Name.toStdString(), line, finding);
+            },
+            [&](std::size_t k) {
+                if (!check.FileHasRecord()) add(sources[k].Name.toStdString(), 0, ReportCheck::NoRecordMessage());
+            });
+    } catch (const KkmError& error) {
+        // A line where the report stops: what the reading noted of it, then
+        // the report's own message. The report reads no further, nor does
+        // the check. An error of a file as a whole is no finding.
+        if (error.Line() == 0) throw;
+        std::string finding = check.EndLine();
+        if (!finding.empty()) finding += "; ";
+        finding += "the report stops here: " + error.Message();
+        add(error.File(), error.Line(), finding);
+    }
+    if (findings.empty()) return {};
+    return {std::move(findings)};
+}
+
 TextLines PeriodLines(const PeriodsRequest& request) {
     const DateTextFn dateText = request.DateFormat ? DateTextWithFormat(*request.DateFormat, QLocale::system())
                                                    : LocaleDateText(QLocale::system());
@@ -122,6 +181,10 @@ TextLines PeriodLines(const PeriodsRequest& request) {
 
 std::string Encode(std::string_view cp1251, OutputEncoding encoding) {
     return encoding == OutputEncoding::Utf8 ? Cp1251ToUtf8(cp1251) : std::string(cp1251);
+}
+
+std::string EncodeUtf8(std::string_view utf8, OutputEncoding encoding) {
+    return encoding == OutputEncoding::Utf8 ? std::string(utf8) : ToCp1251(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
 }
 
 std::string Encode(const QString& text, OutputEncoding encoding) {
@@ -158,14 +221,15 @@ Outcome RunProgram(const std::vector<std::string>& arguments) {
                         {}};
             case Command::Action::Report:
                 return {ExitSuccess, ReportText(command.Report, OpenSources(command.Report.Files), encoding), {}};
+            case Command::Action::Check: {
+                Output findings = CheckText(command.Report, OpenSources(command.Report.Files), encoding);
+                return {findings.empty() ? ExitSuccess : ExitFailure, std::move(findings), {}};
+            }
             case Command::Action::Periods:
                 return {ExitSuccess, {EncodeLines(PeriodLines(command.Periods).Items(), encoding)}, {}};
         }
-    } catch (const SourceError& e) {
-        const std::string where = e.Line() ? ':' + std::to_string(*e.Line()) : std::string();
-        return Failure(Encode(e.Source(), encoding) + where + ": " + message(e.Message()));
     } catch (const KkmError& e) {
-        return Failure(message(e.Message()));
+        return Failure(EncodeUtf8(PlaceOf(e), encoding) + message(e.Message()));
     } catch (const std::exception& e) {
         return Failure(e.what());
     }

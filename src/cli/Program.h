@@ -32,26 +32,18 @@ struct Outcome {
     std::string Err;
 };
 
-// An error in one source of a report: its name, and the line within it
-// (counted from 1) when one line raised it.
-class SourceError : public KkmError {
-public:
-    SourceError(QString source, std::optional<std::size_t> line, std::string message)
-        : KkmError(std::move(message)), source_(std::move(source)), line_(line) {}
-    const QString& Source() const noexcept { return source_; }
-    const std::optional<std::size_t>& Line() const noexcept { return line_; }
-
-private:
-    QString source_;
-    std::optional<std::size_t> line_;
-};
-
 // What the report of the sources prints, in the output encoding, each line
 // followed by "\n". The sources are read in blocks and run as they arrive;
 // only the output is held, so that nothing is printed unless the run
-// succeeds. Throws KkmError (a read that fails names its file) and
-// SourceError.
+// succeeds. Throws KkmError: a read that fails names its file in its
+// message; a fault in the data carries the source's name and the line.
 Output ReportText(const ReportRequest& request, std::vector<Source> sources, OutputEncoding encoding);
+
+// What `check` prints: one finding a line, "FILE:LINE: MESSAGE" or "FILE:
+// MESSAGE" for a file as a whole, in the order of the lines; nothing when
+// every line reads as it stands. Throws KkmError for a file that cannot be
+// read.
+Output CheckText(const ReportRequest& request, std::vector<Source> sources, OutputEncoding encoding);
 
 // The period lines, as Windows-1251 text. Throws KkmError for a refused range.
 TextLines PeriodLines(const PeriodsRequest& request);
@@ -59,6 +51,8 @@ TextLines PeriodLines(const PeriodsRequest& request);
 // Windows-1251 text in the output encoding.
 std::string Encode(std::string_view cp1251, OutputEncoding encoding);
 std::string Encode(const QString& text, OutputEncoding encoding);
+// UTF-8 text (a file's name, a place) in the output encoding.
+std::string EncodeUtf8(std::string_view utf8, OutputEncoding encoding);
 
 // Every line followed by "\n", in one buffer, in the output encoding.
 std::string EncodeLines(const std::vector<std::string>& lines, OutputEncoding encoding);

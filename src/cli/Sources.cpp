@@ -45,9 +45,8 @@ private:
 Source OpenFile(const QString& argument) {
     const std::filesystem::path path = PathOfArgument(argument);
     std::error_code ignored;
-    // The full path, as the messages show it.
-    const std::filesystem::path full = std::filesystem::absolute(path, ignored).lexically_normal();
-    const QString shownPath = DisplayedArgument(ArgumentFromPath(full));
+    // The messages name the file as the user gave it.
+    const QString shownPath = DisplayedArgument(argument);
     if (std::filesystem::is_directory(path, ignored)) ThrowFileError("open", shownPath, EISDIR);
 
     errno = 0;

@@ -1,7 +1,15 @@
-// The one error type of the program: an exception carrying a message text.
+// The one error type of the program: an exception carrying a message text
+// and, where known, the place it belongs to: a file and a line in it.
+//
+// An error is raised where the fault is found, with the message alone, and
+// gains its place as it travels outwards: whoever knows the line (the loop
+// over a text's lines) adds it, whoever knows the file (the reader of a
+// source) adds that, and the front end shows the whole once, through
+// PlaceOf. A place once given is kept: the inner catcher knows better.
 //
 // Messages are Windows-1251 bytes, like every text of the core; the window
-// and the command line convert them when they show them.
+// and the command line convert them when they show them. A file name is
+// UTF-8, since a name may hold any character.
 #pragma once
 
 #include <cstddef>
@@ -17,22 +25,34 @@ public:
     const char* what() const noexcept override { return message_.c_str(); }
     const std::string& Message() const noexcept { return message_; }
 
-private:
-    std::string message_;
-};
-
-// An error raised by one line of a list of lines (a source line of a run, a
-// report line being named), with the 0-based index of that line. Its
-// message is the original error's message; the index is context that the
-// caller may add to it.
-class LineError : public KkmError {
-public:
-    LineError(std::string message, std::size_t line) : KkmError(std::move(message)), line_(line) {}
+    // The file as the user named it, UTF-8; empty when not known.
+    const std::string& File() const noexcept { return file_; }
+    // The line, counted from 1; 0 when not known.
     std::size_t Line() const noexcept { return line_; }
 
+    // Adds the line (counted from 1) unless one is known already.
+    KkmError& AtLine(std::size_t line) noexcept {
+        if (line_ == 0) line_ = line;
+        return *this;
+    }
+    // Adds the file unless one is known already.
+    KkmError& InFile(std::string file) {
+        if (file_.empty()) file_ = std::move(file);
+        return *this;
+    }
+
 private:
-    std::size_t line_;
+    std::string message_;
+    std::string file_;
+    std::size_t line_ = 0;
 };
+
+// Where an error or a finding stands, as it is written before its message:
+// "FILE:LINE: ", "FILE: " for a file as a whole, and nothing when no file is
+// known (a line of a text area the user may have edited is no place in a
+// file). UTF-8, like the name.
+std::string PlaceText(const std::string& file, std::size_t line);
+std::string PlaceOf(const KkmError& error);
 
 // The message as the user is shown it: a "." is appended when the message
 // is not empty and the code of its last character (unsigned, Windows-1251)

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "fmKKM.h"
@@ -41,6 +42,14 @@ struct Markers {
     bool date = false;
     bool sales = false;
     bool returns = false;
+
+    bool Any() const noexcept { return date || sales || returns; }
+};
+
+// The same with where the first of each stands, for a reading that is
+// listened to. The views' reading keeps to the three flags.
+struct PlacedMarkers : Markers {
+    MarkerPlaces places;
 };
 
 // Both total markers begin with the letter "И", the date marker with "Д".
@@ -52,8 +61,9 @@ static_assert(MarkReturnsTotal.View()[0] == TotalLead && DateLead != TotalLead);
 static_assert(MarkDate.Size() <= MarkSalesTotal.Size() &&
               MarkSalesTotal.Size() <= MarkReturnsTotal.Size());
 
-Markers FindMarkers(std::string_view text) noexcept {
-    Markers found;
+template <bool WithPlaces = false>
+std::conditional_t<WithPlaces, PlacedMarkers, Markers> FindMarkers(std::string_view text) noexcept {
+    std::conditional_t<WithPlaces, PlacedMarkers, Markers> found;
     // The date marker is the shortest, so no marker begins after `starts`.
     if (text.size() < MarkDate.Size()) return found;
     const std::string_view starts = text.substr(0, text.size() - MarkDate.Size() + 1);
@@ -62,14 +72,21 @@ Markers FindMarkers(std::string_view text) noexcept {
     for (auto i = starts.find(DateLead); i != npos; i = starts.find(DateLead, i + 1)) {
         if (text.substr(i).starts_with(MarkDate.View())) {
             found.date = true;
+            if constexpr (WithPlaces) found.places.Date = i;
             break;
         }
     }
     for (auto i = starts.find(TotalLead); i != npos; i = starts.find(TotalLead, i + 1)) {
         const std::string_view rest = text.substr(i);
         if (rest.starts_with(MarkSalesTotal.View())) {
+            if constexpr (WithPlaces) {
+                if (!found.sales) found.places.SalesTotal = i;
+            }
             found.sales = true;
         } else if (rest.starts_with(MarkReturnsTotal.View())) {
+            if constexpr (WithPlaces) {
+                if (!found.returns) found.places.ReturnsTotal = i;
+            }
             found.returns = true;
         }
         if (found.sales && found.returns) break;
@@ -174,15 +191,22 @@ template <class Report>
 class LineReader {
 public:
     LineReader(ReportState& state, Report& report, const NumberFormat& format,
-               const MonthSink* onMonth) noexcept
-        : state_(state), report_(report), format_(format), onMonth_(onMonth) {}
+               const MonthSink* onMonth, ReadingNotes* notes) noexcept
+        : state_(state), report_(report), format_(format), onMonth_(onMonth), notes_(notes) {}
 
     void Read(std::string_view line) {
         // The three tests run in a fixed order on one working text, each on
         // the text as the test before left it: a date line leaves its date
         // text, a sales total what follows its marker's length.
         std::string_view working = line;
-        Markers found = FindMarkers(working);
+        Markers found;
+        if (notes_ == nullptr) {
+            found = FindMarkers(working);
+        } else {
+            const PlacedMarkers placed = FindMarkers<true>(working);
+            found = placed;
+            if (found.Any()) notes_->Markers(placed.places);
+        }
 
         if (found.date) {
             working = AfterMarker(working, MarkDate.Size());
@@ -192,7 +216,7 @@ public:
         }
         if (found.sales) {
             working = AfterMarker(working, MarkSalesTotal.Size());
-            Total(working, state_.LastSales, state_.GrandSales, state_.MonthSales,
+            Total(LineKind::SalesTotal, working, state_.LastSales, state_.GrandSales, state_.MonthSales,
                   SalesRunningLabel.View());
             // The returns test sees what the sales test left. It is part of
             // the line, so it can hold a returns marker only if the line did.
@@ -200,8 +224,8 @@ public:
         }
         if (found.returns) {
             working = AfterMarker(working, MarkReturnsTotal.Size());
-            Total(working, state_.LastReturns, state_.GrandReturns, state_.MonthReturns,
-                  ReturnsRunningLabel.View());
+            Total(LineKind::ReturnsTotal, working, state_.LastReturns, state_.GrandReturns,
+                  state_.MonthReturns, ReturnsRunningLabel.View());
         }
     }
 
@@ -221,6 +245,7 @@ private:
         // gives).
         std::int32_t month = 0;
         std::int32_t year = 0;
+        const std::uint16_t yearBefore = state.CurYear;
         if (state.CurYear == 0) {
             year = TextToInteger(yearText);
             month = TextToInteger(monthText);
@@ -240,6 +265,12 @@ private:
         // same year.
         const bool sameMonth = month == state.CurMonth;
         const bool sameYear = !monthWasSet || Low16(year) == state.CurYear;
+        if (notes_ != nullptr) {
+            ReportState before = state;
+            before.CurYear = yearBefore;
+            if (!monthWasSet) before.CurMonth = 0;
+            notes_->Date(dateText, month, year, before, !(sameMonth && sameYear));
+        }
         if (sameMonth && sameYear) {
             InsertAboveLastTwo(report_, dateText);
             state.CurYear = Low16(year);
@@ -275,9 +306,10 @@ private:
     // A total line: the value is added to the sums and its running line, with
     // the grand total after the addition, is appended. A value or a sum out
     // of range throws before the running line is written.
-    void Total(std::string_view totalText, Amount& last, Amount& grand, Amount& month,
+    void Total(LineKind kind, std::string_view totalText, Amount& last, Amount& grand, Amount& month,
                std::string_view label) {
         const Amount value = ReadTotal(totalText, format_);
+        if (notes_ != nullptr) notes_->Total(kind, totalText, value);
         last = value;
         grand += value;
         month += value;
@@ -297,13 +329,14 @@ private:
     Report& report_;
     const NumberFormat& format_;
     const MonthSink* onMonth_;
+    ReadingNotes* notes_;
 };
 
 }  // namespace
 
 void ProcessReportLine(ReportState& state, std::string_view line, TextLines& report,
                        const NumberFormat& format) {
-    LineReader<TextLines>(state, report, format, nullptr).Read(line);
+    LineReader<TextLines>(state, report, format, nullptr, nullptr).Read(line);
 }
 
 std::string SumText(Amount value, const NumberFormat& format) {
@@ -311,12 +344,13 @@ std::string SumText(Amount value, const NumberFormat& format) {
 }
 
 template <class Report>
-ReportRun<Report>::ReportRun(Report& report, const NumberFormat& format, MonthSink onMonth)
-    : report_(report), format_(format), onMonth_(std::move(onMonth)) {}
+ReportRun<Report>::ReportRun(Report& report, const NumberFormat& format, MonthSink onMonth,
+                             ReadingNotes* notes)
+    : report_(report), format_(format), onMonth_(std::move(onMonth)), notes_(notes) {}
 
 template <class Report>
 void ReportRun<Report>::Read(std::string_view line) {
-    LineReader<Report>(state_, report_, format_, &onMonth_).Read(line);
+    LineReader<Report>(state_, report_, format_, &onMonth_, notes_).Read(line);
 }
 
 // The last month is closed with its sums whole: no totals of a following
@@ -349,8 +383,9 @@ ReportResult RunFullReport(const TextLines& source, TextLines& report, const Num
     for (std::size_t i = 0; i < count; ++i) {
         try {
             run.Read(lines[i]);
-        } catch (const KkmError& error) {
-            throw LineError(error.Message(), i);
+        } catch (KkmError& error) {
+            error.AtLine(i + 1);
+            throw;
         }
         if (progress) progress(i, count);
     }

@@ -36,6 +36,40 @@ struct ReportState {
     friend bool operator==(const ReportState&, const ReportState&) = default;
 };
 
+// Which of the three kinds of source line a marker makes.
+enum class LineKind { Date, SalesTotal, ReturnsTotal };
+
+// Where the markers stand in a source line, counted from 0: npos for a
+// marker the line does not hold. The first place of each is given.
+struct MarkerPlaces {
+    static constexpr std::size_t npos = std::string_view::npos;
+    std::size_t Date = npos;
+    std::size_t SalesTotal = npos;
+    std::size_t ReturnsTotal = npos;
+};
+
+// What the reading of a line took, told as it takes it, for whoever wants
+// to know what the reading dropped, cut or assumed (kkm-report check). The
+// reading is the one the report views use: they pass no listener and pay a
+// pointer test per marker line.
+class ReadingNotes {
+public:
+    virtual ~ReadingNotes() = default;
+
+    // A line that holds at least one marker, before anything of it is read.
+    virtual void Markers(const MarkerPlaces& places) = 0;
+
+    // A total as read: the text after its marker, trimmed, and the value
+    // it counts. Told before the value is added.
+    virtual void Total(LineKind kind, std::string_view text, Amount value) = 0;
+
+    // A date as read: the date text, the month and the year read from it,
+    // the state as the line found it, and whether the line closed the month
+    // being collected (a summary block). Told once both numbers are read.
+    virtual void Date(std::string_view dateText, std::int32_t month, std::int32_t year,
+                      const ReportState& before, bool closesMonth) = 0;
+};
+
 // Reads one source line: a date line inserts the date (and, when the month
 // or the year changes, the summary block of the month just closed) two
 // lines above the end of the report; a total line adds to the sums and
@@ -74,7 +108,10 @@ struct ReportTotals {
 template <class Report>
 class ReportRun {
 public:
-    ReportRun(Report& report, const NumberFormat& format, MonthSink onMonth = {});
+    // `notes`, when given, hears what the reading of every line took; it
+    // must outlive the run.
+    ReportRun(Report& report, const NumberFormat& format, MonthSink onMonth = {},
+              ReadingNotes* notes = nullptr);
 
     // ProcessReportLine: throws its errors, and the run then stops there.
     void Read(std::string_view line);
@@ -89,6 +126,7 @@ private:
     Report& report_;
     NumberFormat format_;
     MonthSink onMonth_;
+    ReadingNotes* notes_;
 };
 
 extern template class ReportRun<TextLines>;
@@ -106,7 +144,7 @@ using ReportProgress = std::function<void(std::size_t position, std::size_t coun
 
 // The full run over the lines of a source: the report's lines replace what
 // `report` held. On an error it stops at that line, keeps what it wrote, and
-// throws LineError with the index of the source line.
+// throws the error with the source line (counted from 1) added.
 ReportResult RunFullReport(const TextLines& source, TextLines& report, const NumberFormat& format,
                            const ReportProgress& progress = {});
 

@@ -50,7 +50,7 @@ void ReportViewWriter::Finish() {
 }
 
 ReportStream::Origin ReportViewWriter::OriginOf(std::size_t briefLine) const {
-    return briefLine < keptOrigins_.size() ? keptOrigins_[briefLine] : 0;
+    return briefLine >= 1 && briefLine <= keptOrigins_.size() ? keptOrigins_[briefLine - 1] : 0;
 }
 
 }  // namespace kkm

@@ -17,7 +17,7 @@ namespace kkm {
 enum class ReportView { Full, Brief, Names, Columns };
 
 // Takes a full report to the view, one step at a time. A naming error ends
-// it as LineError, with the index of the brief's line that raised it.
+// it, with the line of the brief that raised it (counted from 1) added.
 void ToView(ReportView view, TextLines& report);
 
 // A view built from the final lines of a full report as a ReportStream hands
@@ -42,6 +42,7 @@ public:
     // error; OriginOf tells where the line it names came from.
     void Finish();
 
+    // The origin of the brief's line, counted from 1 as an error gives it.
     ReportStream::Origin OriginOf(std::size_t briefLine) const;
 
 private:

@@ -80,8 +80,9 @@ void NameMonths(const TextLines& report, TextLines& summary) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         try {
             NameMonthLine(lines[i], summary);
-        } catch (const KkmError& error) {
-            throw LineError(error.Message(), i);
+        } catch (KkmError& error) {
+            error.AtLine(i + 1);
+            throw;
         }
     }
 }

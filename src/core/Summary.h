@@ -20,7 +20,7 @@ std::string_view MonthName(std::int32_t month) noexcept;
 void NameMonthLine(std::string_view line, TextLines& summary);
 
 // Clears the summary, then names every report line in order. An error ends
-// the pass, as LineError with the index of the report line; the lines named
+// the pass, with the report line (counted from 1) added; the lines named
 // before it stay.
 void NameMonths(const TextLines& report, TextLines& summary);
 

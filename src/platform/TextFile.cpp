@@ -5,6 +5,7 @@
 
 #include "Cp1251Codec.h"
 #include "Error.h"
+#include "SourceText.h"
 
 namespace kkm {
 namespace {
@@ -70,6 +71,16 @@ std::string ReadWholeFile(const QString& path) {
     return ReadToEnd(file);
 }
 
-TextLines LoadTextFile(const QString& path) { return TextLines::FromText(ReadWholeFile(path)); }
+TextLines LoadTextFile(const QString& path) {
+    // An error of opening or reading names the file in its message; one of
+    // the text's encoding gets the file as its place.
+    std::string bytes = ReadWholeFile(path);
+    try {
+        return TextLines::FromText(DecodeSourceText(std::move(bytes)));
+    } catch (KkmError& error) {
+        error.InFile(path.toStdString());
+        throw;
+    }
+}
 
 }  // namespace kkm

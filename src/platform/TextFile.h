@@ -20,7 +20,9 @@ std::string FileErrorMessage(std::string_view action, const QString& path, const
 // "Failed to Load Stream" when the read fails. The file is never written.
 std::string ReadWholeFile(const QString& path);
 
-// The file's lines: Windows-1251 text in which CR LF, LF and CR end a line.
+// The file's lines, as Windows-1251 text in which CR LF, LF and CR end a
+// line: a file in UTF-8 or UTF-16 is converted first (SourceText.h). Bytes
+// that its encoding cannot read throw KkmError with the file and the line.
 TextLines LoadTextFile(const QString& path);
 
 }  // namespace kkm

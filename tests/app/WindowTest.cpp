@@ -23,6 +23,7 @@
 #include "Locale.h"
 #include "NumberText.h"
 #include "TestText.h"
+#include "Utf16Text.h"
 #include "TextArea.h"
 #include "Unit1.h"
 
@@ -311,6 +312,52 @@ TEST_F(WindowTest, AFullRunGoesThroughToTwoColumns) {
     EXPECT_EQ(Lines("RichEdit4"), rows);
     EXPECT_EQ(Lines("RichEdit5"), rows);
     EXPECT_TRUE(dialogs_->errors.empty());
+}
+
+// A report saved again in UTF-8 or UTF-16 shows and sums exactly as the
+// register's Windows-1251 file: every area after every button.
+TEST_F(WindowTest, AReportInUtf8OrUtf16ReadsAsItsWindows1251Original) {
+    const QString original = kWorkedExample;
+    QFile file(original);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = kkm::FromCp1251(file.readAll().toStdString());
+    const std::pair<const char*, QByteArray> copies[] = {
+        {"utf-8", text.toUtf8()},
+        {"utf-8 with mark", QByteArray("\xEF\xBB\xBF") + text.toUtf8()},
+        {"utf-16le", kkm::test::Utf16WithMark(text, true)},
+        {"utf-16be", kkm::test::Utf16WithMark(text, false)},
+    };
+    // Every area after each button, and the totals.
+    const auto views = [this](const QString& path) {
+        Open(path);
+        std::vector<QStringList> seen{Lines("RichEdit2")};
+        Click("Button3");
+        seen.push_back(Lines("RichEdit3"));
+        seen.push_back({Get<QLineEdit>("Edit2")->text(), Get<QLineEdit>("Edit3")->text()});
+        Click("Button1");
+        seen.push_back(Lines("RichEdit3"));
+        Click("Button4");
+        seen.push_back(Lines("RichEdit4"));
+        Click("Button5");
+        seen.push_back(Lines("RichEdit4"));
+        return seen;
+    };
+    const std::vector<QStringList> expected = views(original);
+    ASSERT_TRUE(expected[0].join(u' ').contains(QStringLiteral("Итог продаж:")));
+    for (const auto& [name, bytes] : copies) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(views(WriteFile(QString::fromLatin1(name) + ".txt", bytes)), expected);
+    }
+    EXPECT_TRUE(dialogs_->errors.empty());
+
+    // A file that began as UTF-8 and holds other bytes later is refused at
+    // that line, and the source stays as it was.
+    const QString broken = WriteFile("broken.txt", QByteArray("Дата: 01.02.2008\r\nline 2\r\nline \xC0 3\r\n"));
+    Open(broken);
+    ASSERT_EQ(dialogs_->errors.size(), 1u);
+    EXPECT_EQ(dialogs_->errors[0].text,
+              broken + QStringLiteral(":3: Bytes that are not UTF-8 text in a source read as UTF-8."));
+    EXPECT_EQ(Lines("RichEdit2"), expected[0]);
 }
 
 TEST_F(WindowTest, ASecondRunGivesTheSameReport) {

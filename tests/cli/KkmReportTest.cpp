@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "Cp1251Codec.h"
+#include "ReportCheck.h"
 #include "TestText.h"
+#include "Utf16Text.h"
 
 namespace {
 
@@ -35,8 +37,9 @@ struct Result {
 
 Result KkmReport(const QStringList& arguments, const QString& locale = PlainLocale,
                  const QString& stdoutFile = QString(), const QByteArray& input = QByteArray(),
-                 const QString& program = Binary) {
+                 const QString& program = Binary, const QString& directory = QString()) {
     QProcess process;
+    if (!directory.isEmpty()) process.setWorkingDirectory(directory);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("LC_ALL"), locale);
     process.setProcessEnvironment(environment);
@@ -291,6 +294,10 @@ TEST_F(KkmReportTest, ErrorsGiveOneLineOnStderrAndNothingOnStdout) {
     }
 }
 
+std::string MarkRefused(const std::string& mark) {
+    return "--decimal-mark takes one punctuation character of Windows-1251 (such as . or ,), not '" + mark + "'.";
+}
+
 TEST_F(KkmReportTest, UsageErrorsExitWith2AndAHint) {
     // Nothing here may reach the file: a usage error is found first.
     const QString file = dir_.filePath(QStringLiteral("not-there.txt"));
@@ -311,11 +318,23 @@ TEST_F(KkmReportTest, UsageErrorsExitWith2AndAHint) {
          "--totals and --view exclude each other."},
         {{QStringLiteral("--encoding"), QStringLiteral("koi8-r"), file},
          "Unknown encoding 'koi8-r': use utf-8 or cp1251."},
-        {{QStringLiteral("--decimal-mark"), QStringLiteral(",."), file},
-         "--decimal-mark takes one Windows-1251 character, not ',.'."},
-        {{QStringLiteral("--decimal-mark="), file}, "--decimal-mark takes one Windows-1251 character, not ''."},
-        {{QStringLiteral("--decimal-mark"), QStringLiteral("٫"), file},
-         "--decimal-mark takes one Windows-1251 character, not '٫'."},
+        {{QStringLiteral("--input-encoding"), QStringLiteral("latin1"), file},
+         "Unknown input encoding 'latin1': use auto, cp1251 or utf-8."},
+        // A decimal mark is one punctuation character of Windows-1251: no
+        // digit, letter, blank or control character, nothing Windows-1251
+        // lacks, not two.
+        {{QStringLiteral("--decimal-mark"), QStringLiteral(",."), file}, MarkRefused(",.")},
+        {{QStringLiteral("--decimal-mark="), file}, MarkRefused("")},
+        {{QStringLiteral("--decimal-mark"), QStringLiteral("٫"), file}, MarkRefused("٫")},
+        {{QStringLiteral("--decimal-mark"), QStringLiteral("5"), file}, MarkRefused("5")},
+        {{QStringLiteral("--decimal-mark"), QStringLiteral("x"), file}, MarkRefused("x")},
+        {{QStringLiteral("--decimal-mark"), QStringLiteral("д"), file}, MarkRefused("д")},
+        {{QStringLiteral("--decimal-mark"), QStringLiteral(" "), file}, MarkRefused(" ")},
+        {{QStringLiteral("--decimal-mark"), QStringLiteral("\t"), file}, MarkRefused("\t")},
+        {{QStringLiteral("check")}, "No report file given (use - for standard input)."},
+        {{QStringLiteral("check"), QStringLiteral("--view"), QStringLiteral("brief"), file},
+         "--view is not an option of check."},
+        {{QStringLiteral("check"), QStringLiteral("--totals"), file}, "--totals is not an option of check."},
         {{QStringLiteral("--months"), file}, "--months belongs to the periods command."},
         {{QStringLiteral("--date-format"), QStringLiteral("dd.MM.yyyy"), file},
          "--date-format belongs to the periods command."},
@@ -329,6 +348,8 @@ TEST_F(KkmReportTest, UsageErrorsExitWith2AndAHint) {
         {{periods, QStringLiteral("--decimal-mark"), QStringLiteral(","), start, end},
          "--decimal-mark is not an option of periods."},
         {{periods, QStringLiteral("--totals"), start, end}, "--totals is not an option of periods."},
+        {{periods, QStringLiteral("--input-encoding"), QStringLiteral("utf-8"), start, end},
+         "--input-encoding is not an option of periods."},
     };
     for (const Case& c : cases) {
         const Result result = KkmReport(c.arguments);
@@ -506,6 +527,141 @@ TEST(Output, AFailedWriteIsAnError) {
     EXPECT_EQ(result.Err, "kkm-report: Cannot write the output: No space left on device.\n");
 }
 #endif
+
+// ---- Encodings of the source -------------------------------------------
+
+// The sample saved again by an editor in UTF-8 (with and without a mark) or
+// UTF-16 (either byte order): every output is byte for byte that of the
+// register's Windows-1251 file, from a file and through a pipe.
+TEST_F(KkmReportTest, AReportInUtf8OrUtf16GivesTheOutputsOfItsWindows1251Original) {
+    const QString text = kkm::FromCp1251(ReadBytes(Sample));
+    const std::pair<const char*, QByteArray> copies[] = {
+        {"utf-8", text.toUtf8()},
+        {"utf-8 with mark", QByteArray("\xEF\xBB\xBF") + text.toUtf8()},
+        {"utf-16le", kkm::test::Utf16WithMark(text, true)},
+        {"utf-16be", kkm::test::Utf16WithMark(text, false)},
+    };
+    const QStringList mark{QStringLiteral("--decimal-mark"), QStringLiteral(",")};
+    const QStringList outputs[] = {{}, {QStringLiteral("--view"), QStringLiteral("columns")},
+                                   {QStringLiteral("--view"), QStringLiteral("json")}, {QStringLiteral("--totals")}};
+    for (const auto& [name, bytes] : copies) {
+        const QString path = dir_.filePath(QString::fromLatin1(name) + ".txt");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        for (const QStringList& output : outputs) {
+            const std::string what = std::string(name) + " " + Describe(output).toStdString();
+            const Result original = KkmReport(mark + output + QStringList{Sample});
+            ASSERT_EQ(original.ExitCode, 0) << what;
+            EXPECT_EQ(KkmReport(mark + output + QStringList{path}).Out, original.Out) << what;
+            EXPECT_EQ(KkmReport(mark + output + QStringList{QStringLiteral("-")}, PlainLocale, {}, bytes).Out,
+                      original.Out)
+                << what << " (standard input)";
+        }
+        const Result check = KkmReport({QStringLiteral("check"), path});
+        EXPECT_EQ(check.ExitCode, 0) << name << check.Out;
+        EXPECT_EQ(check.Out, "") << name;
+    }
+
+    // Read as Windows-1251 on request, the UTF-8 copy holds no marker.
+    const QString utf8 = dir_.filePath(QStringLiteral("utf-8.txt"));
+    const Result asCp1251 = KkmReport({QStringLiteral("--totals"), QStringLiteral("--input-encoding"),
+                                       QStringLiteral("windows-1251"), utf8});
+    EXPECT_EQ(asCp1251.Out, "0.00\n0.00\n");
+    EXPECT_EQ(KkmReport({QStringLiteral("check"), QStringLiteral("--input-encoding"), QStringLiteral("cp1251"), utf8})
+                  .Out,
+              utf8.toStdString() + ": " + kkm::ReportCheck::NoRecordMessage() + "\n");
+
+    // A source that began as UTF-8 and holds other bytes later stops there.
+    const QString broken = Source(QStringLiteral("unused.txt"), "");
+    QFile brokenFile(broken);
+    ASSERT_TRUE(brokenFile.open(QIODevice::WriteOnly));
+    brokenFile.write(QByteArray("Итог продаж: 1\nИтог возвратов продаж: \xC0\n"));
+    brokenFile.close();
+    const Result stopped = KkmReport({QStringLiteral("--input-encoding"), QStringLiteral("UTF8"), broken});
+    EXPECT_EQ(stopped.ExitCode, 1);
+    EXPECT_EQ(stopped.Out, "");
+    EXPECT_EQ(stopped.Err,
+              "kkm-report: " + broken.toStdString() + ":2: Bytes that are not UTF-8 text in a source read as UTF-8.\n");
+}
+
+// ---- check --------------------------------------------------------------
+
+TEST_F(KkmReportTest, CheckNamesTheOddLinesOfTheExampleAndNothingOfTheSample) {
+    // Run in the examples folder: a file is named as it was given.
+    const Result odd = KkmReport({QStringLiteral("check"), QStringLiteral("odd-report.txt")}, PlainLocale, {}, {},
+                                 Binary, Examples);
+    EXPECT_EQ(odd.ExitCode, 1);
+    EXPECT_EQ(odd.Out, ReadBytes(Examples + QStringLiteral("/expected/check.txt")));
+    EXPECT_EQ(odd.Err, "");
+    // The findings do not depend on the decimal mark, and come in the
+    // output encoding.
+    const Result oddCp1251 = KkmReport({QStringLiteral("check"), QStringLiteral("--decimal-mark"), QStringLiteral(","),
+                                        QStringLiteral("--encoding"), QStringLiteral("CP1251"),
+                                        QStringLiteral("odd-report.txt")},
+                                       RussianLocale, {}, {}, Binary, Examples);
+    EXPECT_EQ(oddCp1251.Out, Cp1251(odd.Out));
+
+    for (const QString& clean : {Sample, WorkedExample}) {
+        const Result result = KkmReport({QStringLiteral("check"), clean});
+        EXPECT_EQ(result.ExitCode, 0) << clean.toStdString();
+        EXPECT_EQ(result.Out, "") << clean.toStdString();
+        EXPECT_EQ(result.Err, "") << clean.toStdString();
+    }
+    // Read as one report, the worked example's January follows the
+    // sample's February.
+    const Result both = KkmReport({QStringLiteral("check"), Sample, WorkedExample});
+    EXPECT_EQ(both.ExitCode, 1);
+    EXPECT_EQ(both.Out.substr(0, both.Out.find('\n')),
+              WorkedExample.toStdString() +
+                  ":3: month 01.2008 again after 02.2008: it is summed apart from its earlier records, with a summary "
+                  "of its own.");
+}
+
+TEST_F(KkmReportTest, CheckReadsTheFilesAsOneReportAndStopsWhereTheReportStops) {
+    const QString first = Source(QStringLiteral("first.txt"), "Итог продаж: 1\nИтог возвратов продаж: 0\nДата: 01.02.2008\n");
+    const QString empty = Source(QStringLiteral("empty.txt"), "nothing here\n");
+    // The month goes back across the files; then a date the report stops at.
+    const QString second = Source(QStringLiteral("second.txt"),
+                                  "Итог продаж: 1\nИтог возвратов продаж: 0\nДата: 01.01.2008\n"
+                                  "Итог продаж: 1\nИтог возвратов продаж: 0\nДата: 1.02.2008\nИтог продаж: -1\n");
+    const Result result = KkmReport({QStringLiteral("check"), first, QStringLiteral("-"), second}, PlainLocale, {},
+                                    QByteArray(Cp1251("Итог продаж: -2\nИтог возвратов продаж: 0\nДата: 01.02.2008\n").c_str()));
+    EXPECT_EQ(result.ExitCode, 1);
+    EXPECT_EQ(result.Out, Lines({
+                              "(standard input):1: sales total \"-2\" is read as 2.00: the minus sign is dropped.",
+                              second.toStdString() + ":3: month 01.2008 after 02.2008: the months go back.",
+                              second.toStdString() +
+                                  ":6: the report stops here: '2.' is not a valid integer value.",
+                          }));
+    EXPECT_EQ(result.Err, "");
+    const Result alone = KkmReport({QStringLiteral("check"), empty});
+    EXPECT_EQ(alone.ExitCode, 1);
+    EXPECT_EQ(alone.Out, empty.toStdString() + ": " + kkm::ReportCheck::NoRecordMessage() + "\n");
+
+    // A file that cannot be opened is an error, named as it was given.
+    const Result missing = KkmReport({QStringLiteral("check"), QStringLiteral("missing.txt")}, PlainLocale, {}, {},
+                                     Binary, dir_.path());
+    EXPECT_EQ(missing.ExitCode, 1);
+    EXPECT_EQ(missing.Out, "");
+    EXPECT_EQ(missing.Err, "kkm-report: Cannot open file \"missing.txt\". No such file or directory.\n");
+}
+
+// Encoding names in their usual spellings and any letter case.
+TEST(Options, EncodingNamesTakeTheirUsualSpellings) {
+    const QByteArray ascii = "Sales and returns: none\n";
+    for (const char* name : {"utf-8", "UTF-8", "utf8", "Utf8", "cp1251", "CP1251", "windows-1251", "Windows-1251"}) {
+        const Result result = KkmReport({QStringLiteral("--totals"), QStringLiteral("--encoding"), QLatin1String(name),
+                                         QStringLiteral("--input-encoding"), QLatin1String(name), QStringLiteral("-")},
+                                        PlainLocale, {}, ascii);
+        EXPECT_EQ(result.ExitCode, 0) << name << result.Err;
+        EXPECT_EQ(result.Out, "0.00\n0.00\n") << name;
+    }
+    const Result semicolon = KkmReport({QStringLiteral("--totals"), QStringLiteral("--decimal-mark"),
+                                        QStringLiteral(";"), Sample});
+    EXPECT_EQ(semicolon.ExitCode, 0) << semicolon.Err;
+}
 
 // ---- What every system must keep ------------------------------------------
 

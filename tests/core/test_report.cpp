@@ -462,8 +462,8 @@ TEST_F(ReportTest, FullRunStopsAtTheFailingLineAndKeepsWhatItWrote) {
     try {
         RunFullReport(source, report, format, [&](std::size_t i, std::size_t) { lastProgress = i; });
         ADD_FAILURE() << "no error";
-    } catch (const LineError& error) {
-        EXPECT_EQ(error.Line(), 5u);
+    } catch (const KkmError& error) {
+        EXPECT_EQ(error.Line(), 6u);  // counted from 1
         EXPECT_EQ(error.Message(), "'3.' is not a valid integer value");
     }
     EXPECT_EQ(lastProgress, 4u);

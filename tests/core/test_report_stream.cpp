@@ -46,7 +46,7 @@ RunResult ListRun(std::string_view text) {
         result.sales = run.Totals.Sales;
         result.returns = run.Totals.Returns;
         result.state = run.State;
-    } catch (const LineError& error) {
+    } catch (const KkmError& error) {
         result.errorLine = error.Line();
         result.errorMessage = error.Message();
     }
@@ -78,8 +78,9 @@ RunResult StreamRun(std::string_view text, std::size_t batchSize, std::size_t bl
     const auto read = [&](std::string_view line) {
         try {
             run.Read(line);
-        } catch (const KkmError& error) {
-            throw LineError(error.Message(), index);
+        } catch (KkmError& error) {
+            error.AtLine(index + 1);
+            throw;
         }
         ++index;
     };
@@ -93,7 +94,7 @@ RunResult StreamRun(std::string_view text, std::size_t batchSize, std::size_t bl
         result.sales = totals.Sales;
         result.returns = totals.Returns;
         EXPECT_EQ(static_cast<std::size_t>(stream.Count()), result.lines.size());
-    } catch (const LineError& error) {
+    } catch (const KkmError& error) {
         result.errorLine = error.Line();
         result.errorMessage = error.Message();
     }

@@ -97,10 +97,10 @@ TEST(ReportViewTest, NamingErrorTellsTheOriginOfItsLine) {
         try {
             RunInto(writer, source, 2);
             ADD_FAILURE() << "no error";
-        } catch (const LineError& error) {
+        } catch (const KkmError& error) {
             // "Мешок 5      / продаж: 4739,75": characters 7 and 8 are "5 ".
             EXPECT_EQ(error.Message(), "'5 ' is not a valid integer value");
-            EXPECT_EQ(error.Line(), 2u);  // after the two January lines of the brief
+            EXPECT_EQ(error.Line(), 3u);  // after the two January lines of the brief
             EXPECT_EQ(writer.OriginOf(error.Line()), 11u);
         }
         EXPECT_TRUE(out.empty());

@@ -100,9 +100,9 @@ TEST(MonthNamingTest, PassReplacesTheSummaryAndStopsAtABadLine) {
     try {
         NameMonths(report, summary);
         ADD_FAILURE() << "no error";
-    } catch (const LineError& error) {
+    } catch (const KkmError& error) {
         EXPECT_EQ(error.Message(), "'==' is not a valid integer value");
-        EXPECT_EQ(error.Line(), 3u);
+        EXPECT_EQ(error.Line(), 4u);  // counted from 1
     }
     EXPECT_EQ(summary.Items(), (Strings{W<"Январь 2008 продажи:  2734.50">(),
                                         W<"Январь 2008 возврат продаж: 100.00">()}));

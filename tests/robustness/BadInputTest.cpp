@@ -72,13 +72,13 @@ TEST_P(LoaderTest, LoadsAndRunsOrSaysWhy) {
     std::size_t runErrorLine = 0;
     try {
         RunFullReport(source, report, NumberFormat{'.'});
-    } catch (const LineError& error) {
+    } catch (const KkmError& error) {
         runError = error.Message();
         runErrorLine = error.Line();
     }
     EXPECT_EQ(runError, expected.RunError);
     if (expected.RunError) {
-        EXPECT_EQ(runErrorLine, expected.RunErrorLine);
+        EXPECT_EQ(runErrorLine, expected.RunErrorLine + 1);  // the error counts from 1
         return;
     }
     if (expected.CheckReport) {

@@ -1,0 +1,125 @@
+// What the check finds: the report's own reading of each line, told to a
+// ReportCheck, against what a person reads in it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ReportCheck.h"
+#include "TestText.h"
+
+namespace kkm {
+namespace {
+
+using test::Cp1251Of;
+
+// The finding of every line of a source (UTF-8 here, read as Windows-1251),
+// as "LINE: MESSAGE" in Windows-1251; a line where the run stops as
+// "LINE: stops: MESSAGE", and a file without a record as "file: MESSAGE".
+std::vector<std::string> Findings(const std::vector<std::string>& utf8Lines) {
+    ReportCheck check;
+    ReportStream stream{ReportStream::Consumer{}};
+    ReportRun<ReportStream> run(stream, NumberFormat{','}, {}, &check);
+    check.BeginFile();
+    std::vector<std::string> findings;
+    for (std::size_t i = 0; i < utf8Lines.size(); ++i) {
+        check.BeginLine();
+        try {
+            run.Read(Cp1251Of(utf8Lines[i]));
+        } catch (const KkmError& error) {
+            findings.push_back(std::to_string(i + 1) + ": stops: " + error.Message());
+            break;
+        }
+        const std::string finding = check.EndLine();
+        if (!finding.empty()) findings.push_back(std::to_string(i + 1) + ": " + finding);
+    }
+    if (!check.FileHasRecord()) findings.push_back("file: " + ReportCheck::NoRecordMessage());
+    return findings;
+}
+
+// A clean record before the odd line, so that only that line is found.
+std::vector<std::string> AfterACleanRecord(std::vector<std::string> lines) {
+    std::vector<std::string> source{"Итог продаж: 10.00", "Итог возвратов продаж: 0.00", "Дата: 30.01.2008"};
+    source.insert(source.end(), lines.begin(), lines.end());
+    return source;
+}
+
+TEST(ReportCheck, EachOddLineIsFoundWithWhatTheReportDoesWithIt) {
+    struct Case {
+        std::vector<std::string> lines;  // after a clean January record
+        std::vector<std::string> findings;
+    };
+    const Case cases[] = {
+        // Totals that lose more than blanks.
+        {{"Итог продаж: -50.00"}, {"4: sales total \"-50.00\" is read as 50.00: the minus sign is dropped"}},
+        {{"Итог продаж: 2O0.00"}, {"4: sales total \"2O0.00\" is read as 20.00: \"O\" is dropped"}},
+        {{"Итог возвратов продаж: 12,450.50"},
+         {"4: returns total \"12,450.50\" is read as 12.45: only the first decimal mark counts, later ones are "
+          "dropped, the decimals beyond the third are cut"}},
+        {{"Итог продаж: 100.12345"},
+         {"4: sales total \"100.12345\" is read as 100.123: the decimals beyond the third are cut"}},
+        {{"Итог продаж:"}, {"4: sales total \"\" is read as 0.00: it holds no digit"}},
+        {{"Итог продаж: руб"}, {"4: sales total \"руб\" is read as 0.00: it holds no digit, \"руб\" are dropped"}},
+        // Blanks, a comma as the mark and zeros beyond the third decimal lose nothing.
+        {{"Итог продаж:  8 640,20 ", "Итог возвратов продаж: 1.50000"}, {}},
+        // Dates.
+        {{"Итог продаж: 1", "Итог возвратов продаж: 0", "Дата: 32.01.2008"},
+         {"6: date \"32.01.2008\" is no calendar date: taken as month 01.2008"}},
+        {{"Итог продаж: 1", "Итог возвратов продаж: 0", "Дата: 30.02.2008"},
+         {"6: date \"30.02.2008\" is no calendar date: taken as month 02.2008"}},
+        {{"Итог продаж: 1", "Итог возвратов продаж: 0", "Дата: 29.02.2008"}, {}},
+        {{"Итог продаж: 1", "Итог возвратов продаж: 0", "Дата: 02.13.2008"},
+         {"6: date \"02.13.2008\" is no calendar date: taken as month 13.2008, a month without a name"}},
+        {{"Итог продаж: 1", "Итог возвратов продаж: 0", "Дата: 02.00.2008"},
+         {"6: date \"02.00.2008\" is no calendar date: taken as month 00.2008, which leaves the month open: its "
+          "totals go into the month of the next date"}},
+        {{"Итог продаж: 1", "Итог возвратов продаж: 0", "Дата: 31.01.08"},
+         {"6: the year \"08\" has fewer than four digits: read as the year 8; month 01.8 after 01.2008: the months "
+          "go back"}},
+        // Text before a marker, two markers on one line.
+        {{" Итог продаж: 5"},
+         {"4: text before \"Итог продаж:\": the reading is shifted by 1 character; sales total \": 5\" is read "
+          "as 5.00: \":\" is dropped"}},
+        {{"Итог продаж: 5 Итог возвратов продаж: 1"},
+         {"4: \"Итог продаж:\" and \"Итог возвратов продаж:\" on one line: each is read from what the one before "
+          "left; sales total \"5 Итог возвратов продаж: 1\" is read as 51.00: \"Итогвзрапдж:\" are dropped; returns "
+          "total \"ж: 1\" is read as 1.00: \"ж:\" are dropped"}},
+        // Records out of order, at their date lines.
+        {{"Итог продаж: 1", "Дата: 31.01.2008"},
+         {"5: record out of order: 1 sales total and no returns totals since the date before, not one of each: the "
+          "date is put above the last two running lines of the report"}},
+        {{"Дата: 31.01.2008"},
+         {"4: record out of order: no sales totals and no returns totals since the date before, not one of each: "
+          "the date is put above the last two running lines of the report"}},
+        // Months that go back or come again.
+        {{"Итог продаж: 1", "Итог возвратов продаж: 0", "Дата: 01.12.2007"},
+         {"6: month 12.2007 after 01.2008: the months go back"}},
+        {{"Итог продаж: 1", "Итог возвратов продаж: 0", "Дата: 01.02.2008", "Итог продаж: 1",
+          "Итог возвратов продаж: 0", "Дата: 01.01.2008"},
+         {"9: month 01.2008 again after 02.2008: it is summed apart from its earlier records, with a summary of its "
+          "own"}},
+        // The next year's January after December is no step back; the same
+        // month of the next year is a month of its own.
+        {{"Итог продаж: 1", "Итог возвратов продаж: 0", "Дата: 01.12.2008", "Итог продаж: 1",
+          "Итог возвратов продаж: 0", "Дата: 01.01.2009", "Итог продаж: 1", "Итог возвратов продаж: 0",
+          "Дата: 01.01.2010"},
+         {}},
+        // The report stops: the check says so at that line and reads no further.
+        {{"Итог продаж: 1", "Итог возвратов продаж: 0", "Дата: 1.02.2008", "Итог продаж: -1"},
+         {"6: stops: '2.' is not a valid integer value"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> expected;
+        for (const std::string& finding : c.findings) expected.push_back(Cp1251Of(finding));
+        EXPECT_EQ(Findings(AfterACleanRecord(c.lines)), expected) << Cp1251Of(c.lines.front());
+    }
+}
+
+TEST(ReportCheck, AFileWithoutARecordIsFoundAsAWhole) {
+    EXPECT_EQ(Findings({"hello", "", "Отчет"}), std::vector<std::string>{"file: " + ReportCheck::NoRecordMessage()});
+    EXPECT_EQ(Findings({}), std::vector<std::string>{"file: " + ReportCheck::NoRecordMessage()});
+    EXPECT_TRUE(Findings({"Итог продаж: 1"}).empty());
+}
+
+}  // namespace
+}  // namespace kkm
