@@ -20,6 +20,7 @@
 #include "ReportStream.h"
 #include "ReportView.h"
 #include "SourceText.h"
+#include "StandardStreams.h"
 
 namespace kkm::cli {
 namespace {
@@ -197,18 +198,9 @@ std::string EncodeLines(const std::vector<std::string>& lines, OutputEncoding en
     return Encode(text, encoding);
 }
 
-Outcome RunProgram(const std::vector<std::string>& arguments) {
-    QStringList texts;
-    for (const std::string& argument : arguments) texts << ArgumentFromBytes(argument);
-    Command command;
-    try {
-        command = ParseCommandLine(texts);
-    } catch (const UsageError& e) {
-        return {ExitUsage, {},
-                ErrorLine(Encode(e.Message(), e.Encoding())) + Encode(UsageText(), e.Encoding()) +
-                    "Try 'kkm-report --help' for more information.\n"};
-    }
+namespace {
 
+Outcome RunCommand(const Command& command) {
     const OutputEncoding encoding = command.Encoding;
     const auto message = [encoding](const std::string& cp1251) { return Encode(WithFullStop(cp1251), encoding); };
     try {
@@ -236,6 +228,46 @@ Outcome RunProgram(const std::vector<std::string>& arguments) {
     return Failure("internal error: unknown command");
 }
 
+}  // namespace
+
+Outcome RunProgram(const std::vector<std::string>& arguments) {
+    QStringList texts;
+    for (const std::string& argument : arguments) texts << ArgumentFromBytes(argument);
+    Command command;
+    try {
+        command = ParseCommandLine(texts);
+    } catch (const UsageError& e) {
+        return {ExitUsage, {},
+                ErrorLine(Encode(e.Message(), e.Encoding())) + Encode(UsageText(), e.Encoding()) +
+                    "Try 'kkm-report --help' for more information.\n",
+                e.Encoding()};
+    }
+
+    Outcome outcome = RunCommand(command);
+    outcome.Encoding = command.Encoding;
+    return outcome;
+}
+
+namespace {
+
+// A console (Windows' cmd.exe, PowerShell) shows text, not bytes: there the
+// output goes through the console's own Unicode interface, so that Cyrillic
+// reads right whatever the console's code page. False, with nothing
+// written, when the stream is no console; `failed` tells a write that broke.
+bool WrittenToConsole(std::FILE* stream, const Output& pieces, OutputEncoding encoding, bool& failed) {
+    if (!IsConsole(stream)) return false;
+    for (const std::string& piece : pieces) {
+        const QString text = encoding == OutputEncoding::Utf8 ? QString::fromStdString(piece) : FromCp1251(piece);
+        if (WriteToConsole(stream, text) != ConsoleWrite::Written) {
+            failed = true;
+            break;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 int WriteOutcome(const Outcome& outcome, std::FILE* out, std::FILE* err) {
     // The output goes out through a small buffer that stays in the cache:
     // the system takes the bytes from it several times faster than from a
@@ -244,12 +276,17 @@ int WriteOutcome(const Outcome& outcome, std::FILE* out, std::FILE* err) {
     constexpr std::size_t Slice = 64 * 1024;
     std::vector<char> slice(Slice);
     errno = 0;
+    bool failed = false;
     bool written = true;
-    for (const std::string& piece : outcome.Out) {
-        for (std::size_t at = 0; written && at < piece.size(); at += Slice) {
-            const std::size_t n = std::min(Slice, piece.size() - at);
-            std::memcpy(slice.data(), piece.data() + at, n);
-            written = std::fwrite(slice.data(), 1, n, out) == n;
+    if (WrittenToConsole(out, outcome.Out, outcome.Encoding, failed)) {
+        written = !failed;
+    } else {
+        for (const std::string& piece : outcome.Out) {
+            for (std::size_t at = 0; written && at < piece.size(); at += Slice) {
+                const std::size_t n = std::min(Slice, piece.size() - at);
+                std::memcpy(slice.data(), piece.data() + at, n);
+                written = std::fwrite(slice.data(), 1, n, out) == n;
+            }
         }
     }
     if (!written || std::fflush(out) != 0) {
@@ -258,7 +295,7 @@ int WriteOutcome(const Outcome& outcome, std::FILE* out, std::FILE* err) {
         std::fputs(ErrorLine("Cannot write the output: " + why + '.').c_str(), err);
         return ExitFailure;
     }
-    if (!outcome.Err.empty()) {
+    if (!outcome.Err.empty() && !WrittenToConsole(err, {outcome.Err}, outcome.Encoding, failed)) {
         std::fwrite(outcome.Err.data(), 1, outcome.Err.size(), err);
         std::fflush(err);
     }

@@ -29,7 +29,8 @@ using Output = std::vector<std::string>;
 struct Outcome {
     int ExitCode = ExitSuccess;
     Output Out;  // already in the output encoding
-    std::string Err;
+    std::string Err;  // the same
+    OutputEncoding Encoding = OutputEncoding::Utf8;
 };
 
 // What the report of the sources prints, in the output encoding, each line

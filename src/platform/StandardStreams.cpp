@@ -16,10 +16,22 @@ void UseBinaryStandardStreams() {
     for (std::FILE* stream : {stdin, stdout, stderr}) _setmode(_fileno(stream), _O_BINARY);
 }
 
-ConsoleWrite WriteToConsole(std::FILE* stream, QStringView text) {
+namespace {
+
+HANDLE ConsoleOf(std::FILE* stream) {
     const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
     DWORD mode = 0;
-    if (handle == INVALID_HANDLE_VALUE || !GetConsoleMode(handle, &mode)) return ConsoleWrite::NotAConsole;
+    if (handle == INVALID_HANDLE_VALUE || !GetConsoleMode(handle, &mode)) return nullptr;
+    return handle;
+}
+
+}  // namespace
+
+bool IsConsole(std::FILE* stream) { return ConsoleOf(stream) != nullptr; }
+
+ConsoleWrite WriteToConsole(std::FILE* stream, QStringView text) {
+    const HANDLE handle = ConsoleOf(stream);
+    if (handle == nullptr) return ConsoleWrite::NotAConsole;
     std::fflush(stream);
     // The console takes a limited amount at a time; a piece never ends
     // between the two halves of a surrogate pair.
@@ -41,6 +53,8 @@ std::FILE* OpenForReading(const std::filesystem::path& path) { return _wfopen(pa
 #else
 
 void UseBinaryStandardStreams() {}
+
+bool IsConsole(std::FILE*) { return false; }
 
 ConsoleWrite WriteToConsole(std::FILE*, QStringView) { return ConsoleWrite::NotAConsole; }
 

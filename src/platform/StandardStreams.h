@@ -12,6 +12,11 @@ namespace kkm {
 // written ends in "\n" alone, as everywhere else. Elsewhere they already do.
 void UseBinaryStandardStreams();
 
+// Whether the stream is an interactive console that takes text through its
+// own Unicode interface (Windows' console); false for pipes and files, and
+// on every system whose terminals take bytes.
+bool IsConsole(std::FILE* stream);
+
 enum class ConsoleWrite { NotAConsole, Written, Failed };
 
 // Writes the text to a stream that is an interactive console through the

@@ -695,4 +695,25 @@ TEST(StandardInput, CrLfReportsGiveTheSameBytes) {
     }
 }
 
+
+#ifdef _WIN32
+// cmd.exe and PowerShell pass "shift-*.txt" on as it stands: the program
+// expands it, letter case aside; a pattern that matches nothing is a file
+// that cannot be opened.
+TEST_F(KkmReportTest, ExpandsFileNamePatternsOnWindows) {
+    Source(QStringLiteral("shift-1.TXT"), "Итог продаж: 1\nИтог возвратов продаж: 0\n");
+    Source(QStringLiteral("shift-2.txt"), "Итог продаж: 2\nИтог возвратов продаж: 1\n");
+    Source(QStringLiteral("other.txt"), "Итог продаж: 40\n");
+    const Result shifts = KkmReport({QStringLiteral("--totals"), dir_.filePath(QStringLiteral("shift-*.txt"))});
+    EXPECT_EQ(shifts.ExitCode, 0) << shifts.Err;
+    EXPECT_EQ(shifts.Out, "3.00\n1.00\n");
+    EXPECT_EQ(KkmReport({QStringLiteral("--totals"), dir_.filePath(QStringLiteral("*"))}).Out, "43.00\n1.00\n");
+
+    const QString none = dir_.filePath(QStringLiteral("none-?.txt"));
+    const Result missing = KkmReport({QStringLiteral("--totals"), none});
+    EXPECT_EQ(missing.ExitCode, 1);
+    EXPECT_NE(missing.Err.find("\"" + none.toStdString() + "\""), std::string::npos) << missing.Err;
+}
+#endif
+
 }  // namespace
