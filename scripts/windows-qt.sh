@@ -19,7 +19,28 @@ host_version=$(dpkg-query -W -f='${Version}' qt6-base-dev 2>/dev/null || true)
 [[ -n "$host_version" ]] || { log "qt6-base-dev is not installed (run scripts/setup.sh windows)"; exit 1; }
 upstream=${host_version%%+*}                  # 6.4.2+dfsg-10 -> 6.4.2
 prefix=$cache/qt-$upstream-mingw64-static
-if [[ -f $prefix/.complete ]]; then
+
+# What the tool does not use stays out (Test stays: the window tests drive
+# the window with it): besides the modules, the image format plugins, the
+# Direct2D platform plugin and the GL/Vulkan paths. tabletevent: Debian's
+# repacked source leaves out wintab.h. dynamicgl: Qt 6.4's Windows plugin
+# does not compile with it while OpenGL is off. directwrite: without
+# Direct2D, Qt 6.4 leaves the DirectWrite font database out of Gui that the
+# Windows plugin still calls; the plugin then takes the GDI one, which
+# serves the window's faces as well.
+features=(
+  -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_opengl=OFF
+  -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF
+  -DFEATURE_tabletevent=OFF -DFEATURE_dynamicgl=OFF -DFEATURE_vulkan=OFF
+  -DFEATURE_direct2d=OFF -DFEATURE_directwrite=OFF -DFEATURE_directwrite3=OFF
+  -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF
+  -DFEATURE_sql_sqlite=OFF -DFEATURE_system_zlib=OFF
+)
+# The prefix is reused while it was built from the same version with the
+# same settings; otherwise the kept build folder is configured again and
+# only what changed is rebuilt.
+stamp="$host_version ${features[*]}"
+if [[ -f $prefix/.complete && $(cat "$prefix/.complete") == "$stamp" ]]; then
   echo "$prefix"
   exit 0
 fi
@@ -70,11 +91,6 @@ build=$cache/build-qt-$upstream
 mkdir -p "$build"
 log "configuring qtbase $upstream for win32-g++ in $build"
 start=$(date +%s)
-# What the tool does not use stays out (Test stays: the window tests drive
-# the window with it): besides the modules, the image
-# format plugins, the Direct2D platform plugin and the GL/Vulkan paths.
-# tabletevent: Debian's repacked source leaves out wintab.h. dynamicgl:
-# Qt 6.4's Windows plugin does not compile with it while OpenGL is off.
 cmake -S "$src" -B "$build" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
   -DCMAKE_BUILD_TYPE=Release \
@@ -83,16 +99,10 @@ cmake -S "$src" -B "$build" -G Ninja \
   -DBUILD_SHARED_LIBS=OFF \
   -DQT_BUILD_TESTS=OFF -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_BENCHMARKS=OFF \
   -DQT_BUILD_TESTS_BY_DEFAULT=OFF -DQT_BUILD_EXAMPLES_BY_DEFAULT=OFF \
-  -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_opengl=OFF \
-  -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF \
-  -DFEATURE_tabletevent=OFF -DFEATURE_dynamicgl=OFF -DFEATURE_vulkan=OFF \
-  -DFEATURE_direct2d=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF \
-  -DFEATURE_sql_sqlite=OFF -DFEATURE_system_zlib=OFF \
-  >&2
+  "${features[@]}" >&2
 log "building qtbase ($jobs jobs)"
 cmake --build "$build" --parallel "$jobs" >&2
 cmake --install "$build" >&2
-touch "$prefix/.complete"
+echo "$stamp" > "$prefix/.complete"
 log "Qt for Windows built in $(( $(date +%s) - start )) s: $prefix"
-# rm -rf "$build"
 echo "$prefix"
