@@ -17,7 +17,7 @@ for extra in "$@"; do
     shots) packages+=(xvfb xauth imagemagick) ;;
     # Cross-building for Windows, the Qt source package built for it, and
     # Wine to run the result.
-    windows) packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 nsis googletest qt6-translations-l10n) ;;
+    windows) packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 nsis googletest qt6-translations-l10n fonts-dejavu-core locales) ;;
     *) echo "setup.sh: unknown group '$extra'" >&2; exit 2 ;;
   esac
 done

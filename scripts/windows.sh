@@ -14,6 +14,15 @@ action=${2:-build}
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 bash "$root/scripts/setup.sh" windows
+# Wine takes the Windows locale of each program from LC_ALL, which the tests
+# set to Russian and American ones: the C library must know them.
+if [[ $action == test ]] && ! locale -a 2>/dev/null | grep -qix 'ru_RU.utf8' ||
+   [[ $action == test ]] && ! locale -a 2>/dev/null | grep -qix 'en_US.utf8'; then
+  sudo=()
+  [[ $(id -u) -eq 0 ]] || sudo=(sudo)
+  "${sudo[@]}" sed -i -E 's/^# *((ru_RU|en_US)\.UTF-8 UTF-8)/\1/' /etc/locale.gen
+  "${sudo[@]}" locale-gen > /dev/null
+fi
 qt=$(bash "$root/scripts/windows-qt.sh")
 
 if [[ ! -f $build/build.ninja ]]; then
@@ -34,6 +43,9 @@ if [[ $action == test ]]; then
   export WINEPREFIX=${KKM_WINEPREFIX:-$cache/wine}
   bash "$root/scripts/wine.sh" cmd /c exit 0 > /dev/null 2>&1 || true
   /usr/lib/wine/wineserver64 -p 30 2> /dev/null || true
+  # Qt's offscreen platform on Windows reads its faces from one folder, as a
+  # Windows machine's window would from the system's: Debian's DejaVu faces.
+  export QT_QPA_FONTDIR=${QT_QPA_FONTDIR:-/usr/share/fonts/truetype/dejavu}
   cd "$build"
   QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs"
 fi

@@ -52,7 +52,10 @@ Source OpenFile(const QString& argument) {
 
     errno = 0;
     std::FILE* file = OpenForReading(path);
-    if (file == nullptr) ThrowFileError("open", shownPath, errno != 0 ? errno : ENOENT);
+    if (file == nullptr) {
+        const QString reason = OpenFailureReason(errno != 0 ? errno : ENOENT);
+        throw KkmError(FileErrorMessage("open", shownPath, reason));
+    }
     std::setvbuf(file, nullptr, _IONBF, 0);
     return Source{DisplayedArgument(argument), std::make_unique<FileBytes>(file, shownPath)};
 }

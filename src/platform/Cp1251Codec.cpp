@@ -9,8 +9,32 @@
 #include <stdexcept>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace kkm {
 namespace {
+
+// The 256 characters of Windows-1251, byte 0 to byte 255. Qt's codec comes
+// from ICU, which a Qt for Windows does not carry: there the system's own
+// code page 1251 gives them (0x98, which holds no letter, maps to U+0098 in
+// both).
+QString AllCharacters() {
+    char all[256];
+    for (int i = 0; i < 256; ++i) all[i] = static_cast<char>(i);
+#ifdef _WIN32
+    wchar_t decoded[256];
+    if (MultiByteToWideChar(1251, 0, all, 256, decoded, 256) != 256) {
+        throw std::runtime_error("the windows-1251 code page is not available");
+    }
+    return QString::fromWCharArray(decoded, 256);
+#else
+    QStringDecoder decoder("windows-1251");
+    if (!decoder.isValid()) throw std::runtime_error("the windows-1251 codec is not available");
+    return decoder.decode(QByteArrayView(all, 256));
+#endif
+}
 
 struct Cp1251Tables {
     std::array<char16_t, 256> toUnicode{};
@@ -22,11 +46,7 @@ struct Cp1251Tables {
     std::array<std::array<char, 4>, 256> utf8{};
 
     Cp1251Tables() : fromUnicode(0x10000, static_cast<unsigned char>('?')) {
-        QByteArray all(256, '\0');
-        for (int i = 0; i < 256; ++i) all[i] = static_cast<char>(i);
-        QStringDecoder decoder("windows-1251");
-        if (!decoder.isValid()) throw std::runtime_error("the windows-1251 codec is not available");
-        const QString decoded = decoder.decode(all);
+        const QString decoded = AllCharacters();
         if (decoded.size() != 256) throw std::runtime_error("the windows-1251 codec is not one byte per character");
         for (int i = 0; i < 256; ++i) {
             const char16_t u = decoded[i].unicode();

@@ -1,8 +1,9 @@
 // Windows-1251 <-> Unicode at the edges of the program.
 //
-// The mapping is taken once from Qt's "windows-1251" codec and kept in
-// tables, so a conversion is one table look-up per character. A character
-// that has no Windows-1251 byte becomes "?".
+// The mapping is taken once from Qt's "windows-1251" codec (Windows' own
+// code page 1251 on Windows) and kept in tables, so a conversion is one
+// table look-up per character. A character that has no Windows-1251 byte
+// becomes "?".
 #pragma once
 
 #include <QString>

@@ -1,5 +1,7 @@
 #include "StandardStreams.h"
 
+#include <cstring>
+
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
@@ -50,6 +52,11 @@ ConsoleWrite WriteToConsole(std::FILE* stream, QStringView text) {
 
 std::FILE* OpenForReading(const std::filesystem::path& path) { return _wfopen(path.c_str(), L"rb"); }
 
+QString OpenFailureReason(int error) {
+    const DWORD code = GetLastError();
+    return code != 0 ? qt_error_string(static_cast<int>(code)) : QString::fromLocal8Bit(std::strerror(error));
+}
+
 #else
 
 void UseBinaryStandardStreams() {}
@@ -59,6 +66,8 @@ bool IsConsole(std::FILE*) { return false; }
 ConsoleWrite WriteToConsole(std::FILE*, QStringView) { return ConsoleWrite::NotAConsole; }
 
 std::FILE* OpenForReading(const std::filesystem::path& path) { return std::fopen(path.c_str(), "rb"); }
+
+QString OpenFailureReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 #endif
 

@@ -1,6 +1,7 @@
 // The process's standard streams as a program of this platform uses them.
 #pragma once
 
+#include <QString>
 #include <QStringView>
 #include <cstdio>
 #include <filesystem>
@@ -30,5 +31,11 @@ ConsoleWrite WriteToConsole(std::FILE* stream, QStringView text);
 // characters on Windows, bytes elsewhere). nullptr with errno set when it
 // cannot be opened.
 std::FILE* OpenForReading(const std::filesystem::path& path);
+
+// Why the last OpenForReading failed, in the system's words: on Windows
+// Windows' own text (as Qt's file reading gives it, in the user's
+// language), elsewhere the C library's for `error`. Asked at once, before
+// anything else can fail.
+QString OpenFailureReason(int error);
 
 }  // namespace kkm

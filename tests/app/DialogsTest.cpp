@@ -107,7 +107,9 @@ TEST(Dialogs, TheOpenDialogListsTxtFilesInAnyLetterCase) {
 
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    for (const char* name : {"report.txt", "Report.Txt", "REPORT2.TXT", "notes.doc", "txt", "a.txt.bak"}) {
+    // No two names differ in letter case alone: Windows would take them for
+    // one file.
+    for (const char* name : {"report.txt", "Report1.Txt", "REPORT2.TXT", "notes.doc", "txt", "a.txt.bak"}) {
         QFile file(folder.filePath(QString::fromLatin1(name)));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
@@ -118,7 +120,7 @@ TEST(Dialogs, TheOpenDialogListsTxtFilesInAnyLetterCase) {
         return names;
     };
     EXPECT_EQ(listed(dialog.nameFilters().at(0)),
-              (QStringList{QStringLiteral("REPORT2.TXT"), QStringLiteral("Report.Txt"), QStringLiteral("report.txt")}));
+              (QStringList{QStringLiteral("REPORT2.TXT"), QStringLiteral("Report1.Txt"), QStringLiteral("report.txt")}));
     EXPECT_EQ(listed(dialog.nameFilters().at(1)).size(), 6);
 }
 

@@ -94,12 +94,13 @@ TEST(QtTranslations, QtsOwnTextsSpeakRussianUnderRuRu) {
 // A program without Qt's folder finds the translations built into it; a
 // folder without them is passed over, and none at all leaves Qt English.
 TEST(QtTranslations, TheNextFolderServesWhenTheFirstHasNone) {
-    const QString qtFolder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    // Qt's folder, or on Windows the copy built into the program.
+    QString russian = QDir(QLibraryInfo::path(QLibraryInfo::TranslationsPath)).filePath(QStringLiteral("qtbase_ru.qm"));
+    if (!QFile::exists(russian)) russian = QStringLiteral(":/qt-translations/qtbase_ru.qm");
     const QTemporaryDir empty;
     const QTemporaryDir copies;
     ASSERT_TRUE(empty.isValid() && copies.isValid());
-    ASSERT_TRUE(QFile::copy(QDir(qtFolder).filePath(QStringLiteral("qtbase_ru.qm")),
-                            QDir(copies.path()).filePath(QStringLiteral("qtbase_ru.qm"))));
+    ASSERT_TRUE(QFile::copy(russian, QDir(copies.path()).filePath(QStringLiteral("qtbase_ru.qm"))));
 
     {
         const Installed installed(InstallQtTranslations(QLocale(QLocale::Russian, QLocale::Russia),

@@ -38,7 +38,9 @@ TEST(ApplicationTitle, ComesFromTheProgramsFileName) {
     process.start(copy, {QStringLiteral("--gtest_filter=ApplicationTitle.PrintedByTheStartedCopy")});
     ASSERT_TRUE(process.waitForFinished(120000)) << process.errorString().toStdString();
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    EXPECT_TRUE(process.readAllStandardOutput().contains("title=Project1\n"));
+    // The copy's standard output is text: its lines may end in CR LF.
+    const QByteArray out = process.readAllStandardOutput().replace("\r\n", "\n");
+    EXPECT_TRUE(out.contains("title=Project1\n")) << out.toStdString();
 }
 
 }  // namespace

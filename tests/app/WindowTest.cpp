@@ -18,9 +18,11 @@
 #include <memory>
 
 #include "Cp1251Codec.h"
+#include "Error.h"
 #include "FakeDialogs.h"
 #include "Gauge.h"
 #include "Locale.h"
+#include "SystemText.h"
 #include "NumberText.h"
 #include "TestText.h"
 #include "Utf16Text.h"
@@ -239,7 +241,8 @@ TEST_F(WindowTest, AMissingFileShowsTheOpenErrorAndKeepsTheSource) {
     EXPECT_EQ(Get<QLineEdit>("Edit1")->text(), missing);
     ASSERT_EQ(dialogs_->errors.size(), 1u);
     EXPECT_EQ(dialogs_->errors[0].text,
-              QStringLiteral("Cannot open file \"%1\". No such file or directory.").arg(missing));
+              kkm::FromCp1251(kkm::WithFullStop(kkm::ToCp1251(
+                  QStringLiteral("Cannot open file \"%1\". %2").arg(missing, kkm::test::MissingFileReason())))));
     EXPECT_EQ(dialogs_->errors[0].caption, form_->ApplicationTitle());
     EXPECT_EQ(Lines("RichEdit2"), QStringList{"kept"});
     // The dialog keeps the failed path too.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Cp1251Codec.h"
+#include "SystemText.h"
 #include "ReportCheck.h"
 #include "TestText.h"
 #include "Utf16Text.h"
@@ -66,6 +67,9 @@ std::string ReadBytes(const QString& path) {
 }
 
 // Windows-1251 bytes of a UTF-8 text.
+// What the system says of a missing file, as kkm-report's messages give it.
+const std::string Missing = kkm::test::MissingFileReason().toStdString();
+
 std::string Cp1251(const std::string& utf8) { return kkm::ToCp1251(QString::fromStdString(utf8)); }
 
 std::string Lines(const std::vector<std::string>& lines) {
@@ -276,7 +280,7 @@ TEST_F(KkmReportTest, ErrorsGiveOneLineOnStderrAndNothingOnStdout) {
          "kkm-report: " + unnamed.toStdString() + ": '  ' is not a valid integer value.\n"},
         {{QStringLiteral("--view"), QStringLiteral("columns"), unnamed},
          "kkm-report: " + unnamed.toStdString() + ": '  ' is not a valid integer value.\n"},
-        {{missing}, "kkm-report: Cannot open file \"" + missing.toStdString() + "\". No such file or directory.\n"},
+        {{missing}, "kkm-report: Cannot open file \"" + missing.toStdString() + "\". " + Missing + ".\n"},
         {{dir_.path()}, "kkm-report: Cannot open file \"" + dir_.path().toStdString() + "\". Is a directory.\n"},
         // The message that ends in "." gets no second one.
         {{QStringLiteral("periods"), QStringLiteral("1999-12-31"), QStringLiteral("2008-03-13")},
@@ -454,7 +458,7 @@ TEST_F(KkmReportTest, ErrorsNameTheFileAndTheLineWithinIt) {
         {{first, QStringLiteral("-"), second}, piped,
          "kkm-report: (standard input):5: '.2' is not a valid integer value.\n"},
         // A file that cannot be opened stops the run before anything is read.
-        {{second, missing}, {}, "kkm-report: Cannot open file \"" + missing.toStdString() + "\". No such file or directory.\n"},
+        {{second, missing}, {}, "kkm-report: Cannot open file \"" + missing.toStdString() + "\". " + Missing + ".\n"},
         {{first, dir_.path()}, {}, "kkm-report: Cannot open file \"" + dir_.path().toStdString() + "\". Is a directory.\n"},
         {{names, first, unnamed}, {}, "kkm-report: " + unnamed.toStdString() + ": '5 ' is not a valid integer value.\n"},
         {{names, QStringLiteral("-"), first}, QByteArray::fromStdString(Cp1251("Итог продаж: Мешок 5\n")),
@@ -645,7 +649,7 @@ TEST_F(KkmReportTest, CheckReadsTheFilesAsOneReportAndStopsWhereTheReportStops) 
                                      Binary, dir_.path());
     EXPECT_EQ(missing.ExitCode, 1);
     EXPECT_EQ(missing.Out, "");
-    EXPECT_EQ(missing.Err, "kkm-report: Cannot open file \"missing.txt\". No such file or directory.\n");
+    EXPECT_EQ(missing.Err, "kkm-report: Cannot open file \"missing.txt\". " + Missing + ".\n");
 }
 
 // Encoding names in their usual spellings and any letter case.

@@ -36,13 +36,17 @@ std::string ErrorOf(Action&& action) {
     return {};
 }
 
-std::string NotFloat(std::string_view text) {
-    return "'" + std::string(text) + "' is not a valid floating point value";
+// Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) about "'" +
+// std::string.
+std::string Quoted(std::string_view text, std::string_view what) {
+    std::string message(1, '\'');
+    message.append(text).append("' is not a valid ").append(what);
+    return message;
 }
 
-std::string NotInteger(std::string_view text) {
-    return "'" + std::string(text) + "' is not a valid integer value";
-}
+std::string NotFloat(std::string_view text) { return Quoted(text, "floating point value"); }
+
+std::string NotInteger(std::string_view text) { return Quoted(text, "integer value"); }
 
 // --- Amount arithmetic -----------------------------------------------------
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Cp1251Codec.h"
+#include "SystemText.h"
 #include "Error.h"
 
 namespace {
@@ -74,7 +75,7 @@ TEST_F(TextFileTest, ReadsEveryByteUnchanged) {
 
 TEST_F(TextFileTest, MissingFileNamesTheFullPathAndTheReason) {
     const QString path = dir_.filePath("no-such-file.txt");
-    EXPECT_EQ(ReadError(path), "Cannot open file \"" + path.toStdString() + "\". No such file or directory");
+    EXPECT_EQ(ReadError(path), "Cannot open file \"" + path.toStdString() + "\". " + kkm::ToCp1251(kkm::test::MissingFileReason()));
 }
 
 TEST_F(TextFileTest, RelativePathIsShownInFull) {
@@ -83,12 +84,12 @@ TEST_F(TextFileTest, RelativePathIsShownInFull) {
     const std::string message = ReadError(QStringLiteral("missing.txt"));
     QDir::setCurrent(previous);
     const QString full = QFileInfo(QDir(dir_.path()).filePath("missing.txt")).absoluteFilePath();
-    EXPECT_EQ(message, "Cannot open file \"" + full.toStdString() + "\". No such file or directory");
+    EXPECT_EQ(message, "Cannot open file \"" + full.toStdString() + "\". " + kkm::ToCp1251(kkm::test::MissingFileReason()));
 }
 
 TEST_F(TextFileTest, PathInTheMessageIsWindows1251) {
     const QString path = dir_.filePath(QStringLiteral("отчет.txt"));
-    EXPECT_EQ(ReadError(path), "Cannot open file \"" + kkm::ToCp1251(path) + "\". No such file or directory");
+    EXPECT_EQ(ReadError(path), "Cannot open file \"" + kkm::ToCp1251(path) + "\". " + kkm::ToCp1251(kkm::test::MissingFileReason()));
 }
 
 TEST_F(TextFileTest, DirectoryIsRefused) {

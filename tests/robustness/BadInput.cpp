@@ -6,11 +6,12 @@
 #include <QDir>
 
 #include "Cp1251.h"
+#include "Cp1251Codec.h"
+#include "SystemText.h"
 
 namespace kkm::robustness {
 namespace {
 
-constexpr Cp1251Literal NoSuchFile{"Cannot open file \"%1\". No such file or directory"};
 constexpr Cp1251Literal IsADirectory{"Cannot open file \"%1\". Is a directory"};
 constexpr Cp1251Literal PermissionDenied{"Cannot open file \"%1\". Permission denied"};
 constexpr Cp1251Literal JanuarySales{"Месяц 01 год 2008 продажи:  1.50"};
@@ -99,7 +100,7 @@ std::vector<BadInput> MakeTable() {
     std::vector<BadInput> table;
 
     table.push_back({"MissingFile", [](const QString&) {},
-                     LoadFails(NoSuchFile.Str())});
+                     LoadFails("Cannot open file \"%1\". " + ToCp1251(test::MissingFileReason()))});
 
     table.push_back({"Directory", [](const QString& path) { QDir().mkpath(path); },
                      LoadFails(IsADirectory.Str())});

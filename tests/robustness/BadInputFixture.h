@@ -27,6 +27,9 @@ protected:
         before_ = HashOf(path_);
         existed_ = QFileInfo::exists(path_);
         if (GetParam().NeedsUnreadable) {
+#ifdef _WIN32
+            GTEST_SKIP() << "Windows has no permission bits that make a file unreadable to its owner";
+#endif
             ASSERT_TRUE(QFile::setPermissions(path_, QFileDevice::Permissions()));
             if (PermissionsAreIgnored(path_)) {
                 GTEST_SKIP() << "the tests run as root or with the capability to override file "
