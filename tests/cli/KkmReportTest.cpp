@@ -716,7 +716,7 @@ TEST_F(KkmReportTest, ExpandsFileNamePatternsOnWindows) {
     const QString none = dir_.filePath(QStringLiteral("none-?.txt"));
     const Result missing = KkmReport({QStringLiteral("--totals"), none});
     EXPECT_EQ(missing.ExitCode, 1);
-    EXPECT_NE(missing.Err.find("\"" + none.toStdString() + "\""), std::string::npos) << missing.Err;
+    EXPECT_NE(missing.Err.find(QStringLiteral("\"%1\"").arg(none).toStdString()), std::string::npos) << missing.Err;
 }
 #endif
 
