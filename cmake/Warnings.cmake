@@ -9,6 +9,12 @@ function(kkm_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
     if(KKM_WERROR)
       target_compile_options(${target} PRIVATE -Werror)
+      # GCC 12 at -O3 (the Windows build) takes std::string's own inline
+      # copies in "text" + string for overlapping ones (GCC bug 105329): that
+      # one stays a warning.
+      if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+        target_compile_options(${target} PRIVATE -Wno-error=restrict)
+      endif()
     endif()
   endif()
 endfunction()
