@@ -41,12 +41,15 @@ if [[ $action == test ]]; then
   # fraction of a second instead of bringing up Wine anew.
   cache=${KKM_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/kkm-report/windows}
   export WINEPREFIX=${KKM_WINEPREFIX:-$cache/wine}
-  # The prefix is made once, then the server of that first start is let go
-  # wholly before the one for the run starts: a program that met a server
-  # on its way out would lose its connection.
+  # The prefix is made once and its first server let go wholly (a program
+  # that met a server on its way out would lose its connection). Then the
+  # run's server starts, and Wine's own services start under it here, not
+  # under a test, whose output they would hold open.
   bash "$root/scripts/wine.sh" cmd /c exit 0 > /dev/null 2>&1 || true
   /usr/lib/wine/wineserver64 -w 2> /dev/null || true
-  /usr/lib/wine/wineserver64 -p 60 2> /dev/null || true
+  /usr/lib/wine/wineserver64 -p 2> /dev/null || true
+  bash "$root/scripts/wine.sh" cmd /c exit 0 > /dev/null 2>&1 || true
+  trap '/usr/lib/wine/wineserver64 -k 2> /dev/null || true' EXIT
   # Qt's offscreen platform on Windows reads its faces from one folder, as a
   # Windows machine's window would from the system's: Debian's DejaVu faces.
   export QT_QPA_FONTDIR=${QT_QPA_FONTDIR:-/usr/share/fonts/truetype/dejavu}
