@@ -46,7 +46,7 @@ if [[ $action == test ]]; then
   # run's server starts, and Wine's own services start under it here, not
   # under a test, whose output they would hold open.
   bash "$root/scripts/wine.sh" cmd /c exit 0 > /dev/null 2>&1 || true
-  /usr/lib/wine/wineserver64 -w 2> /dev/null || true
+  timeout 60 /usr/lib/wine/wineserver64 -w 2> /dev/null || /usr/lib/wine/wineserver64 -k 2> /dev/null || true
   /usr/lib/wine/wineserver64 -p 2> /dev/null || true
   bash "$root/scripts/wine.sh" cmd /c exit 0 > /dev/null 2>&1 || true
   trap '/usr/lib/wine/wineserver64 -k 2> /dev/null || true' EXIT
