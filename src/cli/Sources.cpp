@@ -16,9 +16,11 @@ namespace kkm::cli {
 namespace {
 
 // "Cannot <action> file ...", with the system's description of the error.
-[[noreturn]] void ThrowFileError(std::string_view action, const QString& shownPath, int error) {
-    throw KkmError(FileErrorMessage(action, shownPath, QString::fromLocal8Bit(std::strerror(error))));
+[[noreturn]] void ThrowFileError(std::string_view action, const QString& shownPath, const QString& reason) {
+    throw KkmError(FileErrorMessage(action, shownPath, reason));
 }
+
+QString ReasonOf(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 // A file opened by the bytes of its name, read through C's stdio without
 // its buffer: each read goes straight into the caller's block.
@@ -34,7 +36,7 @@ public:
     std::size_t Read(char* buffer, std::size_t size) override {
         errno = 0;
         const std::size_t got = std::fread(buffer, 1, size, file_);
-        if (got == 0 && std::ferror(file_)) ThrowFileError("read", shownPath_, errno != 0 ? errno : EIO);
+        if (got == 0 && std::ferror(file_)) ThrowFileError("read", shownPath_, ReasonOf(errno != 0 ? errno : EIO));
         return got;
     }
 
@@ -48,16 +50,13 @@ Source OpenFile(const QString& argument) {
     std::error_code ignored;
     // The messages name the file as the user gave it.
     const QString shownPath = DisplayedArgument(argument);
-    if (std::filesystem::is_directory(path, ignored)) ThrowFileError("open", shownPath, EISDIR);
+    if (std::filesystem::is_directory(path, ignored)) ThrowFileError("open", shownPath, ReasonOf(EISDIR));
 
     errno = 0;
     std::FILE* file = OpenForReading(path);
-    if (file == nullptr) {
-        const QString reason = OpenFailureReason(errno != 0 ? errno : ENOENT);
-        throw KkmError(FileErrorMessage("open", shownPath, reason));
-    }
+    if (file == nullptr) ThrowFileError("open", shownPath, OpenFailureReason(errno != 0 ? errno : ENOENT));
     std::setvbuf(file, nullptr, _IONBF, 0);
-    return Source{DisplayedArgument(argument), std::make_unique<FileBytes>(file, shownPath)};
+    return Source{shownPath, std::make_unique<FileBytes>(file, shownPath)};
 }
 
 // The files a name stands for. On Windows the shell passes a pattern such
