@@ -54,5 +54,7 @@ if [[ $action == test ]]; then
   # Windows machine's window would from the system's: Debian's DejaVu faces.
   export QT_QPA_FONTDIR=${QT_QPA_FONTDIR:-/usr/share/fonts/truetype/dejavu}
   cd "$build"
-  QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs"
+  # Wine now and then fails to start a process on a loaded machine ("Process
+  # failed to start: Internal error"): a program that fails runs once more.
+  QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs" --repeat until-pass:2
 fi
