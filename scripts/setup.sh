@@ -1,6 +1,16 @@
 #!/usr/bin/env bash
-# Installs the system packages the project needs, if any is missing.
-# Quick when everything is there: it only asks dpkg.
+# Sets up the system for the project: installs the packages it needs, if any
+# is missing, and whatever else a group below asks of the system. Quick when
+# everything is there: it only asks dpkg (and, for windows, the locale list).
+#
+#   bash scripts/setup.sh [GROUP...]
+#
+# Without a group: what building, running and testing on Linux need.
+#   bench    what the benchmarks compare against
+#   shots    what `make screenshots` renders with
+#   windows  cross-building for Windows, Wine to run the result, the source
+#            packages that are built for Windows, and the locales the Windows
+#            tests set
 set -euo pipefail
 
 packages=(
@@ -10,31 +20,89 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth
 )
-# Extra groups on request: "bench" adds what the benchmarks compare against.
-for extra in "$@"; do
-  case "$extra" in
+want_sources=false
+want_locales=false
+for group in "$@"; do
+  case "$group" in
     bench) packages+=(gawk time) ;;
     shots) packages+=(xvfb xauth imagemagick) ;;
-    # Cross-building for Windows, the Qt source package built for it, and
-    # Wine to run the result.
-    windows) packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 nsis googletest qt6-translations-l10n fonts-dejavu-core locales) ;;
-    *) echo "setup.sh: unknown group '$extra'" >&2; exit 2 ;;
+    windows)
+      packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 nsis googletest
+                 fonts-dejavu-core locales)
+      want_sources=true
+      want_locales=true
+      ;;
+    *) echo "setup.sh: unknown group '$group'" >&2; exit 2 ;;
   esac
 done
 
-missing=()
-for p in "${packages[@]}"; do
-  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
-  [[ "$status" == "install ok installed" ]] || missing+=("$p")
-done
-[[ ${#missing[@]} -eq 0 ]] && exit 0
-
-echo "Installing missing packages: ${missing[*]}"
-sudo=()
+as_root=()
 if [[ $(id -u) -ne 0 ]]; then
   command -v sudo >/dev/null || { echo "setup.sh: run as root or install sudo" >&2; exit 1; }
-  sudo=(sudo)
+  as_root=(sudo)
 fi
-export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+apt_updated=false
+apt_update() {
+  $apt_updated && return 0
+  DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get update -qq
+  apt_updated=true
+}
+
+install_missing_packages() {
+  local missing=() p status
+  for p in "${packages[@]}"; do
+    status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+    [[ "$status" == "install ok installed" ]] || missing+=("$p")
+  done
+  [[ ${#missing[@]} -eq 0 ]] && return 0
+  echo "Installing missing packages: ${missing[*]}"
+  apt_update
+  DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# `apt-get source` needs deb-src entries, which a fresh Debian often lacks.
+# They are made from the machine's own deb entries (the same archives,
+# suites and components), so that the sources match the installed packages.
+enable_source_packages() {
+  local stanzas=/etc/apt/sources.list.d/kkm-report-sources.sources
+  local lines=/etc/apt/sources.list.d/kkm-report-sources.list
+  [[ -f $stanzas || -f $lines ]] && return 0
+  local out_stanzas out_lines f
+  out_stanzas=$(mktemp)
+  out_lines=$(mktemp)
+  # deb822 files: every stanza whose Types holds "deb" is copied with Types
+  # set to deb-src. A stanza is a paragraph (awk reads one per record).
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [[ -f $f && $f != "$stanzas" ]] || continue
+    awk 'BEGIN { RS = ""; ORS = "\n\n" }
+         /(^|\n)Types:[^\n]*[ \t]deb([ \t]|\n|$)/ { sub(/Types:[^\n]*/, "Types: deb-src"); print }' \
+      "$f" >> "$out_stanzas"
+  done
+  # One-line entries: "deb ..." becomes "deb-src ...", options included.
+  if [[ -f /etc/apt/sources.list ]]; then
+    sed -n -E 's/^[[:space:]]*deb[[:space:]]/deb-src /p' /etc/apt/sources.list >> "$out_lines"
+  fi
+  [[ -s $out_stanzas ]] && "${as_root[@]}" install -m 644 "$out_stanzas" "$stanzas"
+  [[ -s $out_lines ]] && "${as_root[@]}" install -m 644 "$out_lines" "$lines"
+  rm -f "$out_stanzas" "$out_lines"
+  [[ -f $stanzas || -f $lines ]] || { echo "setup.sh: no package sources to make source entries from" >&2; exit 1; }
+  apt_updated=false
+  apt_update
+}
+
+# Wine takes the Windows locale of each program from LC_ALL, which the
+# Windows tests set to Russian and American ones: the C library must know
+# both.
+generate_locales() {
+  local have
+  have=$(locale -a 2>/dev/null || true)
+  if grep -qix 'ru_RU.utf8' <<< "$have" && grep -qix 'en_US.utf8' <<< "$have"; then
+    return 0
+  fi
+  "${as_root[@]}" sed -i -E 's/^# *((ru_RU|en_US)\.UTF-8 UTF-8)/\1/' /etc/locale.gen
+  "${as_root[@]}" locale-gen > /dev/null
+}
+
+install_missing_packages
+if $want_sources; then enable_source_packages; fi
+if $want_locales; then generate_locales; fi

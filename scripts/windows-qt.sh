@@ -5,11 +5,13 @@
 #
 #   bash scripts/windows-qt.sh          prints the Qt prefix, building it first if needed
 #
-# KKM_WINDOWS_CACHE sets the cache folder (default ~/.cache/kkm-report/windows).
+# The cache folder is the one of scripts/windows-env.sh. The source package
+# comes through the deb-src entries that `scripts/setup.sh windows` makes.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-cache=${KKM_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/kkm-report/windows}
+source "$root/scripts/windows-env.sh"
+cache=$kkm_cache
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 log() { echo "windows-qt: $*" >&2; }
 
@@ -45,41 +47,8 @@ if [[ -f $prefix/.complete && $(cat "$prefix/.complete") == "$stamp" ]]; then
   exit 0
 fi
 
-sudo=()
-[[ $(id -u) -eq 0 ]] || sudo=(sudo)
-
-# Source entries, derived from the machine's own package sources: the same
-# archives, suites and components, for source packages.
-enable_sources() {
-  local list=/etc/apt/sources.list.d/kkm-report-sources.sources
-  [[ -f $list ]] && return 0
-  local out
-  out=$(mktemp)
-  for f in /etc/apt/sources.list.d/*.sources; do
-    [[ -f $f ]] || continue
-    awk 'BEGIN { RS=""; ORS="\n\n" }
-         /(^|\n)Types:[^\n]*(^| )deb( |\n|$)/ {
-           sub(/Types:[^\n]*/, "Types: deb-src"); print }' "$f" >> "$out"
-  done
-  if [[ -f /etc/apt/sources.list ]]; then
-    # One-line entries become deb822 stanzas as well.
-    awk '$1 == "deb" {
-           i = 2; signed = "";
-           if ($2 ~ /^\[/) { while ($i !~ /\]$/) { opts = opts " " $i; i++ } opts = opts " " $i; i++ }
-           uri = $i; suite = $(i + 1); comps = "";
-           for (j = i + 2; j <= NF; j++) comps = comps (comps ? " " : "") $j;
-           printf "Types: deb-src\nURIs: %s\nSuites: %s\nComponents: %s\n\n", uri, suite, comps }' \
-      /etc/apt/sources.list >> "$out"
-  fi
-  [[ -s $out ]] || { log "no package sources found to derive source entries from"; exit 1; }
-  "${sudo[@]}" install -m 644 "$out" "$list"
-  rm -f "$out"
-  "${sudo[@]}" apt-get update -qq
-}
-
 src_root=$cache/src
 if ! compgen -G "$src_root/qt6-base-$upstream*/CMakeLists.txt" > /dev/null; then
-  enable_sources
   mkdir -p "$src_root"
   log "fetching the source package qt6-base=$host_version"
   (cd "$src_root" && apt-get source -qq "qt6-base=$host_version" >&2)

@@ -12,49 +12,53 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:?usage: windows.sh BUILD_DIR [test]}
 action=${2:-build}
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
+source "$root/scripts/windows-env.sh"
 
-bash "$root/scripts/setup.sh" windows
-# Wine takes the Windows locale of each program from LC_ALL, which the tests
-# set to Russian and American ones: the C library must know them.
-if [[ $action == test ]] && ! locale -a 2>/dev/null | grep -qix 'ru_RU.utf8' ||
-   [[ $action == test ]] && ! locale -a 2>/dev/null | grep -qix 'en_US.utf8'; then
-  sudo=()
-  [[ $(id -u) -eq 0 ]] || sudo=(sudo)
-  "${sudo[@]}" sed -i -E 's/^# *((ru_RU|en_US)\.UTF-8 UTF-8)/\1/' /etc/locale.gen
-  "${sudo[@]}" locale-gen > /dev/null
-fi
-qt=$(bash "$root/scripts/windows-qt.sh")
+# The cross build, configured once per build folder; CMake itself notices
+# later changes of the project's files.
+build_programs() {
+  local qt=$1
+  if [[ ! -f $build/build.ninja ]]; then
+    cmake -S "$root" -B "$build" -G Ninja \
+      -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+      -DCMAKE_BUILD_TYPE=Release \
+      -DCMAKE_PREFIX_PATH="$qt" -DCMAKE_FIND_ROOT_PATH="$qt" \
+      -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(gcc -dumpmachine)/cmake" \
+      -DCMAKE_CROSSCOMPILING_EMULATOR="$root/scripts/wine.sh" \
+      -DKKM_WERROR="${KKM_WERROR:-OFF}"
+  fi
+  cmake --build "$build" -j "$jobs"
+}
 
-if [[ ! -f $build/build.ninja ]]; then
-  cmake -S "$root" -B "$build" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-    -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_PREFIX_PATH="$qt" -DCMAKE_FIND_ROOT_PATH="$qt" \
-    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(gcc -dumpmachine)/cmake" \
-    -DCMAKE_CROSSCOMPILING_EMULATOR="$root/scripts/wine.sh" \
-    -DKKM_WERROR="${KKM_WERROR:-OFF}"
-fi
-cmake --build "$build" -j "$jobs"
-
-if [[ $action == test ]]; then
-  # One Wine server for the whole run: each test program then starts in a
-  # fraction of a second instead of bringing up Wine anew.
-  cache=${KKM_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/kkm-report/windows}
-  export WINEPREFIX=${KKM_WINEPREFIX:-$cache/wine}
+# One Wine server for the whole run: each test program then starts in a
+# fraction of a second instead of bringing up Wine anew.
+start_wine_server() {
+  export WINEPREFIX=$kkm_wineprefix
   # The prefix is made once and its first server let go wholly (a program
-  # that met a server on its way out would lose its connection). Then the
-  # run's server starts, and Wine's own services start under it here, not
-  # under a test, whose output they would hold open.
+  # that met a server on its way out would lose its connection). A server
+  # left from an interrupted run is ended rather than waited for.
   bash "$root/scripts/wine.sh" cmd /c exit 0 > /dev/null 2>&1 || true
-  timeout 60 /usr/lib/wine/wineserver64 -w 2> /dev/null || /usr/lib/wine/wineserver64 -k 2> /dev/null || true
-  /usr/lib/wine/wineserver64 -p 2> /dev/null || true
+  timeout 60 "$kkm_wineserver" -w 2> /dev/null || "$kkm_wineserver" -k 2> /dev/null || true
+  # The run's own server stays up (-p) until the run ends it. Wine's own
+  # services start under it here, not under a test, whose output they
+  # would otherwise hold open.
+  "$kkm_wineserver" -p 2> /dev/null || true
   bash "$root/scripts/wine.sh" cmd /c exit 0 > /dev/null 2>&1 || true
-  trap '/usr/lib/wine/wineserver64 -k 2> /dev/null || true' EXIT
+  trap '"$kkm_wineserver" -k 2> /dev/null || true' EXIT
+}
+
+run_tests() {
+  start_wine_server
   # Qt's offscreen platform on Windows reads its faces from one folder, as a
   # Windows machine's window would from the system's: Debian's DejaVu faces.
   export QT_QPA_FONTDIR=${QT_QPA_FONTDIR:-/usr/share/fonts/truetype/dejavu}
-  cd "$build"
   # Wine now and then fails to start a process on a loaded machine ("Process
   # failed to start: Internal error"): a program that fails runs once more.
-  QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs" --repeat until-pass:2
+  (cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs" --repeat until-pass:2)
+}
+
+bash "$root/scripts/setup.sh" windows
+build_programs "$(bash "$root/scripts/windows-qt.sh")"
+if [[ $action == test ]]; then
+  run_tests
 fi

@@ -5,18 +5,20 @@
 #   bash scripts/wine.sh PROGRAM.exe [ARGUMENT...]
 #
 # Also the emulator through which CTest runs the Windows tests. The prefix
-# lives beside the Windows Qt in the cache folder (KKM_WINEPREFIX sets
-# another). Wine brings few fonts of its own: the prefix takes Debian's
+# lives beside the Windows Qt in the cache folder (scripts/windows-env.sh
+# says which variables set others). Wine brings few fonts of its own: the prefix takes Debian's
 # DejaVu faces in place of the Windows faces that programs ask for by name,
 # a fixed-pitch one for "Courier New" and "Consolas" above all.
 set -euo pipefail
 
-cache=${KKM_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/kkm-report/windows}
-export WINEPREFIX=${KKM_WINEPREFIX:-$cache/wine}
+source "$(dirname "$0")/windows-env.sh"
+export WINEPREFIX=$kkm_wineprefix
+# Tests that need what Wine cannot give leave themselves out when they see this.
+export KKM_UNDER_WINE=1
 export WINEDEBUG=${WINEDEBUG:--all}
 # No Mono or Gecko installer, no desktop menu entries of the host.
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d}
-wine=${KKM_WINE:-/usr/lib/wine/wine64}
+wine=$kkm_wine
 
 make_prefix() {
   [[ -f $WINEPREFIX/.kkm-ready ]] && return 0
@@ -30,7 +32,7 @@ make_prefix() {
   for face in "Arial" "Tahoma" "Segoe UI" "Microsoft Sans Serif" "MS Sans Serif" "MS Shell Dlg" "MS Shell Dlg 2"; do
     "$wine" reg add "$key" /v "$face" /t REG_SZ /d "DejaVu Sans" /f > /dev/null 2>&1
   done
-  "$(dirname "$wine")/wineserver64" -w 2>/dev/null || wineserver -w 2>/dev/null || true
+  "$kkm_wineserver" -w 2>/dev/null || true
   touch "$WINEPREFIX/.kkm-ready"
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Gauge.h"
+#include "UnderWine.h"
 
 namespace {
 
@@ -97,6 +98,7 @@ TEST(Gauge, FillsFromTheBottomInBlackOnWhite) {
 // columns next to the border hold no pixel of the white text, and the text
 // is there (antialiased: light pixels).
 TEST(Gauge, ThePercentageFitsTheBarAtAnyFontSize) {
+    KKM_SKIP_UNDER_WINE("the faces and metrics of a Windows desktop are not Wine's");
     for (const qreal points : {8.0, 12.0, 16.0}) {
         SCOPED_TRACE(points);
         TGauge gauge;

@@ -33,6 +33,7 @@
 #include "TestText.h"
 #include "Unit1.h"
 #include "ui_Unit1.h"
+#include "UnderWine.h"
 
 namespace {
 
@@ -289,6 +290,7 @@ struct Setting {
 };
 
 TEST(WindowFit, EveryTextFitsUnderEachLocaleAndFontSize) {
+    KKM_SKIP_UNDER_WINE("the faces and metrics of a Windows desktop are not Wine's");
     const std::map<QString, QRect> stored = StoredGeometry();
     const qreal scaleFactor =
         qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble() : 1;
@@ -344,6 +346,7 @@ TEST(WindowFit, EveryTextFitsUnderEachLocaleAndFontSize) {
 }
 
 TEST(WindowFit, FitsTheDatesAgainWhenTheLocaleChanges) {
+    KKM_SKIP_UNDER_WINE("the faces and metrics of a Windows desktop are not Wine's");
     const Desktop desktop(QLocale(QLocale::Russian, QLocale::Russia), 8);
     const std::unique_ptr<TForm1> form = ShownWindow();
     auto& start = Control<QDateEdit>(*form, "DateTimePicker1");
@@ -378,6 +381,7 @@ TEST(WindowFit, FitsTheDatesAgainWhenTheLocaleChanges) {
 // and each row of the two columns stands on one line of RichEdit4, its
 // returns ending at the same place as every other row's.
 TEST(WindowFit, TheTwoColumnsLineUpOneRowEach) {
+    KKM_SKIP_UNDER_WINE("the faces and metrics of a Windows desktop are not Wine's");
     for (const qreal size : {8.0, 12.0}) {
         SCOPED_TRACE(size);
         const Desktop desktop(QLocale(QLocale::Russian, QLocale::Russia), size);

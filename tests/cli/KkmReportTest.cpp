@@ -17,6 +17,7 @@
 #include "ReportCheck.h"
 #include "TestText.h"
 #include "Utf16Text.h"
+#include "UnderWine.h"
 
 namespace {
 
@@ -162,6 +163,7 @@ TEST_F(KkmReportTest, EmptySourceGivesTheClosingLinesAndZeroTotals) {
 }
 
 TEST_F(KkmReportTest, DecimalMarkComesFromTheLocaleUnlessGiven) {
+    KKM_SKIP_UNDER_WINE("Wine gives a program no locale of its own through LC_ALL");
     const QString source = Source(QStringLiteral("mark.txt"),
                                   "Итог продаж: 1234,5\nИтог возвратов продаж: 0.25\nДата: 01.02.2008\n");
     struct Case {
@@ -226,6 +228,7 @@ TEST(Periods, ListsTheChosenKindsInTheirFixedOrder) {
 }
 
 TEST(Periods, DatesAreWrittenInTheLocalesShortFormatOrTheGivenOne) {
+    KKM_SKIP_UNDER_WINE("Wine gives a program no locale of its own through LC_ALL");
     const QStringList range{QStringLiteral("2008-12-05"), QStringLiteral("2009-01-20")};
     const QString years = QStringLiteral("--years");
     struct Case {
