@@ -2,15 +2,9 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QLocale>
 #include <QWidget>
 
-#ifdef _WIN32
-#include <QtCore/private/qlocale_p.h>
-#include <windows.h>
-
-#include <cwchar>
-#endif
+#include "Locale.h"
 
 TLocaleWatch::TLocaleWatch() { QCoreApplication::instance()->installNativeEventFilter(this); }
 
@@ -19,31 +13,14 @@ TLocaleWatch::~TLocaleWatch() {
 }
 
 bool TLocaleWatch::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
-#ifdef _WIN32
-    if (eventType != "windows_generic_MSG") return false;
-    const MSG* msg = static_cast<const MSG*>(message);
-    // "intl" names the regional settings. The message goes to every
-    // top-level window, so it may come more than once: each pass reads the
-    // same settings.
-    if (msg->message == WM_SETTINGCHANGE && msg->lParam != 0 &&
-        std::wcscmp(reinterpret_cast<const wchar_t*>(msg->lParam), L"intl") == 0) {
-        RegionalSettingsChanged();
-    }
-#else
-    Q_UNUSED(eventType);
-    Q_UNUSED(message);
-#endif
+    // The message goes to every top-level window, so it may come more than
+    // once: each pass reads the same settings.
+    if (kkm::IsRegionalSettingsChange(eventType, message)) RegionalSettingsChanged();
     return false;  // Qt handles the message as well
 }
 
 void TLocaleWatch::RegionalSettingsChanged() {
-#ifdef _WIN32
-    // Qt keeps the locale it read at start-up. A system locale object that
-    // comes and goes makes it read the user's settings again the next time
-    // the system locale is asked for, which is at once.
-    { const QSystemLocale refresh; }
-    (void)QLocale::system();
-#endif
+    kkm::RereadSystemLocale();
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         QEvent event(QEvent::LocaleChange);
         QCoreApplication::sendEvent(widget, &event);

@@ -59,24 +59,6 @@ Source OpenFile(const QString& argument) {
     return Source{shownPath, std::make_unique<FileBytes>(file, shownPath)};
 }
 
-// The files a name stands for. On Windows the shell passes a pattern such
-// as "shift-*.txt" on as it stands, so the program expands it, as Windows
-// programs do: the matching files in the order of their names, letter case
-// aside. A pattern that matches nothing, or the name of a file that exists,
-// stands for itself.
-QStringList FilesNamed(const QString& name) {
-#ifdef _WIN32
-    const std::filesystem::path path = PathOfArgument(name);
-    std::error_code ignored;
-    if (IsFilePattern(path) && !std::filesystem::exists(path, ignored)) {
-        QStringList files;
-        for (const std::filesystem::path& file : FilesMatching(path, true)) files << ArgumentFromPath(file);
-        if (!files.isEmpty()) return files;
-    }
-#endif
-    return {name};
-}
-
 }  // namespace
 
 QString StandardInputName() { return QStringLiteral("(standard input)"); }
@@ -89,7 +71,7 @@ std::vector<Source> OpenSources(const QStringList& names) {
             std::setvbuf(stdin, nullptr, _IONBF, 0);
             sources.push_back(Source{StandardInputName(), std::make_unique<FileBytes>(stdin, StandardInputName())});
         } else {
-            for (const QString& file : FilesNamed(name)) sources.push_back(OpenFile(file));
+            for (const QString& file : FilesNamedBy(name)) sources.push_back(OpenFile(file));
         }
     }
     return sources;

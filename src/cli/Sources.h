@@ -36,7 +36,7 @@ QString StandardInputName();
 // Opens every named source, in order, before anything is read, so that a
 // file that cannot be opened stops the run before any output. "-" is
 // standard input. On Windows a name with "*" or "?" stands for the files it
-// matches (see FilesNamed). A name is an argument as ArgumentFromBytes gave it; the
+// matches (see FilesNamedBy). A name is an argument as ArgumentFromBytes gave it; the
 // file is opened by its bytes. Throws KkmError "Cannot open file "<name as
 // given>". <reason>" for the first that cannot be opened.
 std::vector<Source> OpenSources(const QStringList& names);

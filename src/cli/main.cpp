@@ -4,8 +4,10 @@
 #include <QStringList>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "ArgumentText.h"
 #include "Program.h"
 #include "StandardStreams.h"
 
@@ -14,17 +16,10 @@ int main(int argc, char* argv[]) {
     // line written ends in "\n" alone, on every system.
     kkm::UseBinaryStandardStreams();
     // The arguments as the bytes they are: a file name need not be UTF-8.
-    std::vector<std::string> arguments(argv, argv + argc);
+    std::vector<std::string> given(argv, argv + argc);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kkm-report"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KKM_VERSION));
-#ifdef _WIN32
-    // Windows gives the command line as UTF-16 text (Qt takes it from
-    // GetCommandLineW), so a name in any script arrives whole; the narrow
-    // argv would have lost what the ANSI code page cannot spell.
-    arguments.clear();
-    for (const QString& argument : QCoreApplication::arguments()) arguments.push_back(argument.toStdString());
-#endif
-    const kkm::cli::Outcome outcome = kkm::cli::RunProgram(arguments);
+    const kkm::cli::Outcome outcome = kkm::cli::RunProgram(kkm::ProgramArguments(std::move(given)));
     return kkm::cli::WriteOutcome(outcome, stdout, stderr);
 }

@@ -4,6 +4,8 @@
 #include <cwctype>
 #include <system_error>
 
+#include "ArgumentText.h"
+
 namespace kkm {
 
 namespace {
@@ -65,6 +67,19 @@ std::vector<std::filesystem::path> FilesMatching(const std::filesystem::path& pa
     }
     std::sort(found.begin(), found.end());
     return found;
+}
+
+QStringList FilesNamedBy(const QString& argument) {
+#ifdef _WIN32
+    const std::filesystem::path path = PathOfArgument(argument);
+    std::error_code ignored;
+    if (IsFilePattern(path) && !std::filesystem::exists(path, ignored)) {
+        QStringList files;
+        for (const std::filesystem::path& file : FilesMatching(path, true)) files << ArgumentFromPath(file);
+        if (!files.isEmpty()) return files;
+    }
+#endif
+    return {argument};
 }
 
 }  // namespace kkm

@@ -2,6 +2,8 @@
 // the shell passes "*.txt" on as it stands and each program expands it.
 #pragma once
 
+#include <QString>
+#include <QStringList>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,5 +20,13 @@ bool IsFilePattern(const std::filesystem::path& name);
 // matches only a pattern that does. Empty when nothing matches or the folder
 // cannot be read.
 std::vector<std::filesystem::path> FilesMatching(const std::filesystem::path& pattern, bool ignoreCase);
+
+// The files that a command-line argument (as ArgumentFromBytes gives it)
+// stands for. Where the shell leaves patterns such as "shift-*.txt" to the
+// program (Windows), a pattern is expanded as Windows programs do: the
+// matching files in the order of their names, letter case aside. A pattern
+// that matches nothing, the name of a file that exists, and every argument
+// where the shell expands patterns itself, stand for themselves.
+QStringList FilesNamedBy(const QString& argument);
 
 }  // namespace kkm

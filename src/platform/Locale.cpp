@@ -5,6 +5,13 @@
 
 #include "Cp1251Codec.h"
 
+#ifdef _WIN32
+#include <QtCore/private/qlocale_p.h>
+#include <windows.h>
+
+#include <cwchar>
+#endif
+
 namespace kkm {
 
 char DecimalMarkOf(const QLocale& locale) {
@@ -34,6 +41,30 @@ QString ApplicationTitleFor(const QString& executablePath) {
     if (dot >= 0) name.truncate(dot);
     if (name.size() > 1) name = name.left(1) + name.mid(1).toLower();
     return name;
+}
+
+bool IsRegionalSettingsChange(const QByteArray& eventType, const void* message) {
+#ifdef _WIN32
+    if (eventType != "windows_generic_MSG") return false;
+    const MSG* msg = static_cast<const MSG*>(message);
+    // "intl" names the regional settings.
+    return msg->message == WM_SETTINGCHANGE && msg->lParam != 0 &&
+           std::wcscmp(reinterpret_cast<const wchar_t*>(msg->lParam), L"intl") == 0;
+#else
+    (void)eventType;
+    (void)message;
+    return false;
+#endif
+}
+
+void RereadSystemLocale() {
+#ifdef _WIN32
+    // A system locale object that comes and goes makes Qt read the user's
+    // settings again the next time the system locale is asked for, which is
+    // at once.
+    { const QSystemLocale refresh; }
+    (void)QLocale::system();
+#endif
 }
 
 }  // namespace kkm

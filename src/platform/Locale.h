@@ -1,6 +1,7 @@
 // What the program takes from the user's locale and its own file name.
 #pragma once
 
+#include <QByteArray>
 #include <QLocale>
 #include <QString>
 
@@ -22,5 +23,16 @@ DateTextFn LocaleDateText(const QLocale& locale);
 // its first "." on, every character after the first in lower case
 // ("/opt/PROJECT1.EXE" gives "Project1").
 QString ApplicationTitleFor(const QString& executablePath);
+
+// Whether a native event (as a QAbstractNativeEventFilter receives it) says
+// that the user changed the regional settings: Windows' WM_SETTINGCHANGE
+// for "intl", which Qt 6 does not pass on. Never elsewhere, where Qt tells
+// of such a change by itself.
+bool IsRegionalSettingsChange(const QByteArray& eventType, const void* message);
+
+// Makes Qt read the system's locale settings afresh the next time they are
+// asked for. Qt keeps what it read at start-up on Windows; elsewhere it
+// follows a change by itself and this does nothing.
+void RereadSystemLocale();
 
 }  // namespace kkm

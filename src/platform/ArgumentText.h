@@ -12,8 +12,9 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
-namespace kkm::cli {
+namespace kkm {
 
 // The argument's bytes as a text, undecodable bytes kept.
 QString ArgumentFromBytes(std::string_view bytes);
@@ -29,4 +30,12 @@ QString ArgumentFromPath(const std::filesystem::path& path);
 // The argument for a message: each undecodable byte shown as U+FFFD.
 QString DisplayedArgument(QStringView argument);
 
-}  // namespace kkm::cli
+// The program's arguments, its name first, as the bytes that
+// ArgumentFromBytes takes, from `argv` as main() was given it (copied
+// before Qt sees it): on POSIX systems those bytes themselves; on Windows,
+// which gives the command line as UTF-16 text (the narrow argv has lost what
+// the ANSI code page cannot spell), the UTF-8 of that text, taken from the
+// QCoreApplication that must exist by then.
+std::vector<std::string> ProgramArguments(std::vector<std::string> argv);
+
+}  // namespace kkm

@@ -1,8 +1,10 @@
 #include "ArgumentText.h"
 
 #include <QChar>
+#include <QCoreApplication>
+#include <QStringList>
 
-namespace kkm::cli {
+namespace kkm {
 namespace {
 
 constexpr char16_t EscapeBase = 0xDC00;  // U+DC80..U+DCFF stand for the bytes 0x80..0xFF
@@ -106,4 +108,12 @@ QString ArgumentFromPath(const std::filesystem::path& path) {
 #endif
 }
 
-}  // namespace kkm::cli
+std::vector<std::string> ProgramArguments(std::vector<std::string> argv) {
+#ifdef _WIN32
+    argv.clear();
+    for (const QString& argument : QCoreApplication::arguments()) argv.push_back(argument.toStdString());
+#endif
+    return argv;
+}
+
+}  // namespace kkm
