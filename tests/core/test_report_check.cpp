@@ -23,7 +23,7 @@ std::vector<std::string> Findings(const std::vector<std::string>& utf8Lines) {
     check.BeginFile();
     std::vector<std::string> findings;
     for (std::size_t i = 0; i < utf8Lines.size(); ++i) {
-        check.BeginLine();
+        check.BeginLine(Cp1251Of(utf8Lines[i]));
         try {
             run.Read(Cp1251Of(utf8Lines[i]));
         } catch (const KkmError& error) {
