@@ -65,6 +65,25 @@ std::string MarkerBytes(std::string_view marker, std::string_view encoding) {
     return bytes;
 }
 
+// A text between quotes as a person can read it: a character that shows
+// nothing (but a blank) stands as its code, "<0x01>".
+std::string Quoted(std::string_view text) {
+    static constexpr char Digits[] = "0123456789ABCDEF";
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted.push_back('"');
+    for (const char c : text) {
+        const auto code = static_cast<unsigned char>(c);
+        if (IsInvisible(c) && c != ' ' && c != '\xA0') {
+            quoted.append("<0x").append(1, Digits[code >> 4]).append(1, Digits[code & 15]).append(">");
+        } else {
+            quoted.push_back(c);
+        }
+    }
+    quoted.push_back('"');
+    return quoted;
+}
+
 // What a dropped character is called in a finding: the visible ones
 // together between quotes, each invisible one by its code.
 std::string DroppedNames(std::string_view dropped) {
@@ -77,7 +96,7 @@ std::string DroppedNames(std::string_view dropped) {
             visible.push_back(c);
         }
     }
-    if (!visible.empty()) names.insert(names.begin(), "\"" + visible + "\"");
+    if (!visible.empty()) names.insert(names.begin(), Quoted(visible));
     std::string text;
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (i != 0) text.append(i + 1 == names.size() ? " and " : ", ");
@@ -86,12 +105,6 @@ std::string DroppedNames(std::string_view dropped) {
     return text;
 }
 
-std::string Quoted(std::string_view text) {
-    std::string quoted;
-    quoted.reserve(text.size() + 2);
-    quoted.append("\"").append(text).append("\"");
-    return quoted;
-}
 
 // An amount as a person writes it: a point and at least two decimals, more
 // where the amount has them ("50.00", "100.123").

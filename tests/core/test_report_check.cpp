@@ -151,8 +151,8 @@ TEST(ReportCheck, ThreeDecimalsBlanksAndInvisibleCharacters) {
         {sales + "1\t250.00\xA0", ""},
         {sales + "1 250.00", ""},
         // What cannot be seen is named by its code, beside what can.
-        {sales + "1\x01" "250.00", "sales total \"1\x01" "250.00\" is read as 1250.00: the control character 0x01 is dropped"},
-        {sales + "1\xAD" "250x", "sales total \"1\xAD" "250x\" is read as 1250.00: \"x\" and the soft hyphen 0xAD are "
+        {sales + "1\x01" "250.00", "sales total \"1<0x01>250.00\" is read as 1250.00: the control character 0x01 is dropped"},
+        {sales + "1\xAD" "250x", "sales total \"1<0xAD>250x\" is read as 1250.00: \"x\" and the soft hyphen 0xAD are "
                                  "dropped"},
         // A marker of a UTF-8 file joined on without a mark.
         {"\xD0\x98\xD1\x82\xD0\xBE\xD0\xB3 \xD0\xBF\xD1\x80\xD0\xBE\xD0\xB4\xD0\xB0\xD0\xB6: 5",
