@@ -320,34 +320,58 @@ std::size_t SourceDecoder::Cp1251Part(std::string_view in, std::size_t at, bool 
 
 std::size_t SourceDecoder::Utf8Part(std::string_view in, std::size_t at, bool atEnd) {
     const bool marks = encoding_ == InputEncoding::Auto;
-    out_.reserve(out_.size() + in.size() - at);
-    std::size_t p = at;
     const std::size_t n = in.size();
+    // The text is never longer than its UTF-8 bytes: it is written straight
+    // into room made first, and the room left over is cut at the end.
+    const std::size_t base = out_.size();
+    out_.resize(base + (n - at));
+    char* const first = out_.data();
+    char* w = first + base;
+    const auto written = [&] { out_.resize(static_cast<std::size_t>(w - first)); };
+    std::size_t p = at;
     while (p < n) {
-        const std::size_t ascii = SkipAscii(in, p, n);
-        out_.append(in.data() + p, ascii - p);
-        p = ascii;
+        while (n - p >= 8) {
+            std::uint64_t group = 0;
+            std::memcpy(&group, in.data() + p, 8);
+            if ((group & HighBits) != 0) break;
+            std::memcpy(w, in.data() + p, 8);
+            w += 8;
+            p += 8;
+        }
         if (p == n) break;
+        const unsigned lead = Byte(in, p);
+        if (lead < 0x80) {
+            *w++ = in[p++];
+            continue;
+        }
+        // Cyrillic letters are two bytes: taken here without more ado.
+        if (lead >= 0xC2 && lead <= 0xDF && p + 1 < n && (Byte(in, p + 1) & 0xC0u) == 0x80) {
+            *w++ = UnicodeToCp1251(((lead & 0x1Fu) << 6) | (Byte(in, p + 1) & 0x3Fu));
+            p += 2;
+            continue;
+        }
         std::size_t length = 0;
         char32_t code = 0;
         switch (Utf8Char(in, p, length, code)) {
             case Sequence::Whole:
                 p += length;
                 if (code == 0xFEFF && marks) {
+                    written();
                     MarkStartsText(Form::Utf8, Utf8Because::Mark);
-                } else {
-                    out_.push_back(UnicodeToCp1251(code));
+                    return p;
                 }
+                *w++ = UnicodeToCp1251(code);
                 break;
             case Sequence::Partial:
+                written();
                 if (atEnd) Fail();
                 pending_.assign(in.substr(p));
                 return n;
             case Sequence::Invalid: {
-                const unsigned b = Byte(in, p);
-                if (marks && (b == 0xFF || b == 0xFE)) {
+                written();
+                if (marks && (lead == 0xFF || lead == 0xFE)) {
                     if (Utf16MarkAt(in, p)) {
-                        MarkStartsText(b == 0xFF ? Form::Utf16LE : Form::Utf16BE, Utf8Because::No);
+                        MarkStartsText(lead == 0xFF ? Form::Utf16LE : Form::Utf16BE, Utf8Because::No);
                         return p + 2;
                     }
                     if (p + 1 == n && !atEnd) {
@@ -359,6 +383,7 @@ std::size_t SourceDecoder::Utf8Part(std::string_view in, std::size_t at, bool at
             }
         }
     }
+    written();
     return n;
 }
 
