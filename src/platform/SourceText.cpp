@@ -116,13 +116,24 @@ SourceDecoder::SourceDecoder(InputEncoding encoding) : encoding_(encoding) {
 std::string_view SourceDecoder::Decode(std::string_view block) {
     std::string_view text;
     if (form_ == Form::Undecided) {
-        evidence_.append(block);
-        std::size_t start = 0;
-        if (!Decide(false, start)) return {};
-        joined_.swap(evidence_);
-        evidence_.clear();
-        evidence_.shrink_to_fit();
-        text = Convert(std::string_view(joined_).substr(start), false);
+        // The start of the source: the block itself while nothing is held
+        // (a whole file decides without a copy), else what is held and it.
+        const bool held = !evidence_.empty();
+        if (held) evidence_.append(block);
+        const std::string_view start = held ? std::string_view(evidence_) : block;
+        std::size_t from = 0;
+        if (!Decide(start, false, from)) {
+            if (!held) evidence_.assign(block);
+            return {};
+        }
+        if (held) {
+            joined_.swap(evidence_);
+            evidence_.clear();
+            evidence_.shrink_to_fit();
+            text = Convert(std::string_view(joined_).substr(from), false);
+        } else {
+            text = Convert(block.substr(from), false);
+        }
     } else if (pending_.empty()) {
         text = Convert(block, false);
     } else {
@@ -139,7 +150,7 @@ std::string_view SourceDecoder::Finish() {
     std::string_view text;
     if (form_ == Form::Undecided) {
         std::size_t start = 0;
-        Decide(true, start);
+        Decide(evidence_, true, start);
         joined_.swap(evidence_);
         evidence_.clear();
         text = Convert(std::string_view(joined_).substr(start), true);
@@ -153,8 +164,7 @@ std::string_view SourceDecoder::Finish() {
     return text;
 }
 
-bool SourceDecoder::Decide(bool atEnd, std::size_t& start) {
-    const std::string_view in = evidence_;
+bool SourceDecoder::Decide(std::string_view in, bool atEnd, std::size_t& start) {
     const bool marksToo = encoding_ == InputEncoding::Auto;
     if (scanned_ == 0) {
         // A mark at the start decides at once.
@@ -465,9 +475,15 @@ void SourceDecoder::Fail() {
 std::string DecodeSourceText(std::string bytes, InputEncoding encoding) {
     SourceDecoder decoder(encoding);
     const std::string_view decoded = decoder.Decode(bytes);
-    // A source that passes as it is (Windows-1251, or ASCII) is not copied.
-    std::string text = decoded.data() == bytes.data() && decoded.size() == bytes.size() ? std::move(bytes)
-                                                                                         : std::string(decoded);
+    // A source that passes as it is (Windows-1251, or ASCII) is not copied;
+    // the bytes it holds back come again from Finish.
+    std::string text;
+    if (decoded.data() == bytes.data() && !decoded.empty()) {
+        bytes.resize(decoded.size());
+        text = std::move(bytes);
+    } else {
+        text.assign(decoded);
+    }
     text.append(decoder.Finish());
     return text;
 }

@@ -69,16 +69,16 @@ public:
     Form Taken() const noexcept { return form_; }
     Utf8Because WhyUtf8() const noexcept { return form_ == Form::Utf8 ? why_ : Utf8Because::No; }
 
-    // The bytes held back at the moment: never more than the deciding
-    // block (and the one block that completes it) or the few bytes of a
-    // character or mark not yet whole.
+    // The bytes held back at the moment: while undecided, never more than
+    // the deciding block; once decided, the few bytes of a character or
+    // mark not yet whole.
     std::size_t HeldBack() const noexcept { return evidence_.size() + pending_.size(); }
 
 private:
-    // Tries to decide the encoding from the bytes held so far; false while
-    // more of them are needed. `start` gets where the text begins (after a
-    // mark at the start).
-    bool Decide(bool atEnd, std::size_t& start);
+    // Tries to decide the encoding from the start of the source `in` (all
+    // of it that has arrived); false while more of it is needed. `start`
+    // gets where the text begins (after a mark at the start).
+    bool Decide(std::string_view in, bool atEnd, std::size_t& start);
     // The text of the bytes `in`; `atEnd` when no byte follows them.
     std::string_view Convert(std::string_view in, bool atEnd);
     // Each appends the text of `in` from `at` to out_ until the text ends,
