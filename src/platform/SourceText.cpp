@@ -1,6 +1,8 @@
 #include "SourceText.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -70,6 +72,17 @@ Sequence Utf8Char(std::string_view text, std::size_t at, std::size_t& length, ch
     return Sequence::Whole;
 }
 
+// The Windows-1251 byte of every two-byte UTF-8 character, by the low five
+// bits of its lead byte and the low six of the second.
+const std::array<char, 2048>& TwoByteTable() {
+    static const std::array<char, 2048> table = [] {
+        std::array<char, 2048> t{};
+        for (char32_t c = 0; c < 2048; ++c) t[c] = c < 0x80 ? '?' : UnicodeToCp1251(c);
+        return t;
+    }();
+    return table;
+}
+
 // ASCII comes eight bytes at a time where it can.
 constexpr std::uint64_t HighBits = 0x8080808080808080u;
 
@@ -96,15 +109,31 @@ std::size_t Find(std::string_view text, std::size_t from, std::size_t to, unsign
 
 std::size_t CountLineEnds(std::string_view text, bool afterCr) noexcept {
     // An LF ends a line unless a CR just before it did; a CR always does.
-    // Written without branches, so that the compiler takes many bytes at a
-    // time.
-    if (text.empty()) return 0;
-    const char* t = text.data();
+    // Eight bytes at a time: a mask with 0x80 in each byte that is a CR (or
+    // an LF), counted; an LF whose byte before is a CR is left out.
+    constexpr std::uint64_t Ones = 0x0101010101010101u;
+    constexpr std::uint64_t Low7 = 0x7F7F7F7F7F7F7F7Fu;
+    const auto equal = [](std::uint64_t w, unsigned char c) noexcept {
+        const std::uint64_t x = w ^ (Ones * c);
+        return ~(((x & Low7) + Low7) | x | Low7);
+    };
+    std::size_t ends = 0;
+    std::uint64_t crBefore = afterCr ? 0x80u : 0;  // a CR in the byte before the group
+    std::size_t i = 0;
     const std::size_t n = text.size();
-    std::size_t ends = static_cast<std::size_t>(t[0] == '\r') + static_cast<std::size_t>(t[0] == '\n' && !afterCr);
-    for (std::size_t i = 1; i < n; ++i) {
-        ends += static_cast<std::size_t>(t[i] == '\r') +
-                static_cast<std::size_t>((t[i] == '\n') & (t[i - 1] != '\r'));
+    for (; n - i >= 8; i += 8) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, text.data() + i, 8);
+        const std::uint64_t cr = equal(w, '\r');
+        const std::uint64_t lf = equal(w, '\n');
+        ends += static_cast<std::size_t>(std::popcount(cr) + std::popcount(lf & ~((cr << 8) | crBefore)));
+        crBefore = cr >> 56;
+    }
+    bool cr = crBefore != 0;
+    for (; i < n; ++i) {
+        const char c = text[i];
+        ends += static_cast<std::size_t>(c == '\r') + static_cast<std::size_t>(c == '\n' && !cr);
+        cr = c == '\r';
     }
     return ends;
 }
@@ -338,6 +367,7 @@ std::size_t SourceDecoder::Utf8Part(std::string_view in, std::size_t at, bool at
     char* const first = out_.data();
     char* w = first + base;
     const auto written = [&] { out_.resize(static_cast<std::size_t>(w - first)); };
+    const std::array<char, 2048>& twoByte = TwoByteTable();
     std::size_t p = at;
     while (p < n) {
         while (n - p >= 8) {
@@ -356,7 +386,7 @@ std::size_t SourceDecoder::Utf8Part(std::string_view in, std::size_t at, bool at
         }
         // Cyrillic letters are two bytes: taken here without more ado.
         if (lead >= 0xC2 && lead <= 0xDF && p + 1 < n && (Byte(in, p + 1) & 0xC0u) == 0x80) {
-            *w++ = UnicodeToCp1251(((lead & 0x1Fu) << 6) | (Byte(in, p + 1) & 0x3Fu));
+            *w++ = twoByte[((lead & 0x1Fu) << 6) | (Byte(in, p + 1) & 0x3Fu)];
             p += 2;
             continue;
         }

@@ -208,6 +208,27 @@ TEST(SourceText, RandomWindows1251ReportsAreNeverRefused) {
     }
 }
 
+// The line ends counted eight bytes at a time, against one at a time, for
+// texts of CR, LF, CR LF and other bytes at every offset.
+TEST(SourceText, LineEndsAreCountedAsTheLinesAreSplit) {
+    std::mt19937 random(22);
+    const char alphabet[] = {'\r', '\n', 'a', '\xC0', '\x8D', '\x8A'};  // and CR, LF with the high bit
+    std::uniform_int_distribution<int> pick(0, 5);
+    for (int round = 0; round < 3000; ++round) {
+        std::string text(static_cast<std::size_t>(round % 40), 'x');
+        for (char& c : text) c = alphabet[pick(random)];
+        for (const bool afterCr : {false, true}) {
+            std::size_t expected = 0;
+            bool cr = afterCr;
+            for (const char c : text) {
+                if (c == '\r' || (c == '\n' && !cr)) ++expected;
+                cr = c == '\r';
+            }
+            EXPECT_EQ(CountLineEnds(text, afterCr), expected) << round;
+        }
+    }
+}
+
 // Files joined with cat give the text of the files read apart, each file's
 // last line ending with the file.
 TEST(SourceText, FilesJoinedByCatKeepTheirText) {
