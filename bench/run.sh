@@ -125,21 +125,28 @@ if ! part cli; then
 elif [[ -x "$cli" ]]; then
   echo ">> command line" >&2
   mawk_bin=$(command -v mawk || command -v awk)
-  names=(iconv mawk totals brief csv json full)
+  names=(iconv mawk totals brief csv json full totals-utf8 full-utf8)
   declare -A labels=(
     [iconv]="iconv -f CP1251 -t UTF-8" [mawk]="$(basename "$mawk_bin") -f month_totals.awk"
     [totals]="kkm-report --totals" [brief]="kkm-report --view brief" [csv]="kkm-report --view csv"
-    [json]="kkm-report --view json" [full]="kkm-report --view full")
+    [json]="kkm-report --view json" [full]="kkm-report --view full"
+    [totals-utf8]="kkm-report --totals, UTF-8 copy" [full-utf8]="kkm-report --view full, UTF-8 copy")
   command_of() {  # NAME SOURCE: the command line
     case $1 in
       iconv) echo iconv -f CP1251 -t UTF-8 "$2" ;;
       mawk) echo "$mawk_bin" -f "$here/month_totals.awk" "$2" ;;
       totals) echo "$cli" --totals "$2" ;;
+      totals-utf8) echo "$cli" --totals "${2%.txt}-utf8.txt" ;;
+      full-utf8) echo "$cli" --view full "${2%.txt}-utf8.txt" ;;
       *) echo "$cli" --view "$1" "$2" ;;
     esac
   }
   : >"$tmp/cli-runs.txt"
   : >"$tmp/source-empty.txt"  # what a process costs before it reads anything
+  # The same sources saved again as UTF-8 (no mark: the first 64 KiB decide).
+  for size in 1m 100k empty; do
+    iconv -f CP1251 -t UTF-8 "$tmp/source-$size.txt" >"$tmp/source-$size-utf8.txt"
+  done
   for ((round = 0; round < runs; round++)); do
     for size in 1m 100k empty; do
       for name in "${names[@]}"; do
@@ -176,7 +183,11 @@ elif [[ -x "$cli" ]]; then
     ratio_mawk=$(calc "$mawk_ms / $ms" 2)
     case $name in
       iconv | mawk) target="" ;;
-      full) target="<= 2 x iconv: $(verdict "$(calc "$ms <= 2 * $iconv_ms" 0)")" ;;
+      full) target="<= iconv: $(verdict "$(calc "$ms <= $iconv_ms" 0)")" ;;
+      totals) target="<= 0.5 x iconv, >= 3 x faster than mawk: $(verdict "$(calc "2 * $ms <= $iconv_ms && 3 * $ms <= $mawk_ms" 0)")" ;;
+      totals-utf8 | full-utf8)
+        ratio_cp=$(calc "$ms / $(cli "${name%-utf8}" 1m 1)" 2)
+        target="/ Windows-1251 source: $ratio_cp, <= 1.3: $(verdict "$(calc "$ratio_cp <= 1.3" 0)")" ;;
       *) target="<= iconv and >= 3 x faster than mawk: $(verdict "$(calc "$ms <= $iconv_ms && 3 * $ms <= $mawk_ms" 0)")" ;;
     esac
     printf '  %-32s %9.1f %9.1f %9.1f %9.1f %9s %9s   %s\n' "${labels[$name]}" "$ms" "$(cli "$name" 1m 2)" \

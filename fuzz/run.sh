@@ -21,7 +21,7 @@ seconds=${2:-${FUZZ_SECONDS:-25}}
 shift $(( $# >= 2 ? 2 : $# ))
 targets=("$@")
 if [[ ${#targets[@]} -eq 0 ]]; then
-  targets=(fuzz_text_to_amount fuzz_text_to_integer fuzz_split_lines fuzz_report fuzz_periods)
+  targets=(fuzz_text_to_amount fuzz_text_to_integer fuzz_split_lines fuzz_report fuzz_periods fuzz_source_text)
 fi
 
 work="${FUZZ_WORK:-$here/corpus-work}"

@@ -203,9 +203,13 @@ output is followed by a line break; nothing is printed unless the whole run
 succeeds.
 
 A report is read as Windows-1251, as the register writes it, unless it
-begins with a UTF-8 or UTF-16 byte-order mark, or its first bytes above 127
-are a UTF-8 character: then it is read as UTF-8 (or UTF-16) and converted,
-a character that Windows-1251 lacks becoming "?".
+begins with a UTF-8 or UTF-16 byte-order mark, or every byte above 127 in
+its first 64 KiB belongs to a valid UTF-8 character and at least one such
+character is there: then it is read as UTF-8 (or UTF-16) and converted, a
+character that Windows-1251 lacks becoming "?". Files joined into one (cat)
+keep their text: a byte-order mark further on (a UTF-8 one anywhere, a
+UTF-16 one at the start of a line) starts text in its encoding. Every
+source must hold a sales total, returns total or date line.
 
 Report options:
   --view VIEW         what to print: one of the views below (default: full)
@@ -235,11 +239,14 @@ Check:
   line in the order of the lines, "FILE:LINE: MESSAGE" ("FILE: MESSAGE" for
   a file as a whole), with what the report does with it: a total that loses
   a minus sign, a letter, a second decimal mark or decimals beyond the
-  third; a total without a digit; a date that is no calendar date or has a
+  third; a total with exactly three decimals (money has two); a total
+  without a digit; a marker written in another encoding than the one read; a date that is no calendar date or has a
   short year; text before a marker; two markers on one line; a record out
   of order; months that go back or come again; a file without any record;
-  the line where the report stops with an error. A report as the register
-  writes it gives no finding. For example, "kkm-report check odd-report.txt"
+  the line where the report stops with an error. Blanks between digits
+  ("1 250.00", with a space, a no-break space or a tab) are no finding; a
+  character that cannot be seen is named by its code. A report as the
+  register writes it gives no finding. For example, "kkm-report check odd-report.txt"
   prints, among its findings, these two lines:
 
     odd-report.txt:8: sales total "-50.00" is read as 50.00: the minus sign is dropped.
@@ -268,9 +275,10 @@ Exit status:
 
 0 done (check: nothing found); 1 an error, reported in one line on stderr:
 "kkm-report: FILE:LINE: MESSAGE" for a fault in the data at line LINE of
-FILE, "kkm-report: FILE: MESSAGE" for one in FILE as a whole, "kkm-report:
-MESSAGE" otherwise (standard input is named "(standard input)"), or check
-found something; 2 a wrong command line.
+FILE, "kkm-report: FILE: MESSAGE" for one in FILE as a whole (one line for
+each source without any record), "kkm-report: MESSAGE" otherwise (standard
+input is named "(standard input)"), or check found something; 2 a wrong
+command line, or (check) a file that cannot be opened or read.
 
 Examples:
   kkm-report --view brief --decimal-mark , march.txt

@@ -69,6 +69,13 @@ void ReadSources(std::vector<Source>& sources, InputEncoding encoding, OnFile&& 
             try {
                 return decode();
             } catch (KkmError& error) {
+                // A source taken for UTF-8 that is none: how to read it
+                // otherwise.
+                if (decoder.Taken() == SourceDecoder::Form::Utf8) {
+                    KkmError hinted(error.Message() + " (--input-encoding cp1251 reads it as Windows-1251)");
+                    hinted.AtLine(error.Line()).InFile(source.Name.toStdString());
+                    throw hinted;
+                }
                 error.InFile(source.Name.toStdString());
                 throw;
             }
@@ -81,6 +88,17 @@ void ReadSources(std::vector<Source>& sources, InputEncoding encoding, OnFile&& 
         onFileEnd(k);
     }
 }
+
+// Sources that hold no record line: no report can be made of them.
+class SourcesWithoutRecord : public std::exception {
+public:
+    explicit SourcesWithoutRecord(std::vector<std::string> names) : names_(std::move(names)) {}
+    const char* what() const noexcept override { return "a source holds no record line"; }
+    const std::vector<std::string>& Names() const noexcept { return names_; }
+
+private:
+    std::vector<std::string> names_;
+};
 
 }  // namespace
 
@@ -106,10 +124,21 @@ Output ReportText(const ReportRequest& request, std::vector<Source> sources, Out
 
     ReportStream stream(std::move(consumer), ReportStream::DefaultBatchSize, writer.Filter());
     ReportRun<ReportStream> run(stream, format, std::move(onMonth));
+    // Every source must hold a record line: an empty export or a file that
+    // is no report is an error, not a report of nothing.
+    std::size_t recordsBefore = 0;
+    std::vector<std::string> withoutRecord;
     ReadSources(
         sources, request.Input,
-        [&stream](std::size_t k) { stream.SetOrigin(static_cast<ReportStream::Origin>(k)); },
-        [&run](std::size_t, std::size_t, std::string_view text) { run.Read(text); }, [](std::size_t) {});
+        [&](std::size_t k) {
+            stream.SetOrigin(static_cast<ReportStream::Origin>(k));
+            recordsBefore = run.Records();
+        },
+        [&run](std::size_t, std::size_t, std::string_view text) { run.Read(text); },
+        [&](std::size_t k) {
+            if (run.Records() == recordsBefore) withoutRecord.push_back(sources[k].Name.toStdString());
+        });
+    if (!withoutRecord.empty()) throw SourcesWithoutRecord(std::move(withoutRecord));
     table.Totals = run.Close();
     stream.Finish();
 
@@ -150,7 +179,7 @@ Output CheckText(const ReportRequest& request, std::vector<Source> sources, Outp
         ReadSources(
             sources, request.Input, [&check](std::size_t) { check.BeginFile(); },
             [&](std::size_t k, std::size_t line, std::string_view text) {
-                check.BeginLine();
+                check.BeginLine(text);
                 run.Read(text);
                 const std::string finding = check.EndLine();
                 if (!finding.empty()) add(sources[k].Name.toStdString(), line, finding);
@@ -214,12 +243,24 @@ Outcome RunCommand(const Command& command) {
             case Command::Action::Report:
                 return {ExitSuccess, ReportText(command.Report, OpenSources(command.Report.Files), encoding), {}};
             case Command::Action::Check: {
-                Output findings = CheckText(command.Report, OpenSources(command.Report.Files), encoding);
-                return {findings.empty() ? ExitSuccess : ExitFailure, std::move(findings), {}};
+                // A file that cannot be opened or read is no finding: the
+                // check could not be made.
+                try {
+                    Output findings = CheckText(command.Report, OpenSources(command.Report.Files), encoding);
+                    return {findings.empty() ? ExitSuccess : ExitFailure, std::move(findings), {}};
+                } catch (const KkmError& e) {
+                    return {ExitUsage, {}, ErrorLine(EncodeUtf8(PlaceOf(e), encoding) + message(e.Message()))};
+                }
             }
             case Command::Action::Periods:
                 return {ExitSuccess, {EncodeLines(PeriodLines(command.Periods).Items(), encoding)}, {}};
         }
+    } catch (const SourcesWithoutRecord& e) {
+        std::string lines;
+        for (const std::string& name : e.Names()) {
+            lines += ErrorLine(EncodeUtf8(PlaceText(name, 0), encoding) + message(ReportCheck::NoRecordMessage()));
+        }
+        return {ExitFailure, {}, std::move(lines)};
     } catch (const KkmError& e) {
         return Failure(EncodeUtf8(PlaceOf(e), encoding) + message(e.Message()));
     } catch (const std::exception& e) {

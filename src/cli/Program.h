@@ -20,7 +20,7 @@ namespace kkm::cli {
 
 inline constexpr int ExitSuccess = 0;
 inline constexpr int ExitFailure = 1;  // an error in the data, a file, a range
-inline constexpr int ExitUsage = 2;    // a command line that cannot be run
+inline constexpr int ExitUsage = 2;    // a command line that cannot be run, a check that cannot be made
 
 // What goes to stdout: pieces written one after the other, so that a large
 // output is never copied into one block.

@@ -11,6 +11,10 @@
 #include "Program.h"
 #include "StandardStreams.h"
 
+namespace {
+const kkm::cli::Outcome* keptOutcome = nullptr;
+}  // namespace
+
 int main(int argc, char* argv[]) {
     // Reports and output pass as bytes: a CR LF read stays a CR LF, and a
     // line written ends in "\n" alone, on every system.
@@ -20,6 +24,12 @@ int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kkm-report"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KKM_VERSION));
-    const kkm::cli::Outcome outcome = kkm::cli::RunProgram(kkm::ProgramArguments(std::move(given)));
-    return kkm::cli::WriteOutcome(outcome, stdout, stderr);
+    // The outcome holds the whole output, block by block, until it is
+    // written. It is left to the end of the process rather than freed: the
+    // system takes all of its memory back at once, where freeing it block by
+    // block cost one unmapping call each (a third of the full view's time
+    // was system time).
+    // (Held by a global, it stays reachable to a leak checker.)
+    keptOutcome = new kkm::cli::Outcome(kkm::cli::RunProgram(kkm::ProgramArguments(std::move(given))));
+    return kkm::cli::WriteOutcome(*keptOutcome, stdout, stderr);
 }

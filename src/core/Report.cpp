@@ -194,7 +194,9 @@ public:
                const MonthSink* onMonth, ReadingNotes* notes) noexcept
         : state_(state), report_(report), format_(format), onMonth_(onMonth), notes_(notes) {}
 
-    void Read(std::string_view line) {
+    // Gives whether the line is a record line: it holds a date, sales total
+    // or returns total marker.
+    bool Read(std::string_view line) {
         // The three tests run in a fixed order on one working text, each on
         // the text as the test before left it: a date line leaves its date
         // text, a sales total what follows its marker's length.
@@ -207,6 +209,7 @@ public:
             found = placed;
             if (found.Any()) notes_->Markers(placed.places);
         }
+        const bool record = found.Any();
 
         if (found.date) {
             working = AfterMarker(working, MarkDate.Size());
@@ -227,6 +230,7 @@ public:
             Total(LineKind::ReturnsTotal, working, state_.LastReturns, state_.GrandReturns,
                   state_.MonthReturns, ReturnsRunningLabel.View());
         }
+        return record;
     }
 
 private:
@@ -350,7 +354,7 @@ ReportRun<Report>::ReportRun(Report& report, const NumberFormat& format, MonthSi
 
 template <class Report>
 void ReportRun<Report>::Read(std::string_view line) {
-    LineReader<Report>(state_, report_, format_, &onMonth_, notes_).Read(line);
+    if (LineReader<Report>(state_, report_, format_, &onMonth_, notes_).Read(line)) ++records_;
 }
 
 // The last month is closed with its sums whole: no totals of a following

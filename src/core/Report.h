@@ -121,8 +121,13 @@ public:
 
     const ReportState& State() const noexcept { return state_; }
 
+    // The record lines read so far: lines that hold a date, sales total or
+    // returns total marker.
+    std::size_t Records() const noexcept { return records_; }
+
 private:
     ReportState state_;
+    std::size_t records_ = 0;
     Report& report_;
     NumberFormat format_;
     MonthSink onMonth_;

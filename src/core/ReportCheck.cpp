@@ -8,14 +8,103 @@ namespace {
 
 bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
 bool IsMark(char c) noexcept { return c == '.' || c == ','; }
-bool IsBlank(char c) noexcept { return static_cast<unsigned char>(c) <= 32; }
+// A blank of any kind: a space, a tab or a no-break space. Between the
+// digits of a total they group them as a person writes them.
+bool IsBlank(char c) noexcept { return c == ' ' || c == '\t' || c == '\xA0'; }
 
+// A character that shows nothing where it stands, named by its code: the
+// control characters, the soft hyphen and the one byte Windows-1251 leaves
+// without a character.
+bool IsInvisible(char c) noexcept {
+    const auto code = static_cast<unsigned char>(c);
+    return code < 32 || code == 0x7F || code == 0xAD || code == 0x98 || IsBlank(c);
+}
+
+std::string CodeName(char c) {
+    static constexpr char Digits[] = "0123456789ABCDEF";
+    const auto code = static_cast<unsigned char>(c);
+    std::string name = code == 0xAD ? "the soft hyphen " : code == 0x98 ? "the byte " : "the control character ";
+    if (code == 0xA0) name = "the no-break space ";
+    if (code == '\t') name = "the tab ";
+    if (code == ' ') name = "the space ";
+    name.append("0x").push_back(Digits[code >> 4]);
+    name.push_back(Digits[code & 15]);
+    return name;
+}
+
+// The Unicode code point of a character of the markers' alphabet: ASCII and
+// the Cyrillic letters from "А" (0xC0) to "я" (0xFF).
+char32_t MarkerCodePoint(char c) noexcept {
+    const auto code = static_cast<unsigned char>(c);
+    return code >= 0xC0 ? static_cast<char32_t>(0x410 + (code - 0xC0)) : code;
+}
+
+// A marker as its bytes stand in a file of another encoding, read one byte
+// a character: "utf-8", "utf-16le", "utf-16be".
+std::string MarkerBytes(std::string_view marker, std::string_view encoding) {
+    std::string bytes;
+    for (const char c : marker) {
+        const char32_t u = MarkerCodePoint(c);
+        if (encoding == "UTF-8") {
+            if (u < 0x80) {
+                bytes.push_back(static_cast<char>(u));
+            } else {
+                bytes.push_back(static_cast<char>(0xC0 | (u >> 6)));
+                bytes.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+            }
+        } else {
+            const char high = static_cast<char>(u >> 8);
+            const char low = static_cast<char>(u & 0xFF);
+            if (encoding == "UTF-16LE") {
+                bytes.append({low, high});
+            } else {
+                bytes.append({high, low});
+            }
+        }
+    }
+    return bytes;
+}
+
+// A text between quotes as a person can read it: a character that shows
+// nothing (but a blank) stands as its code, "<0x01>".
 std::string Quoted(std::string_view text) {
+    static constexpr char Digits[] = "0123456789ABCDEF";
     std::string quoted;
     quoted.reserve(text.size() + 2);
-    quoted.append("\"").append(text).append("\"");
+    quoted.push_back('"');
+    for (const char c : text) {
+        const auto code = static_cast<unsigned char>(c);
+        if (IsInvisible(c) && c != ' ' && c != '\xA0') {
+            quoted.append("<0x").append(1, Digits[code >> 4]).append(1, Digits[code & 15]).append(">");
+        } else {
+            quoted.push_back(c);
+        }
+    }
+    quoted.push_back('"');
     return quoted;
 }
+
+// What a dropped character is called in a finding: the visible ones
+// together between quotes, each invisible one by its code.
+std::string DroppedNames(std::string_view dropped) {
+    std::string visible;
+    std::vector<std::string> names;
+    for (const char c : dropped) {
+        if (IsInvisible(c)) {
+            names.push_back(CodeName(c));
+        } else {
+            visible.push_back(c);
+        }
+    }
+    if (!visible.empty()) names.insert(names.begin(), Quoted(visible));
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i != 0) text.append(i + 1 == names.size() ? " and " : ", ");
+        text.append(names[i]);
+    }
+    return text;
+}
+
 
 // An amount as a person writes it: a point and at least two decimals, more
 // where the amount has them ("50.00", "100.123").
@@ -81,6 +170,28 @@ std::string ReportCheck::NoRecordMessage() {
            "(is it a report, in an encoding that can be read?)";
 }
 
+ReportCheck::ReportCheck() {
+    for (const LineKind kind : {LineKind::Date, LineKind::SalesTotal, LineKind::ReturnsTotal}) {
+        for (const std::string_view encoding : {"UTF-8", "UTF-16LE", "UTF-16BE"}) {
+            foreignMarkers_.push_back({std::string(MarkerText(kind)), std::string(encoding),
+                                       MarkerBytes(MarkerText(kind), encoding)});
+        }
+    }
+}
+
+void ReportCheck::BeginLine(std::string_view line) {
+    notes_.clear();
+    // A marker of a file of another encoding joined on without a mark: its
+    // bytes read as other characters, and the line is no record.
+    for (const ForeignMarker& marker : foreignMarkers_) {
+        if (line.find(marker.bytes) != std::string_view::npos) {
+            notes_.push_back(Quoted(marker.text) + " written in " + marker.encoding +
+                             ", which is not read as the marker: the line holds text of another encoding");
+            break;
+        }
+    }
+}
+
 std::string ReportCheck::EndLine() {
     std::string finding = Join(notes_, "; ");
     notes_.clear();
@@ -138,13 +249,17 @@ void ReportCheck::Total(LineKind kind, std::string_view text, Amount value) {
             dropped.push_back(c);
         }
     }
+    // Three decimals exactly: money has two, so a point or comma that
+    // groups thousands ("12.345" for 12345) is the likely writer's meaning.
+    const bool threeDecimals = afterMark && !secondMark && decimals == 3;
 
     std::vector<std::string> why;
     if (!digit) why.emplace_back("it holds no digit");
     if (minus) why.emplace_back("the minus sign is dropped");
-    if (!dropped.empty()) why.push_back(Quoted(dropped) + (dropped.size() == 1 ? " is" : " are") + " dropped");
+    if (!dropped.empty()) why.push_back(DroppedNames(dropped) + (dropped.size() == 1 ? " is" : " are") + " dropped");
     if (secondMark) why.emplace_back("only the first decimal mark counts, later ones are dropped");
     if (cut) why.emplace_back("the decimals beyond the third are cut");
+    if (threeDecimals) why.emplace_back("money has two decimals, not three (a thousands separator typed as a decimal mark?)");
     if (why.empty()) return;
 
     const std::string_view name = kind == LineKind::SalesTotal ? "sales total " : "returns total ";

@@ -1,5 +1,8 @@
 #include "SourceText.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -15,17 +18,26 @@ constexpr std::string_view Utf16BEMark = "\xFE\xFF";
 
 unsigned char Byte(std::string_view text, std::size_t i) noexcept { return static_cast<unsigned char>(text[i]); }
 
+bool IsLineEnd(char c) noexcept { return c == '\n' || c == '\r'; }
+
 // Whether the text is the start of a mark, too short yet to tell.
 bool MayBecomeMark(std::string_view text, bool utf16Too) noexcept {
     if (text.size() < Utf8Mark.size() && Utf8Mark.starts_with(text)) return true;
     return utf16Too && text.size() < 2 && (text == "\xFF" || text == "\xFE");
 }
 
+// Whether a UTF-16 mark of either byte order starts at `at`.
+bool Utf16MarkAt(std::string_view text, std::size_t at) noexcept {
+    return at + 1 < text.size() &&
+           ((Byte(text, at) == 0xFF && Byte(text, at + 1) == 0xFE) ||
+            (Byte(text, at) == 0xFE && Byte(text, at + 1) == 0xFF));
+}
+
 enum class Sequence { Whole, Partial, Invalid };
 
 // The UTF-8 character that begins at `at`: its length and code point when
 // it is whole and valid (no overlong form, no surrogate, nothing beyond
-// U+10FFFF).
+// U+10FFFF); Partial when the text ends inside what may still become one.
 Sequence Utf8Char(std::string_view text, std::size_t at, std::size_t& length, char32_t& code) noexcept {
     const unsigned lead = Byte(text, at);
     unsigned low = 0x80;  // the range of the second byte
@@ -60,178 +72,392 @@ Sequence Utf8Char(std::string_view text, std::size_t at, std::size_t& length, ch
     return Sequence::Whole;
 }
 
-// The line ends in a text: CR LF, a lone LF and a lone CR each end a line,
-// as the lines are split. `afterCr` carries a CR at the end of one text to
-// the next.
-std::size_t CountLineEnds(std::string_view text, bool& afterCr) noexcept {
-    std::size_t ends = 0;
-    for (const char c : text) {
-        if (c == '\n') {
-            if (!afterCr) ++ends;
-            afterCr = false;
-        } else if (c == '\r') {
-            ++ends;
-            afterCr = true;
-        } else {
-            afterCr = false;
-        }
-    }
-    return ends;
+// The Windows-1251 byte of every two-byte UTF-8 character, by the low five
+// bits of its lead byte and the low six of the second.
+const std::array<char, 2048>& TwoByteTable() {
+    static const std::array<char, 2048> table = [] {
+        std::array<char, 2048> t{};
+        for (char32_t c = 0; c < 2048; ++c) t[c] = c < 0x80 ? '?' : UnicodeToCp1251(c);
+        return t;
+    }();
+    return table;
 }
 
 // ASCII comes eight bytes at a time where it can.
 constexpr std::uint64_t HighBits = 0x8080808080808080u;
 
+// The first byte at or after `at` (before `end`) that is not ASCII, or `end`.
+std::size_t SkipAscii(std::string_view text, std::size_t at, std::size_t end) noexcept {
+    while (end - at >= 8) {
+        std::uint64_t group = 0;
+        std::memcpy(&group, text.data() + at, 8);
+        if ((group & HighBits) != 0) break;
+        at += 8;
+    }
+    while (at < end && Byte(text, at) < 0x80) ++at;
+    return at;
+}
+
+// Where the byte `c` stands next in [from, to), or `to`.
+std::size_t Find(std::string_view text, std::size_t from, std::size_t to, unsigned char c) noexcept {
+    if (from >= to) return to;
+    const void* hit = std::memchr(text.data() + from, c, to - from);
+    return hit != nullptr ? static_cast<std::size_t>(static_cast<const char*>(hit) - text.data()) : to;
+}
+
 }  // namespace
+
+std::size_t CountLineEnds(std::string_view text, bool afterCr) noexcept {
+    // An LF ends a line unless a CR just before it did; a CR always does.
+    // Eight bytes at a time: a mask with 0x80 in each byte that is a CR (or
+    // an LF), counted; an LF whose byte before is a CR is left out.
+    constexpr std::uint64_t Ones = 0x0101010101010101u;
+    constexpr std::uint64_t Low7 = 0x7F7F7F7F7F7F7F7Fu;
+    const auto equal = [](std::uint64_t w, unsigned char c) noexcept {
+        const std::uint64_t x = w ^ (Ones * c);
+        return ~(((x & Low7) + Low7) | x | Low7);
+    };
+    std::size_t ends = 0;
+    std::uint64_t crBefore = afterCr ? 0x80u : 0;  // a CR in the byte before the group
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    for (; n - i >= 8; i += 8) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, text.data() + i, 8);
+        const std::uint64_t cr = equal(w, '\r');
+        const std::uint64_t lf = equal(w, '\n');
+        ends += static_cast<std::size_t>(std::popcount(cr) + std::popcount(lf & ~((cr << 8) | crBefore)));
+        crBefore = cr >> 56;
+    }
+    bool cr = crBefore != 0;
+    for (; i < n; ++i) {
+        const char c = text[i];
+        ends += static_cast<std::size_t>(c == '\r') + static_cast<std::size_t>(c == '\n' && !cr);
+        cr = c == '\r';
+    }
+    return ends;
+}
 
 SourceDecoder::SourceDecoder(InputEncoding encoding) : encoding_(encoding) {
     if (encoding_ == InputEncoding::Cp1251) form_ = Form::Cp1251;
 }
 
 std::string_view SourceDecoder::Decode(std::string_view block) {
-    // A Windows-1251 source passes as it is.
-    if (form_ == Form::Cp1251 && pending_.empty()) return block;
-    if (pending_.empty()) return Convert(block, false);
-    joined_.assign(pending_).append(block);
-    pending_.clear();
-    return Convert(joined_, false);
+    std::string_view text;
+    if (form_ == Form::Undecided) {
+        // The start of the source: the block itself while nothing is held
+        // (a whole file decides without a copy), else what is held and it.
+        const bool held = !evidence_.empty();
+        if (held) evidence_.append(block);
+        const std::string_view start = held ? std::string_view(evidence_) : block;
+        std::size_t from = 0;
+        if (!Decide(start, false, from)) {
+            if (!held) evidence_.assign(block);
+            return {};
+        }
+        if (held) {
+            joined_.swap(evidence_);
+            evidence_.clear();
+            evidence_.shrink_to_fit();
+            text = Convert(std::string_view(joined_).substr(from), false);
+        } else {
+            text = Convert(block.substr(from), false);
+        }
+    } else if (pending_.empty()) {
+        text = Convert(block, false);
+    } else {
+        joined_.assign(pending_).append(block);
+        pending_.clear();
+        text = Convert(joined_, false);
+    }
+    lineEnds_ += CountLineEnds(text, lastChar_ == '\r');
+    if (!text.empty()) lastChar_ = text.back();
+    return text;
 }
 
 std::string_view SourceDecoder::Finish() {
-    joined_.assign(pending_);
-    pending_.clear();
-    return Convert(joined_, true);
+    std::string_view text;
+    if (form_ == Form::Undecided) {
+        std::size_t start = 0;
+        Decide(evidence_, true, start);
+        joined_.swap(evidence_);
+        evidence_.clear();
+        text = Convert(std::string_view(joined_).substr(start), true);
+    } else {
+        joined_.assign(pending_);
+        pending_.clear();
+        text = Convert(joined_, true);
+    }
+    lineEnds_ += CountLineEnds(text, lastChar_ == '\r');
+    if (!text.empty()) lastChar_ = text.back();
+    return text;
+}
+
+bool SourceDecoder::Decide(std::string_view in, bool atEnd, std::size_t& start) {
+    const bool marksToo = encoding_ == InputEncoding::Auto;
+    if (scanned_ == 0) {
+        // A mark at the start decides at once.
+        if (!atEnd && MayBecomeMark(in, marksToo)) return false;
+        if (in.starts_with(Utf8Mark)) {
+            form_ = Form::Utf8;
+            why_ = encoding_ == InputEncoding::Utf8 ? Utf8Because::Asked : Utf8Because::Mark;
+            start = Utf8Mark.size();
+            return true;
+        }
+        if (marksToo && (in.starts_with(Utf16LEMark) || in.starts_with(Utf16BEMark))) {
+            form_ = in.starts_with(Utf16LEMark) ? Form::Utf16LE : Form::Utf16BE;
+            start = Utf16LEMark.size();
+            return true;
+        }
+        if (encoding_ == InputEncoding::Utf8) {
+            form_ = Form::Utf8;
+            why_ = Utf8Because::Asked;
+            return true;
+        }
+    }
+
+    // The evidence: the first EvidenceSize bytes, or fewer when the source
+    // is shorter or a mark of a file joined to it comes first.
+    const std::size_t limit = std::min(in.size(), EvidenceSize);
+    const bool whole = limit == EvidenceSize || atEnd;  // all of the evidence is here
+    std::size_t q = scanned_;
+    bool more = false;  // the decision waits for more bytes
+    for (;;) {
+        q = SkipAscii(in, q, limit);
+        if (q == limit) {
+            more = !whole;
+            break;
+        }
+        const unsigned b = Byte(in, q);
+        if (q > 0 && in.substr(q).starts_with(Utf8Mark)) break;
+        if ((b == 0xFF || b == 0xFE) && (q == 0 || IsLineEnd(in[q - 1]))) {
+            if (Utf16MarkAt(in, q)) break;
+            if (q + 1 == in.size() && !atEnd) {  // the mark's second byte may follow
+                more = true;
+                break;
+            }
+        }
+        std::size_t length = 0;
+        char32_t code = 0;
+        const Sequence sequence = Utf8Char(in.substr(0, limit), q, length, code);
+        if (sequence == Sequence::Whole) {
+            multiByte_ = true;
+            q += length;
+            continue;
+        }
+        // Cut by the end of the evidence, a sequence counts when it starts a
+        // valid one; cut by the end of the source, it is none.
+        if (sequence == Sequence::Partial && limit == EvidenceSize) {
+            multiByte_ = true;
+            break;
+        }
+        if (sequence == Sequence::Partial && !atEnd) {
+            more = true;
+            break;
+        }
+        form_ = Form::Cp1251;
+        return true;
+    }
+    if (more) {
+        scanned_ = q;
+        return false;
+    }
+    if (multiByte_) {
+        form_ = Form::Utf8;
+        why_ = Utf8Because::Evidence;
+    } else {
+        form_ = Form::Cp1251;
+    }
+    return true;
 }
 
 std::string_view SourceDecoder::Convert(std::string_view in, bool atEnd) {
-    switch (form_) {
-        case Form::Cp1251:
-            return in;
-        case Form::Undecided:
-            return DecodeUndecided(in, atEnd);
-        case Form::Utf8:
-            out_.clear();
-            DecodeUtf8(in, atEnd);
-            break;
-        case Form::Utf16LE:
-        case Form::Utf16BE:
-            out_.clear();
-            DecodeUtf16(in, atEnd);
-            break;
+    out_.clear();
+    std::size_t at = 0;
+    while (at < in.size()) {
+        switch (form_) {
+            case Form::Cp1251: {
+                bool whole = false;
+                const std::size_t stop = Cp1251Part(in, at, atEnd, whole);
+                if (whole) return in.substr(0, stop);
+                at = stop;
+                break;
+            }
+            case Form::Utf8:
+                at = Utf8Part(in, at, atEnd);
+                break;
+            case Form::Utf16LE:
+            case Form::Utf16BE:
+                at = Utf16Part(in, at, atEnd);
+                break;
+            case Form::Undecided:
+                return {};  // never: a source is decided before its text is converted
+        }
     }
-    CountLines(out_);
     return out_;
 }
 
-std::string_view SourceDecoder::DecodeUndecided(std::string_view in, bool atEnd) {
-    if (atStart_) {
-        const bool utf16Too = encoding_ == InputEncoding::Auto;
-        if (!atEnd && MayBecomeMark(in, utf16Too)) {
-            pending_.assign(in);
-            return {};
-        }
-        atStart_ = false;
-        if (in.starts_with(Utf8Mark)) {
-            form_ = Form::Utf8;
-            in.remove_prefix(Utf8Mark.size());
-        } else if (utf16Too && (in.starts_with(Utf16LEMark) || in.starts_with(Utf16BEMark))) {
-            form_ = in.starts_with(Utf16LEMark) ? Form::Utf16LE : Form::Utf16BE;
-            in.remove_prefix(Utf16LEMark.size());
-            out_.clear();
-            DecodeUtf16(in, atEnd);
-            CountLines(out_);
-            return out_;
-        } else if (encoding_ == InputEncoding::Utf8) {
-            form_ = Form::Utf8;
-        }
-        if (form_ == Form::Utf8) {
-            out_.clear();
-            DecodeUtf8(in, atEnd);
-            CountLines(out_);
-            return out_;
-        }
-    }
+bool SourceDecoder::AtLineStart() const noexcept { return IsLineEnd(out_.empty() ? lastChar_ : out_.back()); }
 
-    // No mark: the first byte above 127 decides. The ASCII before it reads
-    // the same either way and passes at once.
-    std::size_t at = 0;
-    while (at < in.size() && Byte(in, at) < 0x80) ++at;
-    if (at == in.size()) {
-        CountLines(in);
-        return in;
-    }
-    std::size_t length = 0;
-    char32_t code = 0;
-    switch (Utf8Char(in, at, length, code)) {
-        case Sequence::Partial:
-            if (!atEnd) {
-                pending_.assign(in.substr(at));
-                in = in.substr(0, at);
-                CountLines(in);
-                return in;
-            }
-            break;  // a source that ends in it is no UTF-8
-        case Sequence::Whole:
-            form_ = Form::Utf8;
-            out_.assign(in.substr(0, at));
-            DecodeUtf8(in.substr(at), atEnd);
-            CountLines(out_);
-            return out_;
-        case Sequence::Invalid:
-            break;
-    }
-    form_ = Form::Cp1251;
-    return in;
+void SourceDecoder::MarkStartsText(Form form, Utf8Because why) {
+    if (!AtLineStart()) out_.push_back('\n');
+    form_ = form;
+    if (form == Form::Utf8) why_ = why;
 }
 
-void SourceDecoder::DecodeUtf8(std::string_view in, bool atEnd) {
-    out_.reserve(out_.size() + in.size());
-    std::size_t p = 0;
+std::size_t SourceDecoder::Cp1251Part(std::string_view in, std::size_t at, bool atEnd, bool& whole) {
     const std::size_t n = in.size();
+    std::size_t hold = 0;
+    if (encoding_ == InputEncoding::Auto) {
+        const auto lineStartAt = [&](std::size_t i) { return i == at ? AtLineStart() : IsLineEnd(in[i - 1]); };
+        // A UTF-8 mark, found by its middle byte ("»", which a report hardly
+        // holds), and a UTF-16 mark at a line start, found by its "ю".
+        std::size_t mark = n;
+        Form next = Form::Utf8;
+        for (std::size_t h = Find(in, at + 1, n, 0xBB); h + 1 < n; h = Find(in, h + 1, n, 0xBB)) {
+            if (Byte(in, h - 1) == 0xEF && Byte(in, h + 1) == 0xBF) {
+                mark = h - 1;
+                break;
+            }
+        }
+        for (std::size_t h = Find(in, at, mark, 0xFE); h < mark; h = Find(in, h + 1, mark, 0xFE)) {
+            if (h + 1 < n && Byte(in, h + 1) == 0xFF && lineStartAt(h)) {
+                mark = h;
+                next = Form::Utf16BE;
+                break;
+            }
+            if (h > at && Byte(in, h - 1) == 0xFF && lineStartAt(h - 1)) {
+                mark = h - 1;
+                next = Form::Utf16LE;
+                break;
+            }
+        }
+        if (mark < n) {
+            out_.append(in.substr(at, mark - at));
+            MarkStartsText(next, Utf8Because::Mark);
+            return mark + (next == Form::Utf8 ? Utf8Mark.size() : Utf16LEMark.size());
+        }
+        // The start of a mark at the end waits for the next block.
+        if (!atEnd) {
+            if (n - at >= 1 && Byte(in, n - 1) == 0xEF) {
+                hold = 1;
+            } else if (n - at >= 2 && Byte(in, n - 2) == 0xEF && Byte(in, n - 1) == 0xBB) {
+                hold = 2;
+            } else if (n - at >= 1 && (Byte(in, n - 1) == 0xFF || Byte(in, n - 1) == 0xFE) && lineStartAt(n - 1)) {
+                hold = 1;
+            }
+        }
+    }
+    if (hold != 0) pending_.assign(in.substr(n - hold));
+    if (at == 0 && out_.empty()) {
+        whole = true;
+        return n - hold;
+    }
+    out_.append(in.substr(at, n - hold - at));
+    return n;
+}
+
+std::size_t SourceDecoder::Utf8Part(std::string_view in, std::size_t at, bool atEnd) {
+    const bool marks = encoding_ == InputEncoding::Auto;
+    const std::size_t n = in.size();
+    // The text is never longer than its UTF-8 bytes: it is written straight
+    // into room made first, and the room left over is cut at the end.
+    const std::size_t base = out_.size();
+    out_.resize(base + (n - at));
+    char* const first = out_.data();
+    char* w = first + base;
+    const auto written = [&] { out_.resize(static_cast<std::size_t>(w - first)); };
+    const std::array<char, 2048>& twoByte = TwoByteTable();
+    std::size_t p = at;
     while (p < n) {
         while (n - p >= 8) {
             std::uint64_t group = 0;
             std::memcpy(&group, in.data() + p, 8);
             if ((group & HighBits) != 0) break;
-            out_.append(in.data() + p, 8);
+            std::memcpy(w, in.data() + p, 8);
+            w += 8;
             p += 8;
         }
         if (p == n) break;
-        if (Byte(in, p) < 0x80) {
-            out_.push_back(in[p++]);
+        const unsigned lead = Byte(in, p);
+        if (lead < 0x80) {
+            *w++ = in[p++];
+            continue;
+        }
+        // Cyrillic letters are two bytes: taken here without more ado.
+        if (lead >= 0xC2 && lead <= 0xDF && p + 1 < n && (Byte(in, p + 1) & 0xC0u) == 0x80) {
+            *w++ = twoByte[((lead & 0x1Fu) << 6) | (Byte(in, p + 1) & 0x3Fu)];
+            p += 2;
             continue;
         }
         std::size_t length = 0;
         char32_t code = 0;
         switch (Utf8Char(in, p, length, code)) {
             case Sequence::Whole:
-                out_.push_back(UnicodeToCp1251(code));
                 p += length;
+                if (code == 0xFEFF && marks) {
+                    written();
+                    MarkStartsText(Form::Utf8, Utf8Because::Mark);
+                    return p;
+                }
+                *w++ = UnicodeToCp1251(code);
                 break;
             case Sequence::Partial:
-                if (atEnd) Fail(out_);
+                written();
+                if (atEnd) Fail();
                 pending_.assign(in.substr(p));
-                return;
-            case Sequence::Invalid:
-                Fail(out_);
+                return n;
+            case Sequence::Invalid: {
+                written();
+                if (marks && (lead == 0xFF || lead == 0xFE)) {
+                    if (Utf16MarkAt(in, p)) {
+                        MarkStartsText(lead == 0xFF ? Form::Utf16LE : Form::Utf16BE, Utf8Because::No);
+                        return p + 2;
+                    }
+                    if (p + 1 == n && !atEnd) {
+                        pending_.assign(in.substr(p));
+                        return n;
+                    }
+                }
+                Fail();
+            }
         }
     }
+    written();
+    return n;
 }
 
-void SourceDecoder::DecodeUtf16(std::string_view in, bool atEnd) {
-    out_.reserve(out_.size() + in.size() / 2);
+std::size_t SourceDecoder::Utf16Part(std::string_view in, std::size_t at, bool atEnd) {
+    out_.reserve(out_.size() + (in.size() - at) / 2);
     const bool little = form_ == Form::Utf16LE;
-    const auto unit = [&](std::size_t at) -> char16_t {
-        const unsigned first = Byte(in, at);
-        const unsigned second = Byte(in, at + 1);
+    const auto unit = [&](std::size_t i) -> char16_t {
+        const unsigned first = Byte(in, i);
+        const unsigned second = Byte(in, i + 1);
         return static_cast<char16_t>(little ? first | (second << 8) : (first << 8) | second);
     };
     const auto isHigh = [](char16_t u) { return u >= 0xD800 && u <= 0xDBFF; };
     const auto isLow = [](char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; };
-    std::size_t p = 0;
+    std::size_t p = at;
     const std::size_t n = in.size();
     while (n - p >= 2) {
+        if (Byte(in, p) == 0xEF && Byte(in, p + 1) == 0xBB && AtLineStart()) {
+            // A UTF-8 mark at a line start: a UTF-8 file joined on.
+            if (n - p < 3 && !atEnd) break;
+            if (n - p >= 3 && Byte(in, p + 2) == 0xBF) {
+                MarkStartsText(Form::Utf8, Utf8Because::Mark);
+                return p + 3;
+            }
+        }
         const char16_t u = unit(p);
+        if (u == 0xFEFF) {  // the mark of a file of the same byte order joined on
+            MarkStartsText(form_, Utf8Because::No);
+            p += 2;
+            continue;
+        }
+        if (u == 0xFFFE) {  // the mark of the other byte order
+            MarkStartsText(little ? Form::Utf16BE : Form::Utf16LE, Utf8Because::No);
+            return p + 2;
+        }
         if (isHigh(u)) {
             if (n - p < 4 && !atEnd) break;  // its pair may follow in the next block
             // A pair is one character beyond Windows-1251; a half alone is
@@ -244,19 +470,34 @@ void SourceDecoder::DecodeUtf16(std::string_view in, bool atEnd) {
         p += 2;
     }
     if (p < n) {
-        if (atEnd) Fail(out_);
+        if (atEnd) Fail();
         pending_.assign(in.substr(p));
     }
+    return n;
 }
 
-void SourceDecoder::CountLines(std::string_view text) noexcept { lineEnds_ += CountLineEnds(text, afterCr_); }
-
-void SourceDecoder::Fail(std::string_view written) {
-    bool afterCr = afterCr_;
-    const std::size_t line = lineEnds_ + CountLineEnds(written, afterCr) + 1;
-    const bool utf16 = form_ == Form::Utf16LE || form_ == Form::Utf16BE;
-    KkmError error(utf16 ? "Bytes that are not UTF-16 text in a source read as UTF-16"
-                         : "Bytes that are not UTF-8 text in a source read as UTF-8");
+void SourceDecoder::Fail() {
+    const std::size_t line = lineEnds_ + CountLineEnds(out_, lastChar_ == '\r') + 1;
+    std::string message;
+    if (form_ == Form::Utf16LE || form_ == Form::Utf16BE) {
+        message = "Bytes that are not UTF-16 text in a source read as UTF-16";
+    } else {
+        message = "Bytes that are not UTF-8 text in a source read as UTF-8";
+        switch (why_) {
+            case Utf8Because::Evidence:
+                message += ", as its first 64 KiB are";
+                break;
+            case Utf8Because::Mark:
+                message += " after a UTF-8 byte-order mark";
+                break;
+            case Utf8Because::Asked:
+                message += " as asked";
+                break;
+            case Utf8Because::No:
+                break;
+        }
+    }
+    KkmError error(message);
     error.AtLine(line);
     throw error;
 }
@@ -264,9 +505,15 @@ void SourceDecoder::Fail(std::string_view written) {
 std::string DecodeSourceText(std::string bytes, InputEncoding encoding) {
     SourceDecoder decoder(encoding);
     const std::string_view decoded = decoder.Decode(bytes);
-    // A source that passes as it is (Windows-1251, or ASCII) is not copied.
-    std::string text = decoded.data() == bytes.data() && decoded.size() == bytes.size() ? std::move(bytes)
-                                                                                         : std::string(decoded);
+    // A source that passes as it is (Windows-1251, or ASCII) is not copied;
+    // the bytes it holds back come again from Finish.
+    std::string text;
+    if (decoded.data() == bytes.data() && !decoded.empty()) {
+        bytes.resize(decoded.size());
+        text = std::move(bytes);
+    } else {
+        text.assign(decoded);
+    }
     text.append(decoder.Finish());
     return text;
 }

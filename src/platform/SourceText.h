@@ -4,16 +4,29 @@
 // A register writes Windows-1251; an editor that saved the report again may
 // have written UTF-8 (with or without a byte-order mark) or UTF-16 (with a
 // mark, either byte order). The encoding is decided from the start of the
-// source alone, so that a source arriving through a pipe is converted block
-// by block and never held whole:
+// source, so that a source arriving through a pipe is converted block by
+// block and never held whole:
 // - a UTF-8 byte-order mark: UTF-8; a UTF-16 one: UTF-16 in its byte order;
-// - otherwise the first bytes above 127: a valid UTF-8 sequence of several
-//   bytes means UTF-8, anything else Windows-1251. A register's report, whose
-//   Cyrillic markers are never valid UTF-8, stays Windows-1251;
+// - otherwise the first 64 KiB (EvidenceSize; the whole source when it is
+//   shorter): UTF-8 when every byte sequence above 127 in them is valid
+//   UTF-8 and at least one of them is a character of several bytes (one cut
+//   by the end of the 64 KiB counts when it starts a valid one), Windows-1251
+//   otherwise. A source is held back until that much of it has arrived, or
+//   less when an invalid sequence already decides it. A register's report,
+//   whose markers are never valid UTF-8, stays Windows-1251 whatever its
+//   first letters happen to spell;
 // - a source that never holds a byte above 127 reads the same either way.
+// Files joined into one source (`cat a b | kkm-report -`) keep their text
+// when the later ones begin with a mark: a UTF-8 mark anywhere in a
+// Windows-1251 or UTF-8 text, and a UTF-16 mark at the start of a line of a
+// Windows-1251 text or anywhere in a UTF-8 text, start text in that
+// encoding (in a UTF-16 text, a mark of the other byte order, or a UTF-8
+// mark at a line start, does the same). A mark that stands inside a line
+// ends that line, as the end of a file would. This holds when the encoding
+// is decided from the source; one that is asked for reads every byte in it.
 // A character that Windows-1251 has no byte for becomes "?". A source taken
 // as UTF-8 or UTF-16 that later holds bytes of no character of it stops with
-// an error at that line.
+// an error at that line, which says why the source was taken as UTF-8.
 #pragma once
 
 #include <cstddef>
@@ -31,6 +44,11 @@ enum class InputEncoding {
 class SourceDecoder {
 public:
     enum class Form { Undecided, Cp1251, Utf8, Utf16LE, Utf16BE };
+    // Why the text being read is taken for UTF-8.
+    enum class Utf8Because { No, Mark, Evidence, Asked };
+
+    // How much of the start of a source decides its encoding.
+    static constexpr std::size_t EvidenceSize = 64 * 1024;
 
     explicit SourceDecoder(InputEncoding encoding = InputEncoding::Auto);
 
@@ -41,36 +59,57 @@ public:
     // line (counted from 1) where they stand.
     std::string_view Decode(std::string_view block);
 
-    // The end of the source: the text of bytes still held back (the start of
-    // a first character that the source ended in). Throws when a UTF-8 or
-    // UTF-16 source ends in the middle of a character.
+    // The end of the source: the text of bytes still held back (an
+    // undecided start, or a character or mark not yet whole). Throws when a
+    // UTF-8 or UTF-16 source ends in the middle of a character.
     std::string_view Finish();
 
-    // What the source has been taken for so far.
+    // What the source has been taken for so far (the text being read now,
+    // after a mark that changed it).
     Form Taken() const noexcept { return form_; }
+    Utf8Because WhyUtf8() const noexcept { return form_ == Form::Utf8 ? why_ : Utf8Because::No; }
+
+    // The bytes held back at the moment: while undecided, never more than
+    // the deciding block; once decided, the few bytes of a character or
+    // mark not yet whole.
+    std::size_t HeldBack() const noexcept { return evidence_.size() + pending_.size(); }
 
 private:
-    // The text of the bytes `in`, after those held back; `atEnd` when no
-    // byte follows them.
+    // Tries to decide the encoding from the start of the source `in` (all
+    // of it that has arrived); false while more of it is needed. `start`
+    // gets where the text begins (after a mark at the start).
+    bool Decide(std::string_view in, bool atEnd, std::size_t& start);
+    // The text of the bytes `in`; `atEnd` when no byte follows them.
     std::string_view Convert(std::string_view in, bool atEnd);
-    std::string_view DecodeUndecided(std::string_view in, bool atEnd);
-    void DecodeUtf8(std::string_view in, bool atEnd);
-    void DecodeUtf16(std::string_view in, bool atEnd);
-    // Counts the line ends of text handed on, for the line of an error.
-    void CountLines(std::string_view text) noexcept;
-    [[noreturn]] void Fail(std::string_view written);
+    // Each appends the text of `in` from `at` to out_ until the text ends,
+    // bytes are held back for the next block, or a mark changes the form;
+    // gives where it stopped.
+    std::size_t Cp1251Part(std::string_view in, std::size_t at, bool atEnd, bool& whole);
+    std::size_t Utf8Part(std::string_view in, std::size_t at, bool atEnd);
+    std::size_t Utf16Part(std::string_view in, std::size_t at, bool atEnd);
+    // A mark inside a line ends the line, as the end of a file would.
+    void MarkStartsText(Form form, Utf8Because why);
+    bool AtLineStart() const noexcept;
+    [[noreturn]] void Fail();
 
     InputEncoding encoding_;
     Form form_ = Form::Undecided;
-    bool atStart_ = true;     // no byte of the source has been looked at
+    Utf8Because why_ = Utf8Because::No;
+    std::string evidence_;    // the start of a source not yet decided
+    std::size_t scanned_ = 0; // how much of evidence_ has been looked at
+    bool multiByte_ = false;  // a UTF-8 character of several bytes seen in it
     std::string pending_;     // bytes held back: a mark or a character not yet whole
     std::string joined_;      // pending_ followed by the block
     std::string out_;         // the converted text of the last block
-    std::size_t lineEnds_ = 0;
-    bool afterCr_ = false;
+    std::size_t lineEnds_ = 0;       // in the text handed on before this call
+    char lastChar_ = '\n';           // the last character handed on ('\n': none yet)
 };
 
 // The Windows-1251 text of a whole source.
 std::string DecodeSourceText(std::string bytes, InputEncoding encoding = InputEncoding::Auto);
+
+// The line ends in a text (CR LF, a lone LF and a lone CR): `afterCr` when
+// the text before it ended in a CR, whose LF this one may begin with.
+std::size_t CountLineEnds(std::string_view text, bool afterCr) noexcept;
 
 }  // namespace kkm

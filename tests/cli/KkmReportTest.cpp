@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Cp1251Codec.h"
+#include "Error.h"
 #include "SystemText.h"
 #include "ReportCheck.h"
 #include "TestText.h"
@@ -148,18 +149,48 @@ TEST(ExpectedFiles, EveryViewInBothEncodingsMatches) {
     }
 }
 
-TEST_F(KkmReportTest, EmptySourceGivesTheClosingLinesAndZeroTotals) {
-    const QString source = Source(QStringLiteral("empty.txt"), "");
-    EXPECT_EQ(KkmReport({source}).Out, Lines({
-                                           "==================================",
-                                           "Месяц 00 Год 0 продаж: 0.00",
-                                           "Месяц 00 Год 0 возврат продаж: 0.00",
-                                           " ",
-                                       }));
-    EXPECT_EQ(KkmReport({QStringLiteral("--totals"), source}).Out, "0.00\n0.00\n");
-    // Month 00 has no name: the line keeps its tail after a blank.
-    EXPECT_EQ(KkmReport({QStringLiteral("--view"), QStringLiteral("names"), source}).Out,
-              Lines({" 0 продаж: 0.00", " 0 возврат продаж: 0.00"}));
+// A source without any record line (an empty export, a picture, a file of
+// another kind) is an error in every view: nothing is printed, and each such
+// source is named, alone or among others.
+TEST_F(KkmReportTest, ASourceWithoutAnyRecordIsAnError) {
+    const QString empty = Source(QStringLiteral("empty.txt"), "");
+    const QString good = Source(QStringLiteral("good.txt"), "Итог продаж: 1\nИтог возвратов продаж: 0\nДата: 01.02.2008\n");
+    const QString picture = dir_.filePath(QStringLiteral("picture.png"));
+    {
+        QFile file(picture);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x01\xFF\xD8", 23));
+    }
+    const std::string message = kkm::WithFullStop(kkm::ReportCheck::NoRecordMessage());
+    const auto named = [&](const std::string& name) { return "kkm-report: " + name + ": " + message + "\n"; };
+    const QStringList views[] = {{}, {QStringLiteral("--totals")}, {QStringLiteral("--view"), QStringLiteral("csv")},
+                                 {QStringLiteral("--view"), QStringLiteral("brief")},
+                                 {QStringLiteral("--view"), QStringLiteral("json")}};
+    for (const QStringList& view : views) {
+        struct Case {
+            QStringList files;
+            QByteArray input;
+            std::string err;
+        };
+        const Case cases[] = {
+            {{empty}, {}, named(empty.toStdString())},
+            {{picture}, {}, named(picture.toStdString())},
+            {{QStringLiteral("-")}, {}, named("(standard input)")},
+            // One empty export among a night's files, and a pipe that
+            // brought nothing.
+            {{good, empty, good}, {}, named(empty.toStdString())},
+            {{empty, good, QStringLiteral("-"), picture}, "no report\n",
+             named(empty.toStdString()) + named("(standard input)") + named(picture.toStdString())},
+        };
+        for (const Case& c : cases) {
+            const QStringList arguments = view + c.files;
+            const Result result = KkmReport(arguments, PlainLocale, {}, c.input);
+            EXPECT_EQ(result.ExitCode, 1) << Describe(arguments).toStdString();
+            EXPECT_EQ(result.Out, "") << Describe(arguments).toStdString();
+            EXPECT_EQ(result.Err, c.err) << Describe(arguments).toStdString();
+        }
+    }
+    EXPECT_EQ(KkmReport({QStringLiteral("--totals"), good, good}).Out, "2.00\n0.00\n");
 }
 
 TEST_F(KkmReportTest, DecimalMarkComesFromTheLocaleUnlessGiven) {
@@ -571,14 +602,22 @@ TEST_F(KkmReportTest, AReportInUtf8OrUtf16GivesTheOutputsOfItsWindows1251Origina
         EXPECT_EQ(check.Out, "") << name;
     }
 
-    // Read as Windows-1251 on request, the UTF-8 copy holds no marker.
+    // Read as Windows-1251 on request, the UTF-8 copy holds no marker: no
+    // report, and check names the markers it holds in UTF-8.
     const QString utf8 = dir_.filePath(QStringLiteral("utf-8.txt"));
     const Result asCp1251 = KkmReport({QStringLiteral("--totals"), QStringLiteral("--input-encoding"),
                                        QStringLiteral("windows-1251"), utf8});
-    EXPECT_EQ(asCp1251.Out, "0.00\n0.00\n");
-    EXPECT_EQ(KkmReport({QStringLiteral("check"), QStringLiteral("--input-encoding"), QStringLiteral("cp1251"), utf8})
-                  .Out,
-              utf8.toStdString() + ": " + kkm::ReportCheck::NoRecordMessage() + "\n");
+    EXPECT_EQ(asCp1251.ExitCode, 1);
+    EXPECT_EQ(asCp1251.Out, "");
+    EXPECT_EQ(asCp1251.Err,
+              "kkm-report: " + utf8.toStdString() + ": " + kkm::WithFullStop(kkm::ReportCheck::NoRecordMessage()) + "\n");
+    const Result checked =
+        KkmReport({QStringLiteral("check"), QStringLiteral("--input-encoding"), QStringLiteral("cp1251"), utf8});
+    EXPECT_EQ(checked.ExitCode, 1);
+    EXPECT_NE(checked.Out.find(": \"Итог продаж:\" written in UTF-8, which is not read as the marker"), std::string::npos)
+        << checked.Out;
+    EXPECT_TRUE(checked.Out.ends_with(utf8.toStdString() + ": " + kkm::ReportCheck::NoRecordMessage() + "\n"))
+        << checked.Out;
 
     // A source that began as UTF-8 and holds other bytes later stops there.
     const QString broken = Source(QStringLiteral("unused.txt"), "");
@@ -590,7 +629,9 @@ TEST_F(KkmReportTest, AReportInUtf8OrUtf16GivesTheOutputsOfItsWindows1251Origina
     EXPECT_EQ(stopped.ExitCode, 1);
     EXPECT_EQ(stopped.Out, "");
     EXPECT_EQ(stopped.Err,
-              "kkm-report: " + broken.toStdString() + ":2: Bytes that are not UTF-8 text in a source read as UTF-8.\n");
+              "kkm-report: " + broken.toStdString() +
+                  ":2: Bytes that are not UTF-8 text in a source read as UTF-8 as asked (--input-encoding cp1251 reads it "
+                  "as Windows-1251)\n");
 }
 
 // ---- check --------------------------------------------------------------
@@ -647,23 +688,164 @@ TEST_F(KkmReportTest, CheckReadsTheFilesAsOneReportAndStopsWhereTheReportStops) 
     EXPECT_EQ(alone.ExitCode, 1);
     EXPECT_EQ(alone.Out, empty.toStdString() + ": " + kkm::ReportCheck::NoRecordMessage() + "\n");
 
-    // A file that cannot be opened is an error, named as it was given.
+    // A file that cannot be opened is an error, named as it was given, and
+    // no finding: the check could not be made (status 2).
     const Result missing = KkmReport({QStringLiteral("check"), QStringLiteral("missing.txt")}, PlainLocale, {}, {},
                                      Binary, dir_.path());
-    EXPECT_EQ(missing.ExitCode, 1);
+    EXPECT_EQ(missing.ExitCode, 2);
     EXPECT_EQ(missing.Out, "");
     EXPECT_EQ(missing.Err, "kkm-report: Cannot open file \"missing.txt\". " + Missing + ".\n");
 }
 
+// ---- source encodings ----------------------------------------------------
+
+// Registers print the cashier or the shop first; in Windows-1251 the first
+// letters of these lines happen to be valid UTF-8 ("Пё" is "ϸ"). Every one
+// is read as the register wrote it, from a file and from a pipe.
+const char* const HeaderLines[] = {
+    "Пётр Иванов, кассир", "Фёдоров А. А.", "Мёд и чай", "Магазин «Ёлочка», касса №2 — смена 7", "Сёмга—рыба",
+};
+const char* const HeaderRecords = "Итог продаж: 1500.50\r\nИтог возвратов продаж: 20.25\r\nДата: 30.01.2008\r\n"
+                                  "Итог продаж: 99.50\r\nИтог возвратов продаж: 0.75\r\nДата: 15.02.2008\r\n";
+
+TEST_F(KkmReportTest, Windows1251ReportsWhoseFirstLettersLookLikeUtf8AreRead) {
+    for (const char* header : HeaderLines) {
+        const std::string bytes = kkm::ToCp1251(QString::fromUtf8(header) + QStringLiteral("\r\n") +
+                                                QString::fromUtf8(HeaderRecords));
+        const QString path = dir_.filePath(QStringLiteral("header.txt"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+        file.close();
+        const Result totals = KkmReport({QStringLiteral("--totals"), path});
+        EXPECT_EQ(totals.ExitCode, 0) << header << totals.Err;
+        EXPECT_EQ(totals.Out, "1600.00\n21.00\n") << header;
+        const Result piped = KkmReport({QStringLiteral("--view"), QStringLiteral("csv"), QStringLiteral("-")},
+                                       PlainLocale, {}, QByteArray::fromStdString(bytes));
+        EXPECT_EQ(piped.Out, "year,month,sales,returns\n2008,1,1500.50,20.25\n2008,2,99.50,0.75\n") << header << piped.Err;
+        const Result check = KkmReport({QStringLiteral("check"), path});
+        EXPECT_EQ(check.ExitCode, 0) << header << check.Out;
+    }
+}
+
+// UTF-8 for more than the 64 KiB that decide, then a Windows-1251 line: the
+// error says why the source was read as UTF-8 and how to read it otherwise.
+TEST_F(KkmReportTest, Utf8ThatTurnsIntoSomethingElseAfter64KiBStopsAndSaysWhy) {
+    std::string bytes;
+    std::size_t lines = 0;
+    while (bytes.size() <= 64 * 1024) {
+        bytes += "Итог продаж: 1.00\nИтог возвратов продаж: 0.00\nДата: 30.01.2008\n";
+        lines += 3;
+    }
+    bytes += Cp1251("Итог продаж: 2.00\n");
+    const QString path = dir_.filePath(QStringLiteral("turns.txt"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    file.close();
+    const std::string why = "Bytes that are not UTF-8 text in a source read as UTF-8, as its first 64 KiB are "
+                            "(--input-encoding cp1251 reads it as Windows-1251)";
+    for (const QStringList& view : {QStringList{QStringLiteral("--totals")}, QStringList{}}) {
+        const Result result = KkmReport(view + QStringList{path});
+        EXPECT_EQ(result.ExitCode, 1);
+        EXPECT_EQ(result.Out, "");
+        EXPECT_EQ(result.Err, "kkm-report: " + path.toStdString() + ":" + std::to_string(lines + 1) + ": " + why + "\n");
+        const Result piped = KkmReport(view + QStringList{QStringLiteral("-")}, PlainLocale, {},
+                                       QByteArray::fromStdString(bytes));
+        EXPECT_EQ(piped.Err, "kkm-report: (standard input):" + std::to_string(lines + 1) + ": " + why + "\n");
+    }
+    const Result check = KkmReport({QStringLiteral("check"), path});
+    EXPECT_EQ(check.ExitCode, 1);
+    EXPECT_EQ(check.Out, path.toStdString() + ":" + std::to_string(lines + 1) + ": the report stops here: " + why + "\n");
+}
+
+// Files joined by cat, the later ones saved by an editor with a byte-order
+// mark, give what the files named apart give.
+TEST_F(KkmReportTest, FilesJoinedByCatGiveWhatTheyGiveNamedApart) {
+    const QString texts[] = {
+        QStringLiteral("Пётр Иванов, кассир\r\nИтог продаж: 100.00\r\nИтог возвратов продаж: 1.00\r\nДата: 30.01.2008"),
+        QStringLiteral("Итог продаж: 200.00\r\nИтог возвратов продаж: 2.00\r\nДата: 10.02.2008"),
+        QStringLiteral("Итог продаж: 300.00\nИтог возвратов продаж: 3.00\nДата: 11.03.2008"),
+    };
+    for (const bool finalBreak : {false, true}) {
+        const QString end = finalBreak ? QStringLiteral("\r\n") : QString();
+        const QByteArray files[] = {
+            QByteArray::fromStdString(kkm::ToCp1251(texts[0] + end)),
+            QByteArray("\xEF\xBB\xBF") + (texts[1] + end).toUtf8(),
+            kkm::test::Utf16WithMark(texts[2] + end, true),
+        };
+        QStringList paths;
+        QByteArray joined;
+        for (const QByteArray& bytes : files) {
+            paths << dir_.filePath(QStringLiteral("shift%1.txt").arg(paths.size() + 1));
+            QFile file(paths.back());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+            joined += bytes;
+        }
+        for (const QStringList& view : {QStringList{QStringLiteral("--totals")}, QStringList{},
+                                        QStringList{QStringLiteral("--view"), QStringLiteral("csv")}}) {
+            const Result apart = KkmReport(view + paths);
+            ASSERT_EQ(apart.ExitCode, 0) << apart.Err;
+            const Result together = KkmReport(view + QStringList{QStringLiteral("-")}, PlainLocale, {}, joined);
+            EXPECT_EQ(together.ExitCode, 0) << together.Err;
+            EXPECT_EQ(together.Out, apart.Out) << Describe(view).toStdString() << (finalBreak ? ", final breaks" : "");
+        }
+        EXPECT_EQ(KkmReport({QStringLiteral("--totals"), QStringLiteral("-")}, PlainLocale, {}, joined).Out,
+                  "600.00\n6.00\n");
+        const Result check = KkmReport({QStringLiteral("check"), QStringLiteral("-")}, PlainLocale, {}, joined);
+        EXPECT_EQ(check.ExitCode, 0) << check.Out;
+    }
+}
+
+// check's statuses: 0 nothing found, 1 findings (a source without records
+// included), 2 a check that could not be made or a wrong command line.
+TEST_F(KkmReportTest, CheckStatusesTellFindingsFromACheckNotMade) {
+    const QString clean = Source(QStringLiteral("clean.txt"), "Итог продаж: 1 250.00\nИтог возвратов продаж: 0\nДата: 01.02.2008\n");
+    const QString odd = Source(QStringLiteral("odd.txt"), "Итог продаж: 12.345\nИтог возвратов продаж: 0\nДата: 01.02.2008\n");
+    const QString empty = Source(QStringLiteral("empty.txt"), "");
+    const QString blanks = dir_.filePath(QStringLiteral("blanks.txt"));
+    {
+        QFile file(blanks);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(kkm::ToCp1251(QStringLiteral("Итог продаж: 1\u00A0250.00\t\nИтог возвратов продаж: 0\x01" "5\nДата: 01.02.2008\n")).c_str());
+    }
+    struct Case {
+        QStringList arguments;
+        int status;
+        std::string out;
+    };
+    const Case cases[] = {
+        {{clean}, 0, ""},
+        {{odd}, 1, odd.toStdString() + ":1: sales total \"12.345\" is read as 12.345: money has two decimals, not three "
+                                        "(a thousands separator typed as a decimal mark?)\n"},
+        {{blanks}, 1, blanks.toStdString() + ":2: returns total \"0<0x01>5\" is read as 5.00: the control character "
+                                             "0x01 is dropped.\n"},
+        {{clean, empty}, 1, empty.toStdString() + ": " + kkm::ReportCheck::NoRecordMessage() + "\n"},
+        {{clean, dir_.filePath(QStringLiteral("missing.txt"))}, 2, ""},
+        {{dir_.path()}, 2, ""},
+        {{QStringLiteral("--input-encoding"), QStringLiteral("koi8"), clean}, 2, ""},
+    };
+    for (const Case& c : cases) {
+        const Result result = KkmReport(QStringList{QStringLiteral("check")} + c.arguments);
+        EXPECT_EQ(result.ExitCode, c.status) << Describe(c.arguments).toStdString();
+        EXPECT_EQ(result.Out, c.out) << Describe(c.arguments).toStdString();
+        EXPECT_EQ(result.Err.empty(), c.status != 2) << Describe(c.arguments).toStdString() << result.Err;
+    }
+}
+
 // Encoding names in their usual spellings and any letter case.
 TEST(Options, EncodingNamesTakeTheirUsualSpellings) {
-    const QByteArray ascii = "Sales and returns: none\n";
+    const std::string report = "Итог продаж: 12.50\nИтог возвратов продаж: 1.25\nДата: 01.02.2008\n";
     for (const char* name : {"utf-8", "UTF-8", "utf8", "Utf8", "cp1251", "CP1251", "windows-1251", "Windows-1251"}) {
+        // The report in the encoding named, read as that encoding.
+        const bool utf8 = QByteArray(name).toLower().startsWith("utf");
+        const std::string input = utf8 ? report : Cp1251(report);
         const Result result = KkmReport({QStringLiteral("--totals"), QStringLiteral("--encoding"), QLatin1String(name),
                                          QStringLiteral("--input-encoding"), QLatin1String(name), QStringLiteral("-")},
-                                        PlainLocale, {}, ascii);
+                                        PlainLocale, {}, QByteArray::fromStdString(input));
         EXPECT_EQ(result.ExitCode, 0) << name << result.Err;
-        EXPECT_EQ(result.Out, "0.00\n0.00\n") << name;
+        EXPECT_EQ(result.Out, "12.50\n1.25\n") << name;
     }
     const Result semicolon = KkmReport({QStringLiteral("--totals"), QStringLiteral("--decimal-mark"),
                                         QStringLiteral(";"), Sample});

@@ -16,16 +16,16 @@ using test::Cp1251Of;
 // The finding of every line of a source (UTF-8 here, read as Windows-1251),
 // as "LINE: MESSAGE" in Windows-1251; a line where the run stops as
 // "LINE: stops: MESSAGE", and a file without a record as "file: MESSAGE".
-std::vector<std::string> Findings(const std::vector<std::string>& utf8Lines) {
+std::vector<std::string> Cp1251Findings(const std::vector<std::string>& lines) {
     ReportCheck check;
     ReportStream stream{ReportStream::Consumer{}};
     ReportRun<ReportStream> run(stream, NumberFormat{','}, {}, &check);
     check.BeginFile();
     std::vector<std::string> findings;
-    for (std::size_t i = 0; i < utf8Lines.size(); ++i) {
-        check.BeginLine();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        check.BeginLine(lines[i]);
         try {
-            run.Read(Cp1251Of(utf8Lines[i]));
+            run.Read(lines[i]);
         } catch (const KkmError& error) {
             findings.push_back(std::to_string(i + 1) + ": stops: " + error.Message());
             break;
@@ -35,6 +35,22 @@ std::vector<std::string> Findings(const std::vector<std::string>& utf8Lines) {
     }
     if (!check.FileHasRecord()) findings.push_back("file: " + ReportCheck::NoRecordMessage());
     return findings;
+}
+
+std::vector<std::string> Findings(const std::vector<std::string>& utf8Lines) {
+    std::vector<std::string> lines;
+    for (const std::string& line : utf8Lines) lines.push_back(Cp1251Of(line));
+    return Cp1251Findings(lines);
+}
+
+std::vector<std::string> TextLinesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    for (std::size_t end; (end = text.find('\n', at)) != std::string::npos; at = end + 1) {
+        lines.push_back(text.substr(at, end - at));
+    }
+    lines.push_back(text.substr(at));
+    return lines;
 }
 
 // A clean record before the odd line, so that only that line is found.
@@ -112,6 +128,46 @@ TEST(ReportCheck, EachOddLineIsFoundWithWhatTheReportDoesWithIt) {
         std::vector<std::string> expected;
         for (const std::string& finding : c.findings) expected.push_back(Cp1251Of(finding));
         EXPECT_EQ(Findings(AfterACleanRecord(c.lines)), expected) << Cp1251Of(c.lines.front());
+    }
+}
+
+TEST(ReportCheck, ThreeDecimalsBlanksAndInvisibleCharacters) {
+    const std::string sales = Cp1251Of("Итог продаж: ");
+    const std::string clean = Cp1251Of("Итог продаж: 10.00\nИтог возвратов продаж: 0.00\nДата: 30.01.2008");
+    struct Case {
+        std::string line;     // Windows-1251, after a clean record
+        std::string finding;  // Windows-1251, empty for none
+    };
+    const Case cases[] = {
+        // Money has two decimals: three are most likely a thousands separator.
+        {sales + "12.345", "sales total \"12.345\" is read as 12.345: money has two decimals, not three (a "
+                           "thousands separator typed as a decimal mark?)"},
+        {sales + "12,345", "sales total \"12,345\" is read as 12.345: money has two decimals, not three (a "
+                           "thousands separator typed as a decimal mark?)"},
+        {sales + "12.3", ""},
+        {sales + "12.3450", ""},  // four, the last a zero: nothing is lost
+        // Blanks of any kind between digits group them as written.
+        {sales + "1\xA0" "250.00", ""},
+        {sales + "1\t250.00\xA0", ""},
+        {sales + "1 250.00", ""},
+        // What cannot be seen is named by its code, beside what can.
+        {sales + "1\x01" "250.00", "sales total \"1<0x01>250.00\" is read as 1250.00: the control character 0x01 is dropped"},
+        {sales + "1\xAD" "250x", "sales total \"1<0xAD>250x\" is read as 1250.00: \"x\" and the soft hyphen 0xAD are "
+                                 "dropped"},
+        // A marker of a UTF-8 file joined on without a mark.
+        {"\xD0\x98\xD1\x82\xD0\xBE\xD0\xB3 \xD0\xBF\xD1\x80\xD0\xBE\xD0\xB4\xD0\xB0\xD0\xB6: 5",
+         Cp1251Of("\"Итог продаж:\" written in UTF-8, which is not read as the marker: the line holds text of another "
+                  "encoding")},
+        {std::string("\x14\x04\x30\x04\x42\x04\x30\x04:\0", 10),
+         Cp1251Of("\"Дата:\" written in UTF-16LE, which is not read as the marker: the line holds text of another "
+                  "encoding")},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> lines = TextLinesOf(clean);
+        lines.push_back(c.line);
+        std::vector<std::string> expected;
+        if (!c.finding.empty()) expected.push_back("4: " + c.finding);
+        EXPECT_EQ(Cp1251Findings(lines), expected) << c.finding;
     }
 }
 

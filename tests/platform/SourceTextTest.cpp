@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <algorithm>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "Cp1251Codec.h"
 #include "Error.h"
@@ -84,28 +87,183 @@ TEST(SourceText, TheStartDecidesAndForcedEncodingsOverrideIt) {
     EXPECT_EQ(Decoded("\xEF\xBB", 1), "\xEF\xBB");  // a mark cut short is text
 }
 
-TEST(SourceText, BytesOfNoCharacterLaterStopAtTheirLine) {
+// UTF-8 lines enough to fill the deciding 64 KiB: "Дата: ..." and ASCII.
+std::string Utf8Lines(std::size_t lines) {
+    std::string text;
+    for (std::size_t i = 0; i < lines; ++i) text += "\xD0\x94\xD0\xB0\xD1\x82\xD0\xB0: 30.01.2008 line\r\n";
+    return text;
+}
+constexpr std::size_t Utf8LineSize = 27;  // the bytes of one of those lines
+
+TEST(SourceText, BytesOfNoCharacterLaterStopAtTheirLineWithWhyTheSourceWasUtf8) {
+    // 2500 lines: past the 64 KiB that decide.
+    const std::size_t n = 2500;
+    static_assert(2500 * Utf8LineSize > SourceDecoder::EvidenceSize);
+    const std::string long8 = Utf8Lines(n);
     struct Case {
         const char* name;
         std::string bytes;
         InputEncoding encoding;
         std::size_t line;
+        const char* why;
     };
     const Case cases[] = {
-        {"utf-8, a Windows-1251 letter on line 3", "\xD0\x94\r\nb\r\nc \xC0 d\r\n", InputEncoding::Auto, 3},
-        {"utf-8, lone LF and CR line ends", "\xD0\x94\na\rb\r\n\nc\xFF", InputEncoding::Auto, 5},
-        {"utf-8 ending inside a character", "\xD0\x94\n\xD0", InputEncoding::Auto, 2},
-        {"forced utf-8", "ok\n\xC0\xC1", InputEncoding::Utf8, 2},
-        {"utf-16 with an odd last byte", std::string("\xFF\xFE" "a\0\n\0b", 7), InputEncoding::Auto, 2},
+        {"utf-8, a Windows-1251 letter after 64 KiB", long8 + "b\r\nc \xC0 d\r\n", InputEncoding::Auto, n + 2,
+         ", as its first 64 KiB are"},
+        {"utf-8, lone LF and CR line ends", long8 + "a\rb\r\n\nc\xFF", InputEncoding::Auto, n + 4,
+         ", as its first 64 KiB are"},
+        {"utf-8 ending inside a character", long8 + "\xD0", InputEncoding::Auto, n + 1, ", as its first 64 KiB are"},
+        {"utf-8 with a mark, short", "\xEF\xBB\xBF\xD0\x94\n\xD0", InputEncoding::Auto, 2,
+         " after a UTF-8 byte-order mark"},
+        {"forced utf-8", "ok\n\xC0\xC1", InputEncoding::Utf8, 2, " as asked"},
+        {"utf-16 with an odd last byte", std::string("\xFF\xFE" "a\0\n\0b", 7), InputEncoding::Auto, 2, ""},
     };
     for (const Case& c : cases) {
-        for (const std::size_t size : {1u, 3u, 4096u}) {
+        for (const std::size_t size : {1u, 3u, 4096u, 300000u}) {
             try {
                 Decoded(std::string(c.bytes), size, c.encoding);
                 ADD_FAILURE() << c.name << ": no error";
             } catch (const KkmError& error) {
                 EXPECT_EQ(error.Line(), c.line) << c.name << ", blocks of " << size;
-                EXPECT_NE(error.Message().find("Bytes that are not UTF-"), std::string::npos) << c.name;
+                const std::string utf = c.bytes.starts_with("\xFF\xFE") ? "UTF-16" : "UTF-8";
+                EXPECT_EQ(error.Message(),
+                          "Bytes that are not " + utf + " text in a source read as " + utf + std::string(c.why))
+                    << c.name;
+            }
+        }
+    }
+}
+
+TEST(SourceText, TheFirst64KiBDecide) {
+    const std::string cp1251 = ToCp1251(Report);
+    const std::string long8 = Utf8Lines(2500);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        SourceDecoder::Form form;
+    };
+    const Case cases[] = {
+        // A Windows-1251 header whose first letters are valid UTF-8 ("Пё"
+        // is "ϸ"): the markers further on are not.
+        {"cp1251 header valid as utf-8", ToCp1251(QStringLiteral("Пётр Иванов, кассир\r\n")) + cp1251,
+         SourceDecoder::Form::Cp1251},
+        // UTF-8 up to the end of the 64 KiB, a Windows-1251 letter after
+        // them: still UTF-8, whatever follows.
+        {"utf-8 for 64 KiB", long8, SourceDecoder::Form::Utf8},
+        // A character cut by the end of the 64 KiB counts when it starts a
+        // valid one...
+        {"cut by the 64 KiB", std::string(SourceDecoder::EvidenceSize - 1, 'a') + "\xD0\x94" + "\xD0\x94",
+         SourceDecoder::Form::Utf8},
+        // ... but not when it is cut by the end of the source.
+        {"cut by the end", "\xD0\x94 \xD0", SourceDecoder::Form::Cp1251},
+        // One invalid byte at the very end of the 64 KiB decides.
+        {"invalid at the last byte", std::string(SourceDecoder::EvidenceSize - 3, 'a') + "\xD0\x94\xC0",
+         SourceDecoder::Form::Cp1251},
+    };
+    for (const Case& c : cases) {
+        for (const std::size_t size : {1u, 7u, 65536u, 300000u}) {
+            SourceDecoder decoder;
+            std::size_t held = 0;
+            // The text after the 64 KiB need not be UTF-8: only the decision counts.
+            try {
+                for (std::size_t at = 0; at < c.bytes.size(); at += size) {
+                    decoder.Decode(std::string_view(c.bytes).substr(at, size));
+                    held = std::max(held, decoder.HeldBack());
+                }
+                decoder.Finish();
+            } catch (const KkmError&) {
+            }
+            EXPECT_EQ(decoder.Taken(), c.form) << c.name << ", blocks of " << size;
+            // Never more than the deciding block and the block that completed it.
+            EXPECT_LE(held, SourceDecoder::EvidenceSize + size) << c.name << ", blocks of " << size;
+        }
+    }
+    EXPECT_EQ(Decoded(ToCp1251(QStringLiteral("Пётр Иванов, кассир\r\n")) + cp1251, 5),
+              ToCp1251(QStringLiteral("Пётр Иванов, кассир\r\n")) + cp1251);
+}
+
+TEST(SourceText, RandomWindows1251ReportsAreNeverRefused) {
+    // Headers of random Cyrillic words, many of whose letter pairs are valid
+    // UTF-8, before a report's records.
+    std::mt19937 random(2201);
+    std::uniform_int_distribution<int> letter(0xC0, 0xFF);
+    std::uniform_int_distribution<int> length(1, 12);
+    const std::string records = ToCp1251(Report);
+    for (int i = 0; i < 2000; ++i) {
+        std::string source;
+        const int words = length(random) % 5 + 1;
+        for (int w = 0; w < words; ++w) {
+            const int size = length(random);
+            for (int k = 0; k < size; ++k) source.push_back(static_cast<char>(letter(random)));
+            source += (i % 3 == 0 && w == 0) ? "\xB8 \xAB\xB9\x97" : " ";  // "ё", "«", "№", "—"
+        }
+        // "яю" or "юя" first would be a UTF-16 mark, as it always was.
+        if (source.starts_with("\xFF\xFE") || source.starts_with("\xFE\xFF")) source[0] = '\xC0';
+        source += "\r\n" + records;
+        SourceDecoder decoder;
+        std::string text;
+        ASSERT_NO_THROW(text = std::string(decoder.Decode(source)) + std::string(decoder.Finish())) << i;
+        EXPECT_EQ(text, source) << i;
+        EXPECT_EQ(decoder.Taken(), SourceDecoder::Form::Cp1251) << i;
+    }
+}
+
+// The line ends counted eight bytes at a time, against one at a time, for
+// texts of CR, LF, CR LF and other bytes at every offset.
+TEST(SourceText, LineEndsAreCountedAsTheLinesAreSplit) {
+    std::mt19937 random(22);
+    const char alphabet[] = {'\r', '\n', 'a', '\xC0', '\x8D', '\x8A'};  // and CR, LF with the high bit
+    std::uniform_int_distribution<int> pick(0, 5);
+    for (int round = 0; round < 3000; ++round) {
+        std::string text(static_cast<std::size_t>(round % 40), 'x');
+        for (char& c : text) c = alphabet[pick(random)];
+        for (const bool afterCr : {false, true}) {
+            std::size_t expected = 0;
+            bool cr = afterCr;
+            for (const char c : text) {
+                if (c == '\r' || (c == '\n' && !cr)) ++expected;
+                cr = c == '\r';
+            }
+            EXPECT_EQ(CountLineEnds(text, afterCr), expected) << round;
+        }
+    }
+}
+
+// Files joined with cat give the text of the files read apart, each file's
+// last line ending with the file.
+TEST(SourceText, FilesJoinedByCatKeepTheirText) {
+    const QString first = QStringLiteral("Кассир Пётр\r\nИтог продаж: 100.00\r\nДата: 30.01.2008");
+    const QString second = QStringLiteral("Итог продаж: 200.00\r\nИтог возвратов продаж: 5.00\r\nДата: 10.02.2008");
+    const QString third = QStringLiteral("Итог продаж: 300.00\nДата: 11.03.2008");
+    for (const bool finalBreak : {false, true}) {
+        const QString end = finalBreak ? QStringLiteral("\r\n") : QString();
+        const std::string a = ToCp1251(first + end);
+        const std::string b = "\xEF\xBB\xBF" + (second + end).toStdString();
+        const std::string c = Utf16(third + end, true);
+        const std::string d = Utf16(third + end, false);
+        const auto apart = [](const std::vector<std::string>& files) {
+            std::string text;
+            for (const std::string& file : files) {
+                if (!text.empty() && text.back() != '\n') text += '\n';
+                text += DecodeSourceText(file);
+            }
+            return text;
+        };
+        // A UTF-16 mark starts UTF-16 text in a Windows-1251 one at a line
+        // start only.
+        std::vector<std::vector<std::string>> joins = {{a, b, c}, {b, c, d}, {a, b, b}, {b, a}};
+        if (finalBreak) joins.push_back({a, c});
+        for (const auto& files : joins) {
+            std::string joined;
+            for (const std::string& file : files) joined += file;
+            // A Windows-1251 file after a UTF-8 one is no UTF-8: it stops.
+            if (files.size() == 2 && files[1] == a) {
+                EXPECT_THROW(Decoded(joined, 4096), KkmError);
+                continue;
+            }
+            for (const std::size_t size : {1u, 2u, 3u, 5u, 4096u}) {
+                EXPECT_EQ(Decoded(joined, size), apart(files))
+                    << files.size() << " files, blocks of " << size << (finalBreak ? ", final breaks" : "");
             }
         }
     }

@@ -110,8 +110,11 @@ std::vector<BadInput> MakeTable() {
                      LoadFails(PermissionDenied.Str()),
                      /*NeedsUnreadable=*/true});
 
-    table.push_back({"EmptyFile", [](const QString& path) { WriteBytes(path, {}); },
-                     Reports(0, EmptyReport())});
+    {
+        Expected outcome = Reports(0, EmptyReport());
+        outcome.NoRecord = true;
+        table.push_back({"EmptyFile", [](const QString& path) { WriteBytes(path, {}); }, outcome});
+    }
 
     // NUL and other control bytes are characters like any other; trailing
     // ones are trimmed from a total.

@@ -52,6 +52,9 @@ struct Expected {
     // big to spell out.
     std::vector<std::string> Report;
     std::function<void(const std::vector<std::string>&)> CheckReport;
+    // kkm-report refuses a source without any record line, which the window
+    // reads as an empty report.
+    bool NoRecord = false;
 };
 
 struct BadInput {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "BadInputFixture.h"
+#include "ReportCheck.h"
 #include "Error.h"
 #include "NumberText.h"
 #include "Report.h"
@@ -142,6 +143,12 @@ TEST_P(KkmReportTest, PrintsTheReportOrSaysWhy) {
         EXPECT_EQ(result.ExitCode, 1);
         EXPECT_EQ(result.Out, "");
         EXPECT_EQ(result.Err, "kkm-report: " + where + WithFullStop(message) + "\n");
+        return;
+    }
+    if (expected.NoRecord) {
+        EXPECT_EQ(result.ExitCode, 1);
+        EXPECT_EQ(result.Out, "");
+        EXPECT_EQ(result.Err, "kkm-report: " + path_.toStdString() + ": " + WithFullStop(ReportCheck::NoRecordMessage()) + "\n");
         return;
     }
     EXPECT_EQ(result.ExitCode, 0) << result.Err;

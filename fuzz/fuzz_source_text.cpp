@@ -1,0 +1,88 @@
+// The source decoder: any bytes, cut into blocks of any sizes, give the text
+// (or the error, with its line) that the whole source gives at once, and the
+// decoder never holds back more than the block that decides the encoding.
+//
+// Input: byte 0 chooses the encoding asked for (low two bits) and how many
+// times the body is repeated (the rest: 1 to 64 times, so that sources
+// reach past the 64 KiB that decide); bytes 1 to 8 are four block sizes,
+// used in turn; the rest is the body.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "Error.h"
+#include "FuzzSupport.h"
+#include "SourceText.h"
+
+namespace {
+
+using kkm::InputEncoding;
+using kkm::KkmError;
+using kkm::SourceDecoder;
+using kkm::fuzz::Escaped;
+
+struct Outcome {
+    std::string text;
+    std::optional<std::string> error;  // message and line
+};
+
+std::string ErrorText(const KkmError& error) { return error.Message() + " at " + std::to_string(error.Line()); }
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    kkm::fuzz::Input input(data, size);
+    const std::uint8_t choice = input.Byte();
+    const InputEncoding encoding = (choice & 3) == 1   ? InputEncoding::Cp1251
+                                   : (choice & 3) == 2 ? InputEncoding::Utf8
+                                                       : InputEncoding::Auto;
+    const std::size_t repeats = static_cast<std::size_t>(choice >> 2) + 1;
+    std::size_t sizes[4];
+    for (std::size_t& s : sizes) s = input.U16() % 70000 + 1;
+    std::string bytes;
+    for (std::size_t i = 0; i < repeats; ++i) bytes.append(input.Rest());
+
+    Outcome whole;
+    try {
+        whole.text = kkm::DecodeSourceText(bytes, encoding);
+    } catch (const KkmError& error) {
+        whole.error = ErrorText(error);
+    }
+
+    Outcome blocks;
+    SourceDecoder decoder(encoding);
+    try {
+        std::size_t k = 0;
+        for (std::size_t at = 0; at < bytes.size(); ++k) {
+            const std::size_t n = sizes[k % 4] < bytes.size() - at ? sizes[k % 4] : bytes.size() - at;
+            blocks.text.append(decoder.Decode(std::string_view(bytes).substr(at, n)));
+            at += n;
+            // Undecided, at most the deciding block waits; decided, only a
+            // character or a mark not yet whole.
+            if (decoder.Taken() == SourceDecoder::Form::Undecided) {
+                FUZZ_CHECK(decoder.HeldBack() <= SourceDecoder::EvidenceSize && blocks.text.empty(),
+                           std::to_string(decoder.HeldBack()) + " bytes held undecided");
+            } else {
+                FUZZ_CHECK(decoder.HeldBack() <= 3, std::to_string(decoder.HeldBack()) + " bytes held");
+            }
+        }
+        blocks.text.append(decoder.Finish());
+    } catch (const KkmError& error) {
+        blocks.error = ErrorText(error);
+    }
+
+    FUZZ_CHECK(whole.error == blocks.error,
+               "whole: " + whole.error.value_or("no error") + "; in blocks: " + blocks.error.value_or("no error"));
+    if (!whole.error) {
+        FUZZ_CHECK(whole.text == blocks.text, "whole: " + Escaped(whole.text) + "\n     in blocks: " + Escaped(blocks.text));
+        // A source that is Windows-1251 from its start reads as it stands.
+        if (decoder.Taken() == SourceDecoder::Form::Cp1251 && encoding != InputEncoding::Utf8 &&
+            bytes.find("\xEF\xBB\xBF") == std::string::npos && bytes.find('\xFE') == std::string::npos) {
+            FUZZ_CHECK(whole.text == bytes, "Windows-1251 text changed: " + Escaped(whole.text));
+        }
+    }
+    return 0;
+}
