@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <clocale>
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <optional>
 
@@ -73,6 +74,14 @@ std::string LibraryFileName(const QString& path) {
 #else
     return QFile::encodeName(path).toStdString();
 #endif
+}
+
+std::optional<std::time_t> FixedCreationTime() {
+    const QByteArray text = qgetenv("SOURCE_DATE_EPOCH");
+    bool ok = false;
+    const qlonglong seconds = text.toLongLong(&ok);
+    if (!ok || seconds < 0) return std::nullopt;
+    return static_cast<std::time_t>(seconds);
 }
 
 double CellValue(Amount value) {
@@ -192,6 +201,14 @@ void WriteWorkbook(const std::vector<MonthSummary>& months, const std::string& f
     options.tmpdir = tmpdir.data();
     lxw_workbook* book = workbook_new_opt(fileName.c_str(), &options);
     if (book == nullptr) throw KkmError("Cannot make the workbook: no room for it");
+    // The workbook's creation time is now, unless SOURCE_DATE_EPOCH fixes
+    // it (seconds since 1970), as reproducible builds do: the same report
+    // then gives the same bytes.
+    if (const std::optional<std::time_t> created = FixedCreationTime()) {
+        lxw_doc_properties properties{};
+        properties.created = *created;
+        workbook_set_properties(book, &properties);
+    }
 
     // The workbook is freed by workbook_close, whatever happens before it.
     struct Closer {

@@ -18,6 +18,7 @@ namespace kkm {
 // column chart of sales and returns by month. The figures are the ones the
 // month table shows (ShownAmount). Throws KkmError when the workbook cannot
 // be made (no room for its temporary files, a sum beyond the Amount range).
+// Its creation time is now, or SOURCE_DATE_EPOCH when that is set.
 std::string WorkbookBytes(const std::vector<MonthSummary>& months);
 
 // The sheet names, UTF-8.
