@@ -26,7 +26,12 @@ if(XlsxWriter_FOUND AND NOT TARGET XlsxWriter::XlsxWriter)
     IMPORTED_LOCATION "${XlsxWriter_LIBRARY}"
     INTERFACE_INCLUDE_DIRECTORIES "${XlsxWriter_INCLUDE_DIR}")
   if(XlsxWriter_LIBRARY MATCHES "\\.a$")
+    # Static, like the library: MinGW's import library libz.dll.a would
+    # make the programs need zlib1.dll.
+    set(_kkm_xlsx_suffixes ${CMAKE_FIND_LIBRARY_SUFFIXES})
+    set(CMAKE_FIND_LIBRARY_SUFFIXES .a)
     find_package(ZLIB REQUIRED)
+    set(CMAKE_FIND_LIBRARY_SUFFIXES ${_kkm_xlsx_suffixes})
     set_property(TARGET XlsxWriter::XlsxWriter APPEND PROPERTY INTERFACE_LINK_LIBRARIES ZLIB::ZLIB)
   endif()
 endif()
