@@ -123,6 +123,9 @@ public:
         widths_.assign(heads.size(), 0);
         for (lxw_col_t c = 0; c < heads.size(); ++c) Text(0, c, heads[c], head_);
         worksheet_freeze_panes(sheet_, 1, 0);
+        // Printed one page wide, the header row on every page.
+        worksheet_fit_to_pages(sheet_, 1, 0);
+        worksheet_repeat_rows(sheet_, 0, 0);
     }
 
     lxw_worksheet* Handle() const noexcept { return sheet_; }
@@ -281,6 +284,8 @@ void WriteWorkbook(const std::vector<MonthSummary>& months, const std::string& f
         place.x_scale = 1.6;
         place.y_scale = 1.4;
         worksheet_insert_chart_opt(monthSheet.Handle(), 1, 6, chart, &place);
+        // The table and the chart beside it on one landscape page.
+        worksheet_set_landscape(monthSheet.Handle());
     }
 
     closer.closed = true;
