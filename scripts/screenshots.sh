@@ -97,6 +97,8 @@ mkdir -p "$work/office-home"
 HOME="$work/office-home" LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 \
   soffice --headless --norestore --convert-to pdf --outdir "$work" "$work/workbook.xlsx" >/dev/null
 pdftoppm -png -r 96 -f 1 -l 1 -singlefile "$work/workbook.pdf" "$work/workbook"
+# The page's empty margins are cut off.
+convert "$work/workbook.png" -trim +repage -bordercolor white -border 16 "$work/workbook.png"
 
 mkdir -p "$root/docs/images"
 cp "$work/workbook.png" "$root/docs/images/workbook.png"
