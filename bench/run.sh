@@ -125,11 +125,11 @@ if ! part cli; then
 elif [[ -x "$cli" ]]; then
   echo ">> command line" >&2
   mawk_bin=$(command -v mawk || command -v awk)
-  names=(iconv mawk totals brief csv json full totals-utf8 full-utf8)
+  names=(iconv mawk totals brief csv json xlsx full totals-utf8 full-utf8)
   declare -A labels=(
     [iconv]="iconv -f CP1251 -t UTF-8" [mawk]="$(basename "$mawk_bin") -f month_totals.awk"
     [totals]="kkm-report --totals" [brief]="kkm-report --view brief" [csv]="kkm-report --view csv"
-    [json]="kkm-report --view json" [full]="kkm-report --view full"
+    [json]="kkm-report --view json" [xlsx]="kkm-report --view xlsx" [full]="kkm-report --view full"
     [totals-utf8]="kkm-report --totals, UTF-8 copy" [full-utf8]="kkm-report --view full, UTF-8 copy")
   command_of() {  # NAME SOURCE: the command line
     case $1 in
@@ -188,6 +188,9 @@ elif [[ -x "$cli" ]]; then
       totals-utf8 | full-utf8)
         ratio_cp=$(calc "$ms / $(cli "${name%-utf8}" 1m 1)" 2)
         target="/ Windows-1251 source: $ratio_cp, <= 1.3: $(verdict "$(calc "$ratio_cp <= 1.3" 0)")" ;;
+      # The workbook is the csv's month table and more: what it adds to
+      # the same run, side by side.
+      xlsx) target="xlsx - csv: $(calc "$ms - $(cli csv 1m 1)" 1) ms, < 250 ms: $(verdict "$(calc "$ms - $(cli csv 1m 1) < 250" 0)")" ;;
       *) target="<= iconv and >= 3 x faster than mawk: $(verdict "$(calc "$ms <= $iconv_ms && 3 * $ms <= $mawk_ms" 0)")" ;;
     esac
     printf '  %-32s %9.1f %9.1f %9.1f %9.1f %9s %9s   %s\n' "${labels[$name]}" "$ms" "$(cli "$name" 1m 2)" \

@@ -5,7 +5,9 @@
 # desktop with the face the window was laid out for (8 points at 96 dots
 # per inch); then once more at a font resolution of 144 dots per inch
 # without Qt's own scaling, of which the two-column page goes to
-# docs/images/page4-144dpi.png. Runs under Xvfb when it is installed
+# docs/images/page4-144dpi.png; and the sample's workbook (kkm-report --view
+# xlsx) as LibreOffice Calc prints it, to docs/images/workbook.png. Runs
+# under Xvfb when it is installed
 # (bash scripts/setup.sh shots), otherwise offscreen.
 #
 # The report is opened from the Documents folder of a home made for the
@@ -85,7 +87,21 @@ else
   bash -c "$render"
 fi
 
+# The sample's workbook as a spreadsheet shows it: LibreOffice Calc, headless,
+# under the Russian locale (its own separators, "37 646,25"), prints the
+# month sheet with its chart to PDF, and pdftoppm turns that page into a
+# picture. LibreOffice keeps its profile in a home of the run's own.
+cmake --build "$build" --target kkm-report -j 2
+SOURCE_DATE_EPOCH=1199145600 "$build/src/cli/kkm-report" --view xlsx -o "$work/workbook.xlsx" "$report"
+mkdir -p "$work/office-home"
+HOME="$work/office-home" LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 \
+  soffice --headless --norestore --convert-to pdf --outdir "$work" "$work/workbook.xlsx" >/dev/null
+pdftoppm -png -r 96 -f 1 -l 1 -singlefile "$work/workbook.pdf" "$work/workbook"
+# The page's empty margins are cut off.
+convert "$work/workbook.png" -trim +repage -bordercolor white -border 16 "$work/workbook.png"
+
 mkdir -p "$root/docs/images"
+cp "$work/workbook.png" "$root/docs/images/workbook.png"
 cp "$work"/out/page*.png "$root/docs/images/"
 cp "$work/out-144dpi/page4.png" "$root/docs/images/page4-144dpi.png"
-echo "Wrote $root/docs/images/page1.png .. page4.png and page4-144dpi.png"
+echo "Wrote $root/docs/images/page1.png .. page4.png, page4-144dpi.png and workbook.png"

@@ -17,6 +17,7 @@ packages=(
   build-essential dpkg-dev cmake ninja-build pkg-config help2man man-db
   qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libxlsxwriter-dev python3-openpyxl
   clang libclang-rt-14-dev
   xvfb xauth
 )
@@ -25,9 +26,9 @@ want_locales=false
 for group in "$@"; do
   case "$group" in
     bench) packages+=(gawk time) ;;
-    shots) packages+=(xvfb xauth imagemagick) ;;
+    shots) packages+=(xvfb xauth imagemagick libreoffice-calc-nogui poppler-utils) ;;
     windows)
-      packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 nsis googletest
+      packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 nsis googletest libz-mingw-w64-dev
                  fonts-dejavu-core locales)
       want_sources=true
       want_locales=true

@@ -58,6 +58,7 @@ run_tests() {
 }
 
 bash "$root/scripts/setup.sh" windows
+export KKM_XLSXWRITER_PREFIX; KKM_XLSXWRITER_PREFIX=$(bash "$root/scripts/windows-xlsxwriter.sh")
 build_programs "$(bash "$root/scripts/windows-qt.sh")"
 if [[ $action == test ]]; then
   run_tests

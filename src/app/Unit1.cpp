@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDateEdit>
+#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -20,11 +21,13 @@
 #include "Faces.h"
 #include "FormFit.h"
 #include "Locale.h"
+#include "OutputFile.h"
 #include "Periods.h"
 #include "Report.h"
 #include "Summary.h"
 #include "TextArea.h"
 #include "TextFile.h"
+#include "Workbook.h"
 
 namespace {
 
@@ -123,6 +126,7 @@ void TForm1::Connect() {
     bind(Button1, &QPushButton::clicked, &TForm1::Button1Click);
     bind(Button4, &QPushButton::clicked, &TForm1::Button4Click);
     bind(Button5, &QPushButton::clicked, &TForm1::Button5Click);
+    bind(SaveXlsxButton, &QPushButton::clicked, &TForm1::SaveXlsxButtonClick);
 }
 
 void TForm1::RunGuarded(Handler handler) noexcept {
@@ -204,6 +208,8 @@ void TForm1::Button2Click() {
 
 void TForm1::Button3Click() {
     Button1->setEnabled(false);
+    SaveXlsxButton->setEnabled(false);
+    reportMonths_.clear();
     const kkm::TextLines& source = source_->Lines();
     RichEdit3->clear();  // emptied now, which also frees the old report
 
@@ -213,16 +219,37 @@ void TForm1::Button3Click() {
     Gauge1->SetMaxValue(GaugeValue(source.Items().size()));
 
     kkm::ReportResult result;
+    std::vector<kkm::MonthSummary> months;
     report_->Rebuild([&](kkm::TextLines& report) {
-        result = kkm::RunFullReport(source, report, numberFormat_, [this](std::size_t position, std::size_t) {
-            Gauge1->SetProgress(GaugeValue(position));
-        });
+        result = kkm::RunFullReport(
+            source, report, numberFormat_,
+            [this](std::size_t position, std::size_t) { Gauge1->SetProgress(GaugeValue(position)); },
+            [&months](const kkm::MonthSummary& month) { months.push_back(month); });
     });
 
     Edit2->setText(kkm::FromCp1251(result.Totals.Sales));
     Edit3->setText(kkm::FromCp1251(result.Totals.Returns));
+    reportMonths_ = std::move(months);
     dialogs_->ShowInfo(this, QStringLiteral("Отчет сформирован!"), applicationTitle_);
     Button1->setEnabled(true);
+    SaveXlsxButton->setEnabled(true);
+}
+
+// The dialog proposes the source opened last, named .xlsx, in the folder of
+// the last save (at first the source's own).
+void TForm1::SaveXlsxButtonClick() {
+    QString proposed;
+    if (!openDialogFileName_.isEmpty()) {
+        const QFileInfo source(openDialogFileName_);
+        const QString folder = saveFolder_.isEmpty() ? source.absolutePath() : saveFolder_;
+        proposed = QDir(folder).filePath(source.completeBaseName() + QStringLiteral(".xlsx"));
+    } else if (!saveFolder_.isEmpty()) {
+        proposed = saveFolder_ + u'/';
+    }
+    const std::optional<QString> chosen = dialogs_->ChooseSaveFile(this, proposed);
+    if (!chosen) return;
+    saveFolder_ = QFileInfo(*chosen).absolutePath();
+    kkm::WriteWholeFile(*chosen, {kkm::WorkbookBytes(reportMonths_)});
 }
 
 void TForm1::Button1Click() {

@@ -6,8 +6,10 @@
 #include <QString>
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 #include "NumberText.h"
+#include "Report.h"
 #include "UserDialogs.h"
 #include "ui_Unit1.h"
 
@@ -36,6 +38,9 @@ public:
     void Button1Click();  // brief by months
     void Button4Click();  // month names
     void Button5Click();  // two columns
+    // Saves the workbook of the last completed full report; enabled only
+    // while there is one.
+    void SaveXlsxButtonClick();
 
     // Rebuilds the period list RichEdit1 from the dates and the kind boxes.
     void RefreshPeriods();
@@ -71,5 +76,9 @@ private:
     std::unique_ptr<TUserDialogs> dialogs_;
     QString applicationTitle_;
     QString openDialogFileName_;  // OpenDialog1's file name: the path chosen last
+    QString saveFolder_;          // the folder of the last saved workbook, while the window is open
+    // The month rows of the last full report that completed; what the
+    // workbook is made of.
+    std::vector<kkm::MonthSummary> reportMonths_;
     kkm::NumberFormat numberFormat_;
 };

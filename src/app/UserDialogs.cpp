@@ -24,6 +24,23 @@ std::optional<QString> TQtDialogs::ChooseFile(QWidget* parent, const QString& fi
     return chosen.front();
 }
 
+void SetUpSaveDialog(QFileDialog& dialog, const QString& fileName) {
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters({kXlsxFilter});
+    dialog.setDefaultSuffix(QStringLiteral("xlsx"));
+    if (!fileName.isEmpty()) dialog.selectFile(fileName);
+}
+
+std::optional<QString> TQtDialogs::ChooseSaveFile(QWidget* parent, const QString& fileName) {
+    QFileDialog dialog(parent);
+    SetUpSaveDialog(dialog, fileName);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty()) return std::nullopt;
+    return chosen.front();
+}
+
 void TQtDialogs::ShowInfo(QWidget* parent, const QString& text, const QString& caption) {
     TScreenCentredMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::NoButton, parent);
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);

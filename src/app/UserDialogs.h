@@ -1,6 +1,6 @@
 // The window's modal dialogs behind one small interface, so that tests can
-// answer them without blocking: the open-file dialog, the information box
-// and the error box.
+// answer them without blocking: the open-file dialog, the workbook's save
+// dialog, the information box and the error box.
 #pragma once
 
 #include <QMessageBox>
@@ -19,6 +19,16 @@ public:
     // the user cancelled.
     virtual std::optional<QString> ChooseFile(QWidget* parent, const QString& fileName) = 0;
 
+    // The save dialog of the workbook: .xlsx files, starting at `fileName`
+    // (a folder and a proposed name; either may be empty). The chosen path,
+    // or nothing when the user cancelled. Dialogs that never save a file
+    // answer as a cancel.
+    virtual std::optional<QString> ChooseSaveFile(QWidget* parent, const QString& fileName) {
+        (void)parent;
+        (void)fileName;
+        return std::nullopt;
+    }
+
     // The information box: the text as given, `caption` as its title, no
     // icon, one "OK" button (default and escape), centred on the screen.
     virtual void ShowInfo(QWidget* parent, const QString& text, const QString& caption) = 0;
@@ -32,6 +42,7 @@ public:
 class TQtDialogs final : public TUserDialogs {
 public:
     std::optional<QString> ChooseFile(QWidget* parent, const QString& fileName) override;
+    std::optional<QString> ChooseSaveFile(QWidget* parent, const QString& fileName) override;
     void ShowInfo(QWidget* parent, const QString& text, const QString& caption) override;
     void ShowError(QWidget* parent, const QString& text, const QString& caption) override;
 };
@@ -44,6 +55,14 @@ inline const QString kAllFilter = QStringLiteral("all (*)");
 // Sets up a file dialog as OpenDialog1: the two filters with "TXT" selected,
 // the default suffix "txt", any typed name accepted, and `fileName` selected.
 void SetUpOpenDialog1(QFileDialog& dialog, const QString& fileName);
+
+// The filter of the workbook's save dialog.
+inline const QString kXlsxFilter = QStringLiteral("Excel (*.xlsx)");
+
+// Sets up a file dialog as the workbook's save dialog: the .xlsx filter,
+// the default suffix "xlsx", a question before an existing file is
+// replaced, and `fileName` selected.
+void SetUpSaveDialog(QFileDialog& dialog, const QString& fileName);
 
 // A message box that opens centred on the screen rather than on its parent.
 class TScreenCentredMessageBox : public QMessageBox {

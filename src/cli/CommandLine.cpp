@@ -25,6 +25,8 @@ struct Options {
     QCommandLineOption View{QStringLiteral("view"), QString(), QStringLiteral("VIEW")};
     QCommandLineOption Totals{QStringLiteral("totals"), QString()};
     QCommandLineOption DecimalMark{QStringLiteral("decimal-mark"), QString(), QStringLiteral("C")};
+    QCommandLineOption By{QStringLiteral("by"), QString(), QStringLiteral("GRAIN")};
+    QCommandLineOption OutputFile{{QStringLiteral("o"), QStringLiteral("output")}, QString(), QStringLiteral("FILE")};
     // The periods.
     QCommandLineOption Years{QStringLiteral("years"), QString()};
     QCommandLineOption Quarters{QStringLiteral("quarters"), QString()};
@@ -68,6 +70,7 @@ void ParseView(const QString& name, ReportRequest& request, OutputEncoding encod
         {u"columns", ReportOutput::View, ReportView::Columns},
         {u"csv", ReportOutput::Csv, ReportView::Full},
         {u"json", ReportOutput::Json, ReportView::Full},
+        {u"xlsx", ReportOutput::Xlsx, ReportView::Full},
     };
     for (const Named& v : views) {
         if (name == QStringView(v.name)) {
@@ -77,7 +80,14 @@ void ParseView(const QString& name, ReportRequest& request, OutputEncoding encod
         }
     }
     throw UsageError(
-        QStringLiteral("Unknown view '%1': use full, brief, names, columns, csv or json.").arg(name), encoding);
+        QStringLiteral("Unknown view '%1': use full, brief, names, columns, csv, json or xlsx.").arg(name), encoding);
+}
+
+TableGrain ParseGrain(const QString& name, OutputEncoding encoding) {
+    if (name == u"month") return TableGrain::Month;
+    if (name == u"quarter") return TableGrain::Quarter;
+    if (name == u"year") return TableGrain::Year;
+    throw UsageError(QStringLiteral("Unknown grain '%1': use month, quarter or year.").arg(name), encoding);
 }
 
 // One punctuation character that Windows-1251 can write: a digit would be
@@ -122,8 +132,8 @@ void RefuseOptions(const QCommandLineParser& parser, const QList<const QCommandL
 Command ParseCommandLine(const QStringList& arguments) {
     const Options o;
     QCommandLineParser parser;
-    parser.addOptions({o.Help, o.Version, o.Encoding, o.InputEncoding, o.View, o.Totals, o.DecimalMark, o.Years,
-                       o.Quarters, o.Months, o.DateFormat});
+    parser.addOptions({o.Help, o.Version, o.Encoding, o.InputEncoding, o.View, o.Totals, o.DecimalMark, o.By,
+                       o.OutputFile, o.Years, o.Quarters, o.Months, o.DateFormat});
     if (!parser.parse(arguments)) throw UsageError(parser.errorText(), OutputEncoding::Utf8);
 
     Command command;
@@ -142,7 +152,7 @@ Command ParseCommandLine(const QStringList& arguments) {
     const QStringList positional = parser.positionalArguments();
 
     if (!positional.isEmpty() && positional.front() == PeriodsCommand) {
-        RefuseOptions(parser, {&o.View, &o.Totals, &o.DecimalMark, &o.InputEncoding},
+        RefuseOptions(parser, {&o.View, &o.Totals, &o.DecimalMark, &o.InputEncoding, &o.By, &o.OutputFile},
                       QStringLiteral("is not an option of periods"), encoding);
         if (positional.size() != 3) {
             throw UsageError(QStringLiteral("periods takes two dates, START and END."), encoding);
@@ -165,7 +175,8 @@ Command ParseCommandLine(const QStringList& arguments) {
     request.Files = positional;
     command.What = Command::Action::Report;
     if (!positional.isEmpty() && positional.front() == CheckCommand) {
-        RefuseOptions(parser, {&o.View, &o.Totals}, QStringLiteral("is not an option of check"), encoding);
+        RefuseOptions(parser, {&o.View, &o.Totals, &o.By, &o.OutputFile}, QStringLiteral("is not an option of check"),
+                      encoding);
         request.Files.removeFirst();
         command.What = Command::Action::Check;
     }
@@ -177,6 +188,17 @@ Command ParseCommandLine(const QStringList& arguments) {
     }
     if (parser.isSet(o.Totals)) request.Output = ReportOutput::Totals;
     if (parser.isSet(o.View)) ParseView(parser.value(o.View), request, encoding);
+    if (parser.isSet(o.By)) {
+        if (request.Output != ReportOutput::Csv && request.Output != ReportOutput::Json) {
+            throw UsageError(QStringLiteral("--by belongs to the views csv and json."), encoding);
+        }
+        request.By = ParseGrain(parser.value(o.By), encoding);
+    }
+    if (parser.isSet(o.OutputFile)) {
+        const QString file = parser.value(o.OutputFile);
+        if (file.isEmpty()) throw UsageError(QStringLiteral("-o takes a file name (or - for standard output)."), encoding);
+        if (file != u"-") request.OutputFile = file;
+    }
     if (parser.isSet(o.DecimalMark)) request.DecimalMark = ParseDecimalMark(parser.value(o.DecimalMark), encoding);
     if (parser.isSet(o.InputEncoding)) request.Input = ParseInputEncoding(parser.value(o.InputEncoding), encoding);
     return command;
@@ -184,8 +206,9 @@ Command ParseCommandLine(const QStringList& arguments) {
 
 QString UsageText() {
     return QStringLiteral(
-        "Usage: kkm-report [--view VIEW] [--decimal-mark C] [--input-encoding ENC] [--encoding ENC] FILE...\n"
-        "  or:  kkm-report --totals [--decimal-mark C] [--input-encoding ENC] [--encoding ENC] FILE...\n"
+        "Usage: kkm-report [--view VIEW] [--by GRAIN] [--decimal-mark C] [--input-encoding ENC] [--encoding ENC]\n"
+        "                  [-o FILE] FILE...\n"
+        "  or:  kkm-report --totals [--decimal-mark C] [--input-encoding ENC] [--encoding ENC] [-o FILE] FILE...\n"
         "  or:  kkm-report check [--decimal-mark C] [--input-encoding ENC] [--encoding ENC] FILE...\n"
         "  or:  kkm-report periods [--years] [--quarters] [--months] [--date-format FORMAT] [--encoding ENC] START END\n");
 }
@@ -220,6 +243,12 @@ Report options:
                       (default: the locale's)
   --input-encoding ENC  how to read the report files: auto (the default,
                       as above), cp1251 or utf-8
+  --by GRAIN          the rows of the csv and json views: month (the
+                      default), quarter or year
+  -o, --output FILE   write the output to FILE instead of standard output
+                      (- is standard output). FILE is replaced only when
+                      the whole run succeeds: it is written beside, under
+                      another name, and renamed into place
 
 Views:
   full                every record with its running totals, the month
@@ -232,6 +261,21 @@ Views:
                       "year,month,sales,returns", then a row for each month
   json                the month table and the grand totals as one JSON
                       object, amounts as strings
+  xlsx                an Excel workbook (never to a terminal: use -o FILE
+                      or redirect it)
+
+With --by quarter, a row adds up the month rows of a calendar quarter, in
+the two-decimal figures the month table shows (a month met twice counts
+twice); a month that is no calendar month (00, 13, ...) goes to quarter 0
+of its year. --by year adds the months of each year. Quarters and years
+come in calendar order, with the CSV headers "year,quarter,sales,returns"
+and "year,sales,returns"; JSON names its list "quarters" or "years".
+
+The workbook holds three sheets, "Месяцы", "Кварталы" and "Годы": a header
+row, the year and the month's Russian name (or the quarter), Продажи,
+Возвраты and Выручка (sales less returns) as numbers with two decimals,
+and a totals row of SUM formulas; the month sheet has a column chart of
+sales and returns by month.
 
 Check:
   check reads the FILEs exactly as a report does and prints every line that
@@ -290,6 +334,10 @@ Examples:
   kkm-report check shift-*.txt
 
   zcat 2008.txt.gz | kkm-report --view csv - > 2008.csv
+
+  kkm-report --view csv --by quarter -o 2008-quarters.csv 2008.txt
+
+  kkm-report --view xlsx -o 2008.xlsx 2008.txt
 
   kkm-report --view json --decimal-mark , january.txt february.txt
 

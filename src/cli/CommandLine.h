@@ -1,8 +1,9 @@
 // The command line of kkm-report: what the user asked for.
 //
-//   kkm-report [--view full|brief|names|columns|csv|json] [--decimal-mark C]
-//              [--input-encoding auto|cp1251|utf-8] [--encoding utf-8|cp1251] FILE...
-//   kkm-report --totals [--decimal-mark C] [--input-encoding ENC] [--encoding ENC] FILE...
+//   kkm-report [--view full|brief|names|columns|csv|json|xlsx] [--by month|quarter|year]
+//              [--decimal-mark C] [--input-encoding auto|cp1251|utf-8] [--encoding utf-8|cp1251]
+//              [-o FILE] FILE...
+//   kkm-report --totals [--decimal-mark C] [--input-encoding ENC] [--encoding ENC] [-o FILE] FILE...
 //   kkm-report check [--decimal-mark C] [--input-encoding ENC] [--encoding ENC] FILE...
 //   kkm-report periods [--years] [--quarters] [--months] [--date-format FORMAT]
 //              [--encoding utf-8|cp1251] START END
@@ -23,8 +24,11 @@ namespace kkm::cli {
 enum class OutputEncoding { Utf8, Cp1251 };
 
 // What a report run prints: one of the window's views, the two grand
-// totals, or the month table for spreadsheets and scripts.
-enum class ReportOutput { View, Totals, Csv, Json };
+// totals, the month table for spreadsheets and scripts, or the workbook.
+enum class ReportOutput { View, Totals, Csv, Json, Xlsx };
+
+// The rows of the CSV and JSON table: months, quarters or years.
+enum class TableGrain { Month, Quarter, Year };
 
 struct ReportRequest {
     // As given on the command line (ArgumentFromBytes); "-" is standard
@@ -32,6 +36,10 @@ struct ReportRequest {
     QStringList Files;
     ReportOutput Output = ReportOutput::View;
     ReportView View = ReportView::Full;  // for ReportOutput::View
+    TableGrain By = TableGrain::Month;   // for ReportOutput::Csv and Json
+    // Where the output goes: a file, written whole or not at all, instead
+    // of standard output (absent, or "-").
+    std::optional<QString> OutputFile;
     std::optional<char> DecimalMark;     // Windows-1251; the locale's when absent
     InputEncoding Input = InputEncoding::Auto;
 };
@@ -71,7 +79,7 @@ private:
 // gives it. Throws UsageError.
 Command ParseCommandLine(const QStringList& arguments);
 
-// The synopsis: four lines, each ending in a line break.
+// The synopsis, each line ending in a line break.
 QString UsageText();
 
 // The whole --help text.

@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <string_view>
+#include <utility>
 
 #include "Cp1251Codec.h"
+#include "PeriodTotals.h"
 
 namespace kkm::cli {
 namespace {
@@ -42,28 +44,74 @@ std::string JsonString(std::string_view cp1251) {
     return json;
 }
 
+
+// The rows of a table at its grain: the key fields (name, value) and the
+// two sums of each.
+struct TableRow {
+    std::vector<std::pair<const char*, int>> Keys;
+    Amount Sales;
+    Amount Returns;
+};
+
+struct TableRows {
+    const char* ListName;
+    std::vector<const char*> KeyNames;
+    std::vector<TableRow> Rows;
+};
+
+TableRows RowsOf(const MonthTable& table, TableGrain by) {
+    TableRows rows;
+    switch (by) {
+        case TableGrain::Month:
+            rows = {"months", {"year", "month"}, {}};
+            for (const MonthSummary& m : table.Months) {
+                rows.Rows.push_back({{{"year", m.Year}, {"month", m.Month}}, m.Sales, m.Returns});
+            }
+            break;
+        case TableGrain::Quarter:
+            rows = {"quarters", {"year", "quarter"}, {}};
+            for (const QuarterTotal& q : QuarterTotals(table.Months)) {
+                rows.Rows.push_back({{{"year", q.Year}, {"quarter", q.Quarter}}, q.Sales, q.Returns});
+            }
+            break;
+        case TableGrain::Year:
+            rows = {"years", {"year"}, {}};
+            for (const YearTotal& y : YearTotals(table.Months)) {
+                rows.Rows.push_back({{{"year", y.Year}}, y.Sales, y.Returns});
+            }
+            break;
+    }
+    return rows;
+}
+
 }  // namespace
 
-std::string MonthTableCsv(const MonthTable& table, const NumberFormat& format) {
-    std::string csv = "year,month,sales,returns\n";
-    for (const MonthSummary& month : table.Months) {
-        csv.append(std::to_string(month.Year)).push_back(',');
-        csv.append(std::to_string(month.Month)).push_back(',');
-        csv.append(CsvField(SumText(month.Sales, format))).push_back(',');
-        csv.append(CsvField(SumText(month.Returns, format))).push_back('\n');
+std::string MonthTableCsv(const MonthTable& table, const NumberFormat& format, TableGrain by) {
+    const TableRows rows = RowsOf(table, by);
+    std::string csv;
+    for (const char* name : rows.KeyNames) csv.append(name).push_back(',');
+    csv.append("sales,returns\n");
+    for (const TableRow& row : rows.Rows) {
+        for (const auto& [name, value] : row.Keys) csv.append(std::to_string(value)).push_back(',');
+        csv.append(CsvField(SumText(row.Sales, format))).push_back(',');
+        csv.append(CsvField(SumText(row.Returns, format))).push_back('\n');
     }
     return csv;
 }
 
-std::string MonthTableJson(const MonthTable& table, const NumberFormat& format) {
-    std::string json = "{\"months\":[";
-    for (std::size_t i = 0; i < table.Months.size(); ++i) {
-        const MonthSummary& month = table.Months[i];
-        if (i != 0) json.push_back(',');
-        json.append("{\"year\":").append(std::to_string(month.Year));
-        json.append(",\"month\":").append(std::to_string(month.Month));
-        json.append(",\"sales\":").append(JsonString(SumText(month.Sales, format)));
-        json.append(",\"returns\":").append(JsonString(SumText(month.Returns, format))).push_back('}');
+std::string MonthTableJson(const MonthTable& table, const NumberFormat& format, TableGrain by) {
+    const TableRows rows = RowsOf(table, by);
+    std::string json = "{\"";
+    json.append(rows.ListName).append("\":[");
+    for (std::size_t i = 0; i < rows.Rows.size(); ++i) {
+        const TableRow& row = rows.Rows[i];
+        json.append(i != 0 ? ",{" : "{");
+        for (std::size_t k = 0; k < row.Keys.size(); ++k) {
+            if (k != 0) json.push_back(',');
+            json.append("\"").append(row.Keys[k].first).append("\":").append(std::to_string(row.Keys[k].second));
+        }
+        json.append(",\"sales\":").append(JsonString(SumText(row.Sales, format)));
+        json.append(",\"returns\":").append(JsonString(SumText(row.Returns, format))).push_back('}');
     }
     json.append("],\"totals\":{\"sales\":").append(JsonString(table.Totals.Sales));
     json.append(",\"returns\":").append(JsonString(table.Totals.Returns)).append("}}\n");

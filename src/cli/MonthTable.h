@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "CommandLine.h"
 #include "NumberText.h"
 #include "Report.h"
 
@@ -17,15 +18,22 @@ struct MonthTable {
 
 // CSV (RFC 4180 quoting), each line followed by "\n": the header
 // "year,month,sales,returns", then one row per month, the sums as the month
-// summaries write them. Windows-1251 text.
-std::string MonthTableCsv(const MonthTable& table, const NumberFormat& format);
+// summaries write them. By quarter: "year,quarter,sales,returns" and a row
+// per quarter; by year: "year,sales,returns" and a row per year, in
+// calendar order, each the sum of its months' figures (PeriodTotals.h).
+// Windows-1251 text.
+std::string MonthTableCsv(const MonthTable& table, const NumberFormat& format,
+                          TableGrain by = TableGrain::Month);
 
 // One JSON object, followed by "\n":
 // {"months":[{"year":2008,"month":1,"sales":"2734.50","returns":"100.00"},...],
 //  "totals":{"sales":"4734.75","returns":"100.00"}}
+// By quarter the list is "quarters" of {"year":2008,"quarter":1,...}, by
+// year "years" of {"year":2008,...}; the totals stay the report's.
 // Amounts are strings, so that no reader loses a digit. Every character
 // beyond ASCII is written as a \u escape, so the text is ASCII (and so the
 // same in any output encoding).
-std::string MonthTableJson(const MonthTable& table, const NumberFormat& format);
+std::string MonthTableJson(const MonthTable& table, const NumberFormat& format,
+                           TableGrain by = TableGrain::Month);
 
 }  // namespace kkm::cli

@@ -14,6 +14,7 @@
 #include "Locale.h"
 #include "MonthTable.h"
 #include "OutputEncoder.h"
+#include "OutputFile.h"
 #include "Periods.h"
 #include "Report.h"
 #include "ReportCheck.h"
@@ -21,6 +22,7 @@
 #include "ReportView.h"
 #include "SourceText.h"
 #include "StandardStreams.h"
+#include "Workbook.h"
 
 namespace kkm::cli {
 namespace {
@@ -118,7 +120,8 @@ Output ReportText(const ReportRequest& request, std::vector<Source> sources, Out
     if (view) consumer = [&writer](ReportStream::Batch& batch) { writer.Take(batch); };
     MonthTable table;
     MonthSink onMonth;
-    if (request.Output == ReportOutput::Csv || request.Output == ReportOutput::Json) {
+    if (request.Output == ReportOutput::Csv || request.Output == ReportOutput::Json ||
+        request.Output == ReportOutput::Xlsx) {
         onMonth = [&table](const MonthSummary& month) { table.Months.push_back(month); };
     }
 
@@ -157,9 +160,11 @@ Output ReportText(const ReportRequest& request, std::vector<Source> sources, Out
         case ReportOutput::Totals:
             return {EncodeLines({table.Totals.Sales, table.Totals.Returns}, encoding)};
         case ReportOutput::Csv:
-            return {Encode(MonthTableCsv(table, format), encoding)};
+            return {Encode(MonthTableCsv(table, format, request.By), encoding)};
         case ReportOutput::Json:
-            return {Encode(MonthTableJson(table, format), encoding)};
+            return {Encode(MonthTableJson(table, format, request.By), encoding)};
+        case ReportOutput::Xlsx:
+            return {WorkbookBytes(table.Months)};
     }
     return out;
 }
@@ -240,8 +245,16 @@ Outcome RunCommand(const Command& command) {
                 return {ExitSuccess,
                         {Encode(QStringLiteral("kkm-report %1\n").arg(QCoreApplication::applicationVersion()), encoding)},
                         {}};
-            case Command::Action::Report:
-                return {ExitSuccess, ReportText(command.Report, OpenSources(command.Report.Files), encoding), {}};
+            case Command::Action::Report: {
+                Output out = ReportText(command.Report, OpenSources(command.Report.Files), encoding);
+                if (command.Report.OutputFile) {
+                    WriteWholeFile(*command.Report.OutputFile, out);
+                    return {ExitSuccess, {}, {}};
+                }
+                Outcome outcome{ExitSuccess, std::move(out), {}};
+                outcome.Binary = command.Report.Output == ReportOutput::Xlsx;
+                return outcome;
+            }
             case Command::Action::Check: {
                 // A file that cannot be opened or read is no finding: the
                 // check could not be made.
@@ -316,10 +329,20 @@ int WriteOutcome(const Outcome& outcome, std::FILE* out, std::FILE* err) {
     // machine the benchmarks ran on).
     constexpr std::size_t Slice = 64 * 1024;
     std::vector<char> slice(Slice);
+    if (outcome.Binary && IsTerminal(out)) {
+        std::fputs(ErrorLine("The workbook is not written to a terminal: give -o FILE or redirect the output.")
+                       .c_str(),
+                   err);
+        return ExitFailure;
+    }
     errno = 0;
     bool failed = false;
     bool written = true;
-    if (WrittenToConsole(out, outcome.Out, outcome.Encoding, failed)) {
+    if (outcome.Binary) {
+        for (const std::string& piece : outcome.Out) {
+            written = written && std::fwrite(piece.data(), 1, piece.size(), out) == piece.size();
+        }
+    } else if (WrittenToConsole(out, outcome.Out, outcome.Encoding, failed)) {
         written = !failed;
     } else {
         for (const std::string& piece : outcome.Out) {

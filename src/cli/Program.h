@@ -31,6 +31,9 @@ struct Outcome {
     Output Out;  // already in the output encoding
     std::string Err;  // the same
     OutputEncoding Encoding = OutputEncoding::Utf8;
+    // Out is a file's bytes (the workbook), not text: written as it is,
+    // and never to a terminal.
+    bool Binary = false;
 };
 
 // What the report of the sources prints, in the output encoding, each line

@@ -376,14 +376,14 @@ template class ReportRun<TextLines>;
 template class ReportRun<ReportStream>;
 
 ReportResult RunFullReport(const TextLines& source, TextLines& report, const NumberFormat& format,
-                           const ReportProgress& progress) {
+                           const ReportProgress& progress, MonthSink onMonth) {
     report.Clear();
     const auto& lines = source.Items();
     const std::size_t count = lines.size();
     // A report in record order has about one line per source line.
     report.Items().reserve(count + 4);
 
-    ReportRun<TextLines> run(report, format);
+    ReportRun<TextLines> run(report, format, std::move(onMonth));
     for (std::size_t i = 0; i < count; ++i) {
         try {
             run.Read(lines[i]);

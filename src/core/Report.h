@@ -149,9 +149,10 @@ using ReportProgress = std::function<void(std::size_t position, std::size_t coun
 
 // The full run over the lines of a source: the report's lines replace what
 // `report` held. On an error it stops at that line, keeps what it wrote, and
-// throws the error with the source line (counted from 1) added.
+// throws the error with the source line (counted from 1) added. `onMonth`,
+// when given, hears of every month summary, as ReportRun tells them.
 ReportResult RunFullReport(const TextLines& source, TextLines& report, const NumberFormat& format,
-                           const ReportProgress& progress = {});
+                           const ReportProgress& progress = {}, MonthSink onMonth = {});
 
 // Whether the brief keeps a report line: its first character is the
 // Cyrillic capital letter "М" (the month summary lines).

@@ -8,9 +8,19 @@
 #include <windows.h>
 
 #include <algorithm>
+#else
+#include <unistd.h>
 #endif
 
 namespace kkm {
+
+bool IsTerminal(std::FILE* stream) {
+#ifdef _WIN32
+    return _isatty(_fileno(stream)) != 0;
+#else
+    return isatty(fileno(stream)) != 0;
+#endif
+}
 
 #ifdef _WIN32
 

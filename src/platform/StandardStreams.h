@@ -18,6 +18,10 @@ void UseBinaryStandardStreams();
 // on every system whose terminals take bytes.
 bool IsConsole(std::FILE* stream);
 
+// Whether the stream is a terminal or console, where bytes of a file
+// (a workbook) have no place.
+bool IsTerminal(std::FILE* stream);
+
 enum class ConsoleWrite { NotAConsole, Written, Failed };
 
 // Writes the text to a stream that is an interactive console through the

@@ -334,7 +334,7 @@ TEST(WindowFit, EveryTextFitsUnderEachLocaleAndFontSize) {
                     }
                 }
             }
-            ASSERT_EQ(placed.size(), 22u);  // all but the areas and the gauge
+            ASSERT_EQ(placed.size(), 23u);  // all but the areas and the gauge
             form->resize(form->size() + QSize(120, 60));
             for (int page = 0; page < Pages(*form).count(); ++page) {
                 ShowPage(*form, page);

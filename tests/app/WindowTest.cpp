@@ -702,7 +702,7 @@ TEST_F(WindowTest, EdgeAreasFollowTheWindowSizeAndTheRestStays) {
             placed.emplace_back(control, control->geometry());
         }
     }
-    ASSERT_EQ(placed.size(), 23u);
+    ASSERT_EQ(placed.size(), 24u);  // with the workbook's button
 
     for (const QSize size : {QSize(676, 449), QSize(1000, 700), QSize(600, 300)}) {
         SCOPED_TRACE(testing::PrintToString(std::pair(size.width(), size.height())));

@@ -350,7 +350,7 @@ TEST_F(KkmReportTest, UsageErrorsExitWith2AndAHint) {
         {{}, "No report file given (use - for standard input)."},
         {{QStringLiteral("--bogus"), file}, "Unknown option 'bogus'."},
         {{QStringLiteral("--view"), QStringLiteral("wide"), file},
-         "Unknown view 'wide': use full, brief, names, columns, csv or json."},
+         "Unknown view 'wide': use full, brief, names, columns, csv, json or xlsx."},
         {{file, QStringLiteral("--view")}, "Missing value after '--view'."},
         {{QStringLiteral("--totals"), QStringLiteral("--view"), QStringLiteral("brief"), file},
          "--totals and --view exclude each other."},

@@ -1,0 +1,176 @@
+// The window's "Сохранить в Excel…" button, driven offscreen with the
+// dialogs answered by a fake: when it may be used, what it writes, and how
+// a write that fails ends.
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "Cp1251Codec.h"
+#include "FakeDialogs.h"
+#include "TestText.h"
+#include "Unit1.h"
+
+namespace {
+
+// A fixed creation time: the window's workbook and kkm-report's are then
+// the same bytes.
+const QByteArray CreatedAt = QByteArrayLiteral("1199145600");
+
+class SaveWorkbookTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder_.isValid());
+        qputenv("SOURCE_DATE_EPOCH", CreatedAt);
+        auto fake = std::make_unique<FakeDialogs>();
+        dialogs_ = fake.get();
+        form_ = std::make_unique<TForm1>(std::move(fake));
+        form_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+    }
+    void TearDown() override { qunsetenv("SOURCE_DATE_EPOCH"); }
+
+    QPushButton* Button(const char* name) const {
+        auto* button = form_->findChild<QPushButton*>(QString::fromLatin1(name));
+        EXPECT_NE(button, nullptr) << name;
+        return button;
+    }
+    QPushButton* Save() const { return Button("SaveXlsxButton"); }
+
+    void Click(const char* name) const {
+        QPushButton* button = Button(name);
+        auto* pages = form_->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+        for (int i = 0; i < pages->count(); ++i) {
+            if (pages->widget(i)->isAncestorOf(button)) pages->setCurrentIndex(i);
+        }
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    void Open(const QString& path) const {
+        dialogs_->fileAnswers.push_back(path);
+        Click("Button2");
+    }
+    QString WriteReport(const QString& name, const QString& text) const {
+        const QString path = folder_.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        const std::string bytes = kkm::ToCp1251(text);
+        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+        return path;
+    }
+    static QByteArray ReadBytes(const QString& path) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        return file.readAll();
+    }
+    // kkm-report's workbook of the same source.
+    static QByteArray CommandLineWorkbook(const QString& source) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("SOURCE_DATE_EPOCH"), QString::fromLatin1(CreatedAt));
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(KKM_REPORT_BIN), {QStringLiteral("--view"), QStringLiteral("xlsx"), source});
+        if (!process.waitForFinished(120000) || process.exitCode() != 0) {
+            ADD_FAILURE() << "kkm-report: " << process.readAllStandardError().toStdString();
+            return {};
+        }
+        return process.readAllStandardOutput();
+    }
+
+    QTemporaryDir folder_;
+    FakeDialogs* dialogs_ = nullptr;
+    std::unique_ptr<TForm1> form_;
+};
+
+const QString Sample = QStringLiteral(KKM_EXAMPLES_DIR "/sample-report.txt");
+
+TEST_F(SaveWorkbookTest, UsableOnlyAfterAFullReportThatCompleted) {
+    EXPECT_FALSE(Save()->isEnabled());
+    EXPECT_EQ(Save()->text(), QStringLiteral("Сохранить в Excel…"));
+    Click("SaveXlsxButton");  // disabled: no dialog
+    EXPECT_TRUE(dialogs_->saveDialogStarts.empty());
+
+    Open(Sample);
+    EXPECT_FALSE(Save()->isEnabled());  // a source alone is no report
+    Click("Button3");
+    EXPECT_TRUE(Save()->isEnabled());
+
+    // A run that stops with an error leaves nothing to save.
+    Open(WriteReport(QStringLiteral("bad.txt"),
+                     QStringLiteral("Итог продаж: 10\nДата: 30.01.2008\nИтог продаж: 20\nДата: 01.AB.2008\n")));
+    Click("Button3");
+    ASSERT_EQ(dialogs_->errors.size(), 1u);
+    EXPECT_FALSE(Save()->isEnabled());
+    Click("SaveXlsxButton");
+    EXPECT_TRUE(dialogs_->saveDialogStarts.empty());
+
+    // The next run that completes enables it again.
+    Open(Sample);
+    Click("Button3");
+    EXPECT_TRUE(Save()->isEnabled());
+}
+
+TEST_F(SaveWorkbookTest, WritesTheWorkbookOfKkmReportWhereTheUserSays) {
+    // A source in a folder named in Cyrillic.
+    const QString sources = folder_.filePath(QStringLiteral("Отчёты"));
+    ASSERT_TRUE(QDir().mkdir(sources));
+    const QString source = sources + QStringLiteral("/Касса за зиму.txt");
+    ASSERT_TRUE(QFile::copy(Sample, source));
+    Open(source);
+    Click("Button3");
+
+    // Cancelled: nothing is written.
+    Click("SaveXlsxButton");
+    ASSERT_EQ(dialogs_->saveDialogStarts.size(), 1u);
+    EXPECT_EQ(dialogs_->saveDialogStarts[0], sources + QStringLiteral("/Касса за зиму.xlsx"));
+    EXPECT_EQ(QDir(sources).entryList(QDir::Files), QStringList{QStringLiteral("Касса за зиму.txt")});
+
+    const QString saves = folder_.filePath(QStringLiteral("Книги"));
+    ASSERT_TRUE(QDir().mkdir(saves));
+    const QString target = saves + QStringLiteral("/Зима 2008.xlsx");
+    dialogs_->saveAnswers.push_back(target);
+    Click("SaveXlsxButton");
+    EXPECT_TRUE(dialogs_->errors.empty());
+    const QByteArray written = ReadBytes(target);
+    EXPECT_TRUE(written.startsWith(QByteArrayLiteral("PK\x03\x04")));
+    EXPECT_EQ(written, CommandLineWorkbook(Sample));
+    EXPECT_EQ(QDir(saves).entryList(QDir::Files), QStringList{QStringLiteral("Зима 2008.xlsx")});
+
+    // The next save proposes the source's name in the folder saved to last.
+    Click("SaveXlsxButton");
+    ASSERT_EQ(dialogs_->saveDialogStarts.size(), 3u);
+    EXPECT_EQ(dialogs_->saveDialogStarts[2], saves + QStringLiteral("/Касса за зиму.xlsx"));
+}
+
+TEST_F(SaveWorkbookTest, AWriteThatFailsShowsTheErrorAndKeepsTheTarget) {
+    Open(Sample);
+    Click("Button3");
+    ASSERT_TRUE(Save()->isEnabled());
+
+    const QString folder = folder_.filePath(QStringLiteral("a folder.xlsx"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString missing = folder_.filePath(QStringLiteral("no such folder/book.xlsx"));
+    for (const QString& target : {folder, missing}) {
+        dialogs_->errors.clear();
+        dialogs_->saveAnswers.push_back(target);
+        Click("SaveXlsxButton");
+        ASSERT_EQ(dialogs_->errors.size(), 1u) << target.toStdString();
+        EXPECT_TRUE(dialogs_->errors[0].text.startsWith(QStringLiteral("Cannot write file \"%1\". ").arg(target)))
+            << dialogs_->errors[0].text.toStdString();
+        EXPECT_EQ(dialogs_->errors[0].caption, form_->ApplicationTitle());
+    }
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_FALSE(QFileInfo::exists(folder_.filePath(QStringLiteral("no such folder"))));
+    // The window goes on: the button still saves.
+    EXPECT_TRUE(Save()->isEnabled());
+}
+
+}  // namespace

@@ -1,0 +1,275 @@
+// kkm-report's quarter and year rows (--by), the output to a file (-o) and
+// the workbook (--view xlsx), run as a separate process. What the workbook
+// holds is read back by tests/cli/check_workbook.py.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <string>
+
+#include "TestText.h"
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "Program.h"
+#endif
+
+namespace {
+
+const QString Binary = QStringLiteral(KKM_REPORT_BIN);
+const QString Sample = QStringLiteral(KKM_EXAMPLES_DIR "/sample-report.txt");
+// Months across a year boundary, January met twice, a month 13 and a month
+// 00, figures with a third decimal and one of 10^12 - 0.01.
+const QString Fixture = QString::fromStdString(kkm::test::FixturePath("period-totals.txt"));
+
+struct Result {
+    int ExitCode = -1;
+    std::string Out;
+    std::string Err;
+};
+
+Result KkmReport(const QStringList& arguments) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    process.setProcessEnvironment(environment);
+    process.start(Binary, arguments);
+    process.closeWriteChannel();
+    Result result;
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
+        ADD_FAILURE() << "kkm-report did not finish normally: " << process.errorString().toStdString();
+        return result;
+    }
+    result.ExitCode = process.exitCode();
+    result.Out = process.readAllStandardOutput().toStdString();
+    result.Err = process.readAllStandardError().toStdString();
+    return result;
+}
+
+std::string ReadBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return "(cannot open " + path.toStdString() + ")";
+    return file.readAll().toStdString();
+}
+
+void WriteBytes(const QString& path, const std::string& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+const QString View = QStringLiteral("--view");
+const QString By = QStringLiteral("--by");
+
+// The fixture's rows, worked by hand from its records (each month's figures
+// cut to kopecks as the month table shows them):
+//   2007 Q4: 100.00 + 200.10; 2008 Q1: January 300.00 and again 0.99;
+//   2008 Q2: April 400.00; 2008 Q0: month 13; 2009 Q0: month 00.
+TEST(By, QuarterAndYearRowsAddTheMonthRowsAsShown) {
+    const struct {
+        QStringList arguments;
+        std::string out;
+    } cases[] = {
+        {{View, QStringLiteral("csv"), By, QStringLiteral("quarter")},
+         "year,quarter,sales,returns\n"
+         "2007,4,300.10,1.50\n"
+         "2008,0,999999999999.99,0.01\n"
+         "2008,1,300.99,2.25\n"
+         "2008,2,400.00,4.00\n"
+         "2009,0,7.77,0.07\n"},
+        {{View, QStringLiteral("csv"), By, QStringLiteral("year")},
+         "year,sales,returns\n"
+         "2007,300.10,1.50\n"
+         "2008,1000000000700.98,6.26\n"
+         "2009,7.77,0.07\n"},
+        // The default and --by month: the month table as before.
+        {{View, QStringLiteral("csv"), By, QStringLiteral("month")},
+         "year,month,sales,returns\n"
+         "2007,11,100.00,1.50\n"
+         "2007,12,200.10,0.00\n"
+         "2008,1,300.00,2.25\n"
+         "2008,4,400.00,4.00\n"
+         "2008,1,0.99,0.00\n"
+         "2008,13,999999999999.99,0.01\n"
+         "2009,0,7.77,0.07\n"},
+        // The grand totals stay the report's own.
+        {{View, QStringLiteral("json"), By, QStringLiteral("year")},
+         R"({"years":[{"year":2007,"sales":"300.10","returns":"1.50"},)"
+         R"({"year":2008,"sales":"1000000000700.98","returns":"6.26"},)"
+         R"({"year":2009,"sales":"7.77","returns":"0.07"}],)"
+         R"("totals":{"sales":"1000000001008.87","returns":"7.83"}})"
+         "\n"},
+        {{View, QStringLiteral("json"), By, QStringLiteral("quarter")},
+         R"({"quarters":[{"year":2007,"quarter":4,"sales":"300.10","returns":"1.50"},)"
+         R"({"year":2008,"quarter":0,"sales":"999999999999.99","returns":"0.01"},)"
+         R"({"year":2008,"quarter":1,"sales":"300.99","returns":"2.25"},)"
+         R"({"year":2008,"quarter":2,"sales":"400.00","returns":"4.00"},)"
+         R"({"year":2009,"quarter":0,"sales":"7.77","returns":"0.07"}],)"
+         R"("totals":{"sales":"1000000001008.87","returns":"7.83"}})"
+         "\n"},
+    };
+    for (const auto& c : cases) {
+        const Result result = KkmReport(c.arguments + QStringList{Fixture});
+        const std::string what = c.arguments.join(u' ').toStdString();
+        EXPECT_EQ(result.ExitCode, 0) << what << ": " << result.Err;
+        EXPECT_EQ(result.Out, c.out) << what;
+    }
+    // --by month is the default.
+    EXPECT_EQ(KkmReport({View, QStringLiteral("csv"), Fixture}).Out, cases[2].out);
+}
+
+TEST(By, ElsewhereIsAWrongCommandLine) {
+    const struct {
+        QStringList arguments;
+        std::string firstLine;
+    } cases[] = {
+        {{By, QStringLiteral("quarter")}, "kkm-report: --by belongs to the views csv and json.\n"},
+        {{View, QStringLiteral("brief"), By, QStringLiteral("year")},
+         "kkm-report: --by belongs to the views csv and json.\n"},
+        {{View, QStringLiteral("xlsx"), By, QStringLiteral("year")},
+         "kkm-report: --by belongs to the views csv and json.\n"},
+        {{QStringLiteral("--totals"), By, QStringLiteral("year")},
+         "kkm-report: --by belongs to the views csv and json.\n"},
+        {{View, QStringLiteral("csv"), By, QStringLiteral("week")},
+         "kkm-report: Unknown grain 'week': use month, quarter or year.\n"},
+        {{QStringLiteral("check"), By, QStringLiteral("year")}, "kkm-report: --by is not an option of check.\n"},
+        {{QStringLiteral("check"), QStringLiteral("-o"), QStringLiteral("x.txt")},
+         "kkm-report: --output is not an option of check.\n"},
+    };
+    for (const auto& c : cases) {
+        const Result result = KkmReport(c.arguments + QStringList{Fixture});
+        const std::string what = c.arguments.join(u' ').toStdString();
+        EXPECT_EQ(result.ExitCode, 2) << what;
+        EXPECT_EQ(result.Out, "") << what;
+        EXPECT_EQ(result.Err.substr(0, result.Err.find('\n') + 1), c.firstLine) << what;
+    }
+}
+
+class OutputFile : public ::testing::Test {
+protected:
+    // The names in the folder, to see that no temporary file is left.
+    QStringList Names() const { return QDir(dir_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(OutputFile, TakesWhatStandardOutputWouldAndLeavesNothingBeside) {
+    for (const QString& view : {QStringLiteral("full"), QStringLiteral("columns"), QStringLiteral("csv")}) {
+        const QString target = dir_.filePath(QStringLiteral("out-") + view + QStringLiteral(".txt"));
+        WriteBytes(target, "what was there before\n");
+        const Result written = KkmReport({View, view, QStringLiteral("-o"), target, Sample});
+        EXPECT_EQ(written.ExitCode, 0) << written.Err;
+        EXPECT_EQ(written.Out, "");
+        const Result printed = KkmReport({View, view, Sample});
+        ASSERT_FALSE(printed.Out.empty());
+        EXPECT_EQ(ReadBytes(target), printed.Out) << view.toStdString();
+        // "-" is standard output.
+        EXPECT_EQ(KkmReport({View, view, QStringLiteral("-o"), QStringLiteral("-"), Sample}).Out, printed.Out);
+    }
+    EXPECT_EQ(Names(), (QStringList{QStringLiteral("out-columns.txt"), QStringLiteral("out-csv.txt"),
+                                    QStringLiteral("out-full.txt")}));
+}
+
+TEST_F(OutputFile, AFailedRunLeavesTheFileThatWasThereWhole) {
+    // The month of the second record is no number: the report stops there.
+    const QString bad = dir_.filePath(QStringLiteral("bad.txt"));
+    WriteBytes(bad, "\xC8\xF2\xEE\xE3 \xEF\xF0\xEE\xE4\xE0\xE6: 1\n\xC4\xE0\xF2\xE0: 01.01.2008\n"
+                    "\xC8\xF2\xEE\xE3 \xEF\xF0\xEE\xE4\xE0\xE6: 1\n\xC4\xE0\xF2\xE0: 01.xx.2008\n");
+    const std::string before = "the bookkeeper's earlier figures\n";
+    for (const QString& view : {QStringLiteral("csv"), QStringLiteral("xlsx"), QStringLiteral("full")}) {
+        for (const QString& source : {bad, dir_.filePath(QStringLiteral("missing.txt"))}) {
+            const QString target = dir_.filePath(QStringLiteral("kept.") + view);
+            WriteBytes(target, before);
+            const Result result = KkmReport({View, view, QStringLiteral("-o"), target, source});
+            const std::string what = view.toStdString() + " " + source.toStdString();
+            EXPECT_EQ(result.ExitCode, 1) << what;
+            EXPECT_NE(result.Err, "") << what;
+            EXPECT_EQ(ReadBytes(target), before) << what;
+        }
+    }
+    EXPECT_EQ(Names(), (QStringList{QStringLiteral("bad.txt"), QStringLiteral("kept.csv"), QStringLiteral("kept.full"),
+                                    QStringLiteral("kept.xlsx")}));
+}
+
+TEST_F(OutputFile, ATargetThatCannotBeWrittenIsAnError) {
+    const QString folder = dir_.filePath(QStringLiteral("folder"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString noFolder = dir_.filePath(QStringLiteral("no-such-folder/out.xlsx"));
+    for (const QString& target : {folder, noFolder}) {
+        for (const QString& view : {QStringLiteral("csv"), QStringLiteral("xlsx")}) {
+            const Result result = KkmReport({View, view, QStringLiteral("-o"), target, Sample});
+            const std::string what = view.toStdString() + " " + target.toStdString();
+            EXPECT_EQ(result.ExitCode, 1) << what;
+            EXPECT_EQ(result.Out, "") << what;
+            const std::string start = "kkm-report: Cannot write file \"" + target.toStdString() + "\". ";
+            EXPECT_EQ(result.Err.substr(0, start.size()), start) << what << ": " << result.Err;
+        }
+    }
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_FALSE(QFileInfo::exists(dir_.filePath(QStringLiteral("no-such-folder"))));
+}
+
+// The library that writes the workbook opens files by narrow names; the
+// workbook still reaches a folder and a file named in Cyrillic.
+TEST_F(OutputFile, AWorkbookGoesToACyrillicNameWhole) {
+    const QString folder = dir_.filePath(QStringLiteral("Отчёты за год"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString target = folder + QStringLiteral("/Продажи и возвраты 2008 №3.xlsx");
+    const Result written = KkmReport({View, QStringLiteral("xlsx"), QStringLiteral("-o"), target, Sample});
+    EXPECT_EQ(written.ExitCode, 0) << written.Err;
+    EXPECT_EQ(written.Err, "");
+    const std::string bytes = ReadBytes(target);
+    EXPECT_EQ(bytes.substr(0, 4), std::string("PK\x03\x04", 4));
+    // The same workbook as standard output gives (its time stamp aside,
+    // which keeps its length).
+    const Result printed = KkmReport({View, QStringLiteral("xlsx"), Sample});
+    EXPECT_EQ(printed.ExitCode, 0) << printed.Err;
+    EXPECT_EQ(printed.Out.size(), bytes.size());
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QFileInfo(target).fileName()});
+}
+
+#ifndef _WIN32
+// A workbook is bytes of a file: a terminal gets a message instead, and the
+// status says it was not written.
+TEST(Workbook, IsNotWrittenToATerminal) {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
+    ASSERT_GE(slave, 0);
+    std::FILE* terminal = fdopen(slave, "w");
+    std::FILE* err = std::tmpfile();
+    ASSERT_NE(terminal, nullptr);
+    ASSERT_NE(err, nullptr);
+
+    kkm::cli::Outcome outcome;
+    outcome.Out = {std::string("PK\x03\x04 the workbook", 20)};
+    outcome.Binary = true;
+    EXPECT_EQ(kkm::cli::WriteOutcome(outcome, terminal, err), kkm::cli::ExitFailure);
+    std::rewind(err);
+    char message[256] = {};
+    const std::size_t n = std::fread(message, 1, sizeof message - 1, err);
+    EXPECT_EQ(std::string(message, n),
+              "kkm-report: The workbook is not written to a terminal: give -o FILE or redirect the output.\n");
+
+    // The same outcome as text goes to the terminal.
+    outcome.Binary = false;
+    EXPECT_EQ(kkm::cli::WriteOutcome(outcome, terminal, err), kkm::cli::ExitSuccess);
+    std::fclose(terminal);
+    std::fclose(err);
+    close(master);
+}
+#endif
+
+}  // namespace

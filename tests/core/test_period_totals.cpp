@@ -1,0 +1,98 @@
+// Quarter and year sums of month rows, against sums worked by hand.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "Error.h"
+#include "PeriodTotals.h"
+
+namespace kkm {
+namespace {
+
+Amount Units(std::int64_t units) { return Amount::FromUnits(units); }
+
+MonthSummary Month(std::uint16_t year, std::uint16_t month, std::int64_t sales, std::int64_t returns) {
+    return MonthSummary{year, month, Units(sales), Units(returns)};
+}
+
+TEST(ShownAmount, CutsToKopecksTowardsZero) {
+    const struct {
+        std::int64_t units;
+        std::int64_t shown;
+    } cases[] = {
+        {0, 0},       {99, 0},        {100, 100},      {1'000'050, 1'000'000}, {1'009'999, 1'009'900},
+        {-50, 0},     {-12'390, -12'300}, {-100, -100},
+        {9'999'999'999'999'999, 9'999'999'999'999'900},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ShownAmount(Units(c.units)), Units(c.shown)) << c.units;
+}
+
+TEST(QuarterOfMonth, CalendarMonthsByThreesOthersQuarterZero) {
+    const std::uint16_t expected[] = {0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 0, 0};
+    for (std::uint16_t month = 0; month <= 14; ++month) EXPECT_EQ(QuarterOfMonth(month), expected[month]) << month;
+    EXPECT_EQ(QuarterOfMonth(99), 0);
+}
+
+// Months as a report gives them: across a year boundary, January met twice
+// (the report went back to it), a month 00 and a month 13, and figures
+// with more than two decimals, which count as the month table shows them.
+// Worked by hand:
+//   2007 Q4: 100.00 + 200.10 = 300.10; returns 1.50
+//   2008 Q0: 13 -> 1.00; 00 -> 7.77; together 8.77; returns 0.07
+//   2008 Q1: 300.00 + 0.99 + 50.00 = 350.99; returns 2.25 + 0.50 = 2.75
+//   2008 Q2: 400.00; returns 4.00
+//   2008:    8.77 + 350.99 + 400.00 = 759.76; returns 0.07 + 2.75 + 4.00 = 6.82
+const std::vector<MonthSummary> Months = {
+    Month(2007, 11, 1'000'050, 15'000),  // 100.0050 / 1.50
+    Month(2007, 12, 2'001'000, 0),        // 200.10
+    Month(2008, 1, 3'000'090, 22'500),    // 300.0090 / 2.25
+    Month(2008, 4, 4'000'000, 40'000),    // 400.00 / 4.00
+    Month(2008, 13, 10'000, 0),           // 1.00
+    Month(2008, 1, 9'990, 5'000),         // 0.9990 / 0.50, January again
+    Month(2008, 0, 77'700, 700),          // 7.77 / 0.07
+    Month(2008, 2, 500'000, 0),           // 50.00
+};
+
+TEST(QuarterTotals, AddTheShownMonthFiguresInCalendarOrder) {
+    const std::vector<QuarterTotal> expected = {
+        {2007, 4, Units(3'001'000), Units(15'000)},
+        {2008, 0, Units(87'700), Units(700)},
+        {2008, 1, Units(3'509'900), Units(27'500)},
+        {2008, 2, Units(4'000'000), Units(40'000)},
+    };
+    EXPECT_EQ(QuarterTotals(Months), expected);
+}
+
+TEST(YearTotals, AddTheShownMonthFiguresAndEqualTheirQuarters) {
+    const std::vector<YearTotal> expected = {
+        {2007, Units(3'001'000), Units(15'000)},
+        {2008, Units(7'597'600), Units(68'200)},
+    };
+    const std::vector<YearTotal> years = YearTotals(Months);
+    EXPECT_EQ(years, expected);
+
+    // The quarters of each year add up to the year.
+    for (const YearTotal& year : years) {
+        Amount sales;
+        Amount returns;
+        for (const QuarterTotal& quarter : QuarterTotals(Months)) {
+            if (quarter.Year != year.Year) continue;
+            sales += quarter.Sales;
+            returns += quarter.Returns;
+        }
+        EXPECT_EQ(sales, year.Sales) << year.Year;
+        EXPECT_EQ(returns, year.Returns) << year.Year;
+    }
+}
+
+TEST(PeriodTotals, NoMonthsNoRowsAndASumBeyondTheRangeIsAnError) {
+    EXPECT_TRUE(QuarterTotals({}).empty());
+    EXPECT_TRUE(YearTotals({}).empty());
+    const std::int64_t big = 9'000'000'000'000'000'000;
+    const std::vector<MonthSummary> huge = {Month(2008, 1, big, 0), Month(2008, 2, big, 0)};
+    EXPECT_THROW(QuarterTotals(huge), KkmError);
+    EXPECT_THROW(YearTotals(huge), KkmError);
+}
+
+}  // namespace
+}  // namespace kkm
