@@ -19,6 +19,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth
+  librsvg2-bin
 )
 want_sources=false
 want_locales=false
@@ -27,7 +28,7 @@ for group in "$@"; do
     bench) packages+=(gawk time) ;;
     shots) packages+=(xvfb xauth imagemagick) ;;
     windows)
-      packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 nsis googletest
+      packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 nsis icoutils googletest
                  fonts-dejavu-core locales)
       want_sources=true
       want_locales=true
