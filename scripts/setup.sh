@@ -7,7 +7,8 @@
 #
 # Without a group: what building, running and testing on Linux need.
 #   bench    what the benchmarks compare against
-#   shots    what `make screenshots` renders with
+#   shots    what `make screenshots` renders with (and
+#            scripts/windows-setup-shots.sh)
 #   windows  cross-building for Windows, Wine to run the result, the source
 #            packages that are built for Windows, and the locales the Windows
 #            tests set
@@ -26,7 +27,7 @@ want_locales=false
 for group in "$@"; do
   case "$group" in
     bench) packages+=(gawk time) ;;
-    shots) packages+=(xvfb xauth imagemagick) ;;
+    shots) packages+=(xvfb xauth imagemagick xdotool) ;;
     windows)
       packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 nsis icoutils googletest
                  fonts-dejavu-core locales)
