@@ -32,7 +32,7 @@ version=${3:?}
 examples=$(realpath "${4:?}")
 root=$(cd "$(dirname "$0")/../.." && pwd)
 
-work=$(mktemp -d)
+work=$(mktemp -d "${TMPDIR:-/tmp}/kkm-installer-test.XXXXXX")
 export KKM_WINEPREFIX=$work/prefix
 source "$root/scripts/windows-env.sh"
 export WINEPREFIX=$kkm_wineprefix
@@ -55,12 +55,18 @@ unix_path() {
 }
 
 uninstall_key='Software\Microsoft\Windows\CurrentVersion\Uninstall\kkm-report'
-# The value of the uninstall entry under the hive, or nothing (status 1)
-# when the entry or the value is missing.
-entry_value() {
+# The uninstall entry under the hive as `reg query` lists it, or nothing
+# (status 1) when there is none. Each Wine start costs seconds: an entry is
+# read once and its values taken from the listing.
+entry() {
   local out
-  out=$(wine reg query "$1\\$uninstall_key" /v "$2" 2> /dev/null) || return 1
-  out=$(tr -d '\r' <<< "$out" | awk -v name="$2" '$1 == name { sub(/^[ \t]*[^ \t]+[ \t]+REG_[A-Z_]+[ \t]+/, ""); print; exit }')
+  out=$(wine reg query "$1\\$uninstall_key" 2> /dev/null) || return 1
+  tr -d '\r' <<< "$out"
+}
+# The value of an entry's listing (standard input), or nothing (status 1).
+value() {
+  local out
+  out=$(awk -v name="$1" '$1 == name { sub(/^[ \t]*[^ \t]+[ \t]+REG_[A-Z_]+[ \t]+/, ""); print; exit }')
   [[ -n $out ]] || return 1
   printf '%s\n' "$out"
 }
@@ -112,12 +118,15 @@ check_mode() {
   settle
 
   local location folder
-  location=$(entry_value "$hive" InstallLocation) || fail "no uninstall entry under $hive"
+  local listing
+  listing=$(entry "$hive") || fail "no uninstall entry under $hive"
+  location=$(value InstallLocation <<< "$listing") || fail "the entry names no folder: $listing"
   has_entry "$other" && fail "an uninstall entry under $other too"
   [[ $location =~ $folder_pattern ]] || fail "installed into '$location'"
-  [[ $(entry_value "$hive" DisplayVersion) == "$version" ]] || fail "the entry's version is not $version"
-  [[ $(entry_value "$hive" UninstallString) == "\"$location\\Uninstall.exe\"" ]] ||
-    fail "the entry's uninstaller is '$(entry_value "$hive" UninstallString)'"
+  [[ $(value DisplayName <<< "$listing") == kkm-report ]] || fail "the entry's name is not kkm-report: $listing"
+  [[ $(value DisplayVersion <<< "$listing") == "$version" ]] || fail "the entry's version is not $version: $listing"
+  [[ $(value UninstallString <<< "$listing") == "\"$location\\Uninstall.exe\"" ]] ||
+    fail "the entry's uninstaller is not $location\\Uninstall.exe: $listing"
   folder=$(unix_path "$location")
 
   # Exactly the staged files, as staged, and the uninstaller.
@@ -155,7 +164,7 @@ check_mode() {
   LC_ALL=$locale wine "$setup" /S "$@" '/D=C:\elsewhere' || fail "the second $mode install exited with $?"
   settle
   [[ ! -e $WINEPREFIX/drive_c/elsewhere ]] || fail "the second install went into another folder"
-  [[ $(entry_value "$hive" InstallLocation) == "$location" ]] || fail "the second install moved the entry"
+  [[ $(entry "$hive" | value InstallLocation) == "$location" ]] || fail "the second install moved the entry"
   [[ $(stat -c %Y "$folder/Project1.exe") -gt $(date -d '2000-01-02' +%s) ]] ||
     fail "the second install did not replace Project1.exe"
 
