@@ -78,6 +78,7 @@ if(KKM_BUILD_TESTS AND CMAKE_CROSSCOMPILING)
            COMMAND bash ${PROJECT_SOURCE_DIR}/tests/packaging/check_windows_installer.sh
                    ${KKM_SETUP_FILE} ${kkm_stage} ${PROJECT_VERSION} ${PROJECT_SOURCE_DIR}/examples)
   # About two minutes on an idle machine; Wine's many process starts are
-  # the first to slow down on a loaded one.
-  set_tests_properties(Packaging.WindowsInstaller PROPERTIES TIMEOUT 1800)
+  # the first to slow down on a loaded one (24 minutes seen beside four
+  # compilers on two cores).
+  set_tests_properties(Packaging.WindowsInstaller PROPERTIES TIMEOUT 3600)
 endif()

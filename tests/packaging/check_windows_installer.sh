@@ -99,6 +99,13 @@ done
 
 staged_files=$(cd "$stage" && ls -1 | sort)
 
+# The prefix, made bare: the installer needs none of the font replacements
+# that scripts/wine.sh gives a prefix, each of which is a Wine start.
+mkdir -p "$WINEPREFIX"
+touch "$WINEPREFIX/.kkm-ready"
+wine wineboot --init > /dev/null 2>&1 || true
+settle
+
 # ---- One mode: install, check, reinstall, the other mode refused, uninstall --
 
 # check_mode MODE LOCALE DESCRIPTION [INSTALLER OPTION...]
