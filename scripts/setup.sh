@@ -7,7 +7,8 @@
 #
 # Without a group: what building, running and testing on Linux need.
 #   bench    what the benchmarks compare against
-#   shots    what `make screenshots` renders with
+#   shots    what `make screenshots` renders with (and
+#            scripts/windows-setup-shots.sh)
 #   windows  cross-building for Windows, Wine to run the result, the source
 #            packages that are built for Windows, and the locales the Windows
 #            tests set
@@ -20,15 +21,16 @@ packages=(
   libxlsxwriter-dev python3-openpyxl
   clang libclang-rt-14-dev
   xvfb xauth
+  librsvg2-bin
 )
 want_sources=false
 want_locales=false
 for group in "$@"; do
   case "$group" in
     bench) packages+=(gawk time) ;;
-    shots) packages+=(xvfb xauth imagemagick libreoffice-calc-nogui poppler-utils) ;;
+    shots) packages+=(xvfb xauth imagemagick xdotool libreoffice-calc-nogui poppler-utils) ;;
     windows)
-      packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 nsis googletest libz-mingw-w64-dev
+      packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 nsis icoutils googletest libz-mingw-w64-dev
                  fonts-dejavu-core locales)
       want_sources=true
       want_locales=true

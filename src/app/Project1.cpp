@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "Locale.h"
+#include "ProgramIcon.h"
 #include "LocaleWatch.h"
 #include "QtTranslations.h"
 #include "Unit1.h"
@@ -11,6 +12,8 @@ int main(int argc, char* argv[]) {
     // The executable's name ("Project1") names the program; the window's
     // own title bar reads "Form1".
     QApplication::setApplicationName(kkm::ApplicationTitleFor(QCoreApplication::applicationFilePath()));
+    // The icon of every window the program opens (the form sets its own).
+    QApplication::setWindowIcon(kkm::ProgramIcon());
 
     // Windows announces a change of the regional settings in a way Qt 6
     // does not pass on; the watch does.

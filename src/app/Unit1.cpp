@@ -23,6 +23,7 @@
 #include "Locale.h"
 #include "OutputFile.h"
 #include "Periods.h"
+#include "ProgramIcon.h"
 #include "Report.h"
 #include "Summary.h"
 #include "TextArea.h"
@@ -59,6 +60,7 @@ TForm1::TForm1(std::unique_ptr<TUserDialogs> dialogs, QWidget* parent)
       dialogs_(dialogs ? std::move(dialogs) : std::make_unique<TQtDialogs>()),
       applicationTitle_(kkm::ApplicationTitleFor(QCoreApplication::applicationFilePath())) {
     setupUi(this);
+    setWindowIcon(kkm::ProgramIcon());
     move(155, 125);
     // The stored geometry, taken before anything moves a control; the pages
     // measure 668 x 421 at the stored window size.
@@ -200,7 +202,8 @@ void TForm1::Button2Click() {
     if (!chosen) return;
     const QString path = QFileInfo(*chosen).absoluteFilePath();
     openDialogFileName_ = path;
-    Edit1->setText(path);
+    // The path as the system writes it: with backslashes on Windows.
+    Edit1->setText(QDir::toNativeSeparators(path));
     source_->Load(kkm::LoadTextFile(path));
 }
 

@@ -1,5 +1,6 @@
 #include "TextFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -10,15 +11,17 @@
 namespace kkm {
 namespace {
 
-// Opens the file read-only, or throws the open error.
+// Opens the file read-only, or throws the open error, which names the file
+// by its full path as the system writes it.
 void OpenForReading(const QString& path, QFile& file) {
     const QString fullPath = QFileInfo(path).absoluteFilePath();
+    const QString shownPath = QDir::toNativeSeparators(fullPath);
     if (QFileInfo(fullPath).isDir()) {
-        throw KkmError(FileErrorMessage("open", fullPath, QStringLiteral("Is a directory")));
+        throw KkmError(FileErrorMessage("open", shownPath, QStringLiteral("Is a directory")));
     }
     file.setFileName(fullPath);
     if (!file.open(QIODevice::ReadOnly)) {
-        throw KkmError(FileErrorMessage("open", fullPath, file.errorString()));
+        throw KkmError(FileErrorMessage("open", shownPath, file.errorString()));
     }
 }
 
@@ -78,7 +81,7 @@ TextLines LoadTextFile(const QString& path) {
     try {
         return TextLines::FromText(DecodeSourceText(std::move(bytes)));
     } catch (KkmError& error) {
-        error.InFile(path.toStdString());
+        error.InFile(QDir::toNativeSeparators(path).toStdString());
         throw;
     }
 }

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -225,7 +226,7 @@ TEST_F(WindowTest, LoadsAFileWithAnyLineEnds) {
         SetText("RichEdit2", {"old"});
         const QString path = WriteFile(QString::fromLatin1(c.name) + ".txt", c.bytes);
         Open(path);
-        EXPECT_EQ(Get<QLineEdit>("Edit1")->text(), path);
+        EXPECT_EQ(Get<QLineEdit>("Edit1")->text(), QDir::toNativeSeparators(path));
         EXPECT_EQ(Lines("RichEdit2"), c.lines);
     }
     EXPECT_TRUE(dialogs_->errors.empty());
@@ -240,11 +241,18 @@ TEST_F(WindowTest, AMissingFileShowsTheOpenErrorAndKeepsTheSource) {
     const QString missing = folder_.filePath("missing.txt");
     Open(missing);
 
-    EXPECT_EQ(Get<QLineEdit>("Edit1")->text(), missing);
+    // The file field and the message name the file as the system writes
+    // it: with backslashes on Windows.
+    const QString shown = QDir::toNativeSeparators(missing);
+    EXPECT_EQ(Get<QLineEdit>("Edit1")->text(), shown);
     ASSERT_EQ(dialogs_->errors.size(), 1u);
     EXPECT_EQ(dialogs_->errors[0].text,
               kkm::FromCp1251(kkm::WithFullStop(kkm::ToCp1251(
-                  QStringLiteral("Cannot open file \"%1\". %2").arg(missing, kkm::test::MissingFileReason())))));
+                  QStringLiteral("Cannot open file \"%1\". %2").arg(shown, kkm::test::MissingFileReason())))));
+#ifdef Q_OS_WIN
+    EXPECT_FALSE(Get<QLineEdit>("Edit1")->text().contains(u'/'));
+    EXPECT_FALSE(dialogs_->errors[0].text.contains(u'/'));
+#endif
     EXPECT_EQ(dialogs_->errors[0].caption, form_->ApplicationTitle());
     EXPECT_EQ(Lines("RichEdit2"), QStringList{"kept"});
     // The dialog keeps the failed path too.
@@ -258,7 +266,7 @@ TEST_F(WindowTest, AFileWithALineBeyondTheCapacityIsRefusedWhole) {
     const QString path = WriteFile("long.txt", "a\r\n" + QByteArray(capacity + 1, '7') + "\r\nb\r\n");
     Open(path);
 
-    EXPECT_EQ(Get<QLineEdit>("Edit1")->text(), path);
+    EXPECT_EQ(Get<QLineEdit>("Edit1")->text(), QDir::toNativeSeparators(path));
     ASSERT_EQ(dialogs_->errors.size(), 1u);
     EXPECT_EQ(dialogs_->errors[0].text, QStringLiteral("Failed to Load Stream."));
     EXPECT_EQ(Lines("RichEdit2"), QStringList{"kept"});

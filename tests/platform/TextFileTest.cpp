@@ -75,7 +75,45 @@ TEST_F(TextFileTest, ReadsEveryByteUnchanged) {
 
 TEST_F(TextFileTest, MissingFileNamesTheFullPathAndTheReason) {
     const QString path = dir_.filePath("no-such-file.txt");
-    EXPECT_EQ(ReadError(path), "Cannot open file \"" + path.toStdString() + "\". " + kkm::ToCp1251(kkm::test::MissingFileReason()));
+    EXPECT_EQ(ReadError(path), "Cannot open file \"" + QDir::toNativeSeparators(path).toStdString() + "\". " +
+                                   kkm::ToCp1251(kkm::test::MissingFileReason()));
+}
+
+// Every path a message names is written with the system's separators
+// (backslashes on Windows), though Qt hands the reader "/" everywhere.
+TEST_F(TextFileTest, MessagesNameTheFileWithTheSystemsSeparators) {
+    const QString badUtf8 = Write("bad-utf8.txt", "\xEF\xBB\xBFok\r\n\xC0\xC1\r\n");
+    struct Case {
+        const char* name;
+        QString path;
+        bool load;  // through LoadTextFile, which adds the file to an error of the text
+    };
+    const Case cases[] = {
+        {"missing file", dir_.filePath("sub/missing.txt"), false},
+        {"folder", dir_.path(), false},
+        {"bytes of no character", badUtf8, true},
+    };
+    const QString native = QDir::toNativeSeparators(QFileInfo(dir_.path()).absoluteFilePath());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string shown;
+        try {
+            if (c.load) {
+                kkm::LoadTextFile(c.path);
+            } else {
+                kkm::ReadWholeFile(c.path);
+            }
+            ADD_FAILURE() << "no error";
+            continue;
+        } catch (const kkm::KkmError& error) {
+            shown = c.load ? error.File() : kkm::FromCp1251(error.Message()).toStdString();
+        }
+        EXPECT_NE(shown.find(native.toStdString()), std::string::npos) << shown;
+#ifdef Q_OS_WIN
+        EXPECT_EQ(shown.find('/'), std::string::npos) << shown;
+        EXPECT_NE(shown.find('\\'), std::string::npos) << shown;
+#endif
+    }
 }
 
 TEST_F(TextFileTest, RelativePathIsShownInFull) {
@@ -83,18 +121,19 @@ TEST_F(TextFileTest, RelativePathIsShownInFull) {
     ASSERT_TRUE(QDir::setCurrent(dir_.path()));
     const std::string message = ReadError(QStringLiteral("missing.txt"));
     QDir::setCurrent(previous);
-    const QString full = QFileInfo(QDir(dir_.path()).filePath("missing.txt")).absoluteFilePath();
+    const QString full = QDir::toNativeSeparators(QFileInfo(QDir(dir_.path()).filePath("missing.txt")).absoluteFilePath());
     EXPECT_EQ(message, "Cannot open file \"" + full.toStdString() + "\". " + kkm::ToCp1251(kkm::test::MissingFileReason()));
 }
 
 TEST_F(TextFileTest, PathInTheMessageIsWindows1251) {
     const QString path = dir_.filePath(QStringLiteral("отчет.txt"));
-    EXPECT_EQ(ReadError(path), "Cannot open file \"" + kkm::ToCp1251(path) + "\". " + kkm::ToCp1251(kkm::test::MissingFileReason()));
+    EXPECT_EQ(ReadError(path), "Cannot open file \"" + kkm::ToCp1251(QDir::toNativeSeparators(path)) + "\". " + kkm::ToCp1251(kkm::test::MissingFileReason()));
 }
 
 TEST_F(TextFileTest, DirectoryIsRefused) {
     const QString path = dir_.path();
-    EXPECT_EQ(ReadError(path), "Cannot open file \"" + QFileInfo(path).absoluteFilePath().toStdString() +
+    EXPECT_EQ(ReadError(path), "Cannot open file \"" +
+                                   QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()).toStdString() +
                                    "\". Is a directory");
 }
 
