@@ -8,6 +8,7 @@
 # Without a group: what building, running and testing on Linux need.
 #   bench    what the benchmarks compare against
 #   shots    what `make screenshots` renders with
+#   package  Debian's package checker, which `make package` runs
 #   windows  cross-building for Windows, Wine to run the result, the source
 #            packages that are built for Windows, and the locales the Windows
 #            tests set
@@ -26,6 +27,7 @@ for group in "$@"; do
   case "$group" in
     bench) packages+=(gawk time) ;;
     shots) packages+=(xvfb xauth imagemagick) ;;
+    package) packages+=(lintian) ;;
     windows)
       packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 nsis googletest
                  fonts-dejavu-core locales)
