@@ -30,7 +30,7 @@ for group in "$@"; do
     package) packages+=(lintian) ;;
     windows)
       packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 nsis googletest
-                 fonts-dejavu-core locales)
+                 fonts-dejavu-core locales python3)
       want_sources=true
       want_locales=true
       ;;
