@@ -19,7 +19,7 @@ packages=(
   qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth
+  xvfb xauth python3
 )
 want_sources=false
 want_locales=false
@@ -30,7 +30,7 @@ for group in "$@"; do
     package) packages+=(lintian) ;;
     windows)
       packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 nsis googletest
-                 fonts-dejavu-core locales python3)
+                 fonts-dejavu-core locales)
       want_sources=true
       want_locales=true
       ;;

@@ -262,7 +262,7 @@ def main():
         number += 1
         n = str(number)
         head.append(f"{n:>3}. {item['name']}")
-        bodies.append(f"{RULE}\n{n}. {item['name']}\n{RULE}\n")
+        bodies.append(("\n" if number > 1 else "") + f"{RULE}\n{n}. {item['name']}\n{RULE}\n")
         bodies.append(wrap(f"Version: {origin}.", "   ") + "\n")
         bodies.append(wrap(f"Licence: {item['licence']}.", "   ") + "\n")
         add_texts(n, item["texts"], folder)
