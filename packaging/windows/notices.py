@@ -246,7 +246,7 @@ def main():
             found = sorted(d for d in glob.glob(os.path.join(args.sources, pattern)) if os.path.isdir(d))
             if not found and not item.get("qt"):
                 continue
-            folder = found[0] if found else ""
+            folder = os.path.realpath(found[0]) if found else ""
             source, source_version = dsc_version(folder) if folder else (None, None)
             if source:
                 origin = f"built from Debian's source package {source} {source_version}"
@@ -286,7 +286,9 @@ def main():
                 sub = f"{n}.{k}"
                 name = entry.get("Name", entry.get("Id", "?"))
                 version = entry.get("Version", "")
-                bodies.append(f"\n   {sub}. {name}" + (f", version {version}" if version else "") + "\n")
+                title = f"{sub}. {name}" + (f", version {version}" if version else "")
+                bodies.append("\n" + textwrap.fill(title, 78, initial_indent="   ",
+                                                   subsequent_indent="        ") + "\n")
                 if entry.get("QtUsage"):
                     bodies.append(wrap(entry["QtUsage"], "        ") + "\n")
                 bodies.append(wrap(f"Licence: {entry.get('License', entry.get('LicenseId', '?'))}",
