@@ -105,16 +105,27 @@ def files_of(entry):
 def used_files(qt_build, qt_src, targets):
     """The files of Qt's source that the given targets of the Qt build are
     compiled from: for an object already built, what the compiler read for it
-    (ninja's record); for one not yet built, its source with the files that
-    this includes by a quoted path, whatever the conditions around them."""
-    pattern = re.compile(r"^build (\S*CMakeFiles/([A-Za-z0-9_]+)\.dir/\S+\.obj): \S+ (\S+)")
+    (ninja's record); for one not yet built, its source and what it includes,
+    found as the compiler would (its own folder for a quoted name, then the
+    object's include folders), whatever the conditions around an include."""
+    edge = re.compile(r"^build (\S*CMakeFiles/([A-Za-z0-9_]+)\.dir/\S+\.obj): \S+ (\S+)")
     target_rule = re.compile(targets)
-    objects = {}
+    objects = {}     # object -> its source
+    includes = {}    # object -> its include folders
+    current = None
     with open(os.path.join(qt_build, "build.ninja"), encoding="utf-8", errors="replace") as f:
         for line in f:
-            m = pattern.match(line)
-            if m and target_rule.match(m.group(2)) and m.group(3).startswith(qt_src):
-                objects[m.group(1)] = os.path.normpath(m.group(3))
+            m = edge.match(line)
+            if m:
+                current = None
+                if target_rule.match(m.group(2)) and m.group(3).startswith(qt_src):
+                    current = m.group(1)
+                    objects[current] = os.path.normpath(m.group(3))
+                    includes[current] = ()
+            elif current and line.startswith("  INCLUDES = "):
+                includes[current] = tuple(re.findall(r"-(?:I|isystem\s*)(\S+)", line))
+            elif not line.startswith(" "):
+                current = None
     deps = {}
     listing = subprocess.run(["ninja", "-C", qt_build, "-t", "deps", *objects],
                              capture_output=True, text=True).stdout
@@ -126,26 +137,38 @@ def used_files(qt_build, qt_src, targets):
                 deps[current] = set()
         elif current and line.strip():
             deps[current].add(os.path.normpath(line.strip()))
+
+    include = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
+    inside = (qt_src + os.sep, os.path.realpath(qt_build) + os.sep)
+    found = {}
+
+    def resolve(folder, quoted, name, dirs):
+        key = (folder if quoted else "", name, dirs)
+        if key not in found:
+            candidates = ([folder] if quoted else []) + list(dirs)
+            found[key] = next((os.path.normpath(os.path.join(d, name)) for d in candidates
+                               if os.path.isfile(os.path.join(d, name))), None)
+        return found[key]
+
     used = set()
-    todo = []
     for obj, source in objects.items():
         if obj in deps:
             used |= deps[obj]
-        elif source not in used:
-            used.add(source)
-            todo.append(source)
-    include = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
-    while todo:
-        source = todo.pop()
-        try:
-            text = read_text(source)
-        except OSError:
             continue
-        for name in include.findall(text):
-            path = os.path.normpath(os.path.join(os.path.dirname(source), name))
-            if path not in used and os.path.isfile(path):
-                used.add(path)
-                todo.append(path)
+        todo = [source]
+        seen = {source}
+        while todo:
+            path = todo.pop()
+            try:
+                text = read_text(path)
+            except OSError:
+                continue
+            for mark, name in include.findall(text):
+                target = resolve(os.path.dirname(path), mark == '"', name, includes[obj])
+                if target and target not in seen and target.startswith(inside):
+                    seen.add(target)
+                    todo.append(target)
+        used |= seen
     return objects, used, len(objects) - len(deps)
 
 
