@@ -5,7 +5,7 @@
 # made; the source archive holds the project's tree.
 #     bash check_windows_package.sh BUILD_DIR VERSION
 set -euo pipefail
-build=$1
+build=$(cd "$1" && pwd)
 version=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
