@@ -52,8 +52,11 @@ fuzz: setup
 	cmake --build $(FUZZB) -j $(JOBS)
 	@bash fuzz/run.sh $(FUZZB)
 
+# The Debian package, checked by lintian (which the set-up group installs).
 package: build
+	@bash scripts/setup.sh package
 	cd $(BUILD) && cpack -G DEB
+	@bash scripts/lint-package.sh $(BUILD)
 
 # Windows: both programs cross-compiled against a static Qt (built once into
 # a cache folder), the zip and the installer; the tests run under Wine.

@@ -2,20 +2,60 @@
 #
 # `cmake --install` puts Project1 and kkm-report in bin/ (their own
 # CMakeLists say so) and, with the window, its desktop entry and icon where
-# desktops look for them. `cpack -G DEB` (`make package`) turns the same
-# install tree into a Debian package for /usr.
+# desktops look for them, and the window's manual page. `cpack -G DEB`
+# (`make package`) turns the same install tree into a Debian package for
+# /usr, with the copyright file and the changelog that Debian asks for in
+# share/doc/kkm-report.
+
+set(KKM_MAINTAINER "kkm-report maintainers <kkm-report@localhost>")
+find_program(KKM_GZIP gzip REQUIRED)
+mark_as_advanced(KKM_GZIP)
 
 if(KKM_BUILD_GUI)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/kkm-report.desktop
           DESTINATION share/applications)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/kkm-report.svg
           DESTINATION share/icons/hicolor/scalable/apps)
+
+  # The window's manual page, written by hand (the window has no --help to
+  # make it from).
+  set(kkm_window_manual ${CMAKE_BINARY_DIR}/man/Project1.1)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/man/Project1.1.in ${kkm_window_manual} @ONLY)
+  add_custom_command(OUTPUT ${kkm_window_manual}.gz
+    COMMAND ${KKM_GZIP} -9nkf ${kkm_window_manual}
+    DEPENDS ${kkm_window_manual}
+    COMMENT "Compressing the manual page of Project1"
+    VERBATIM)
+  add_custom_target(Project1-manual ALL DEPENDS ${kkm_window_manual}.gz)
+  install(FILES ${kkm_window_manual}.gz DESTINATION share/man/man1)
 endif()
+
+# share/doc/kkm-report: the copyright file in Debian's machine-readable
+# form (from LICENSE) and the changelog in Debian's form (from
+# CHANGELOG.md; a native package calls it changelog.gz).
+set(kkm_doc ${CMAKE_BINARY_DIR}/doc)
+add_custom_command(OUTPUT ${kkm_doc}/copyright ${kkm_doc}/changelog.gz
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${kkm_doc}
+  COMMAND ${CMAKE_COMMAND} -DMODE=copyright -DLICENSE=${PROJECT_SOURCE_DIR}/LICENSE
+          -DNAME=${PROJECT_NAME} -DOUT=${kkm_doc}/copyright
+          -P ${PROJECT_SOURCE_DIR}/cmake/DebianDocs.cmake
+  COMMAND ${CMAKE_COMMAND} -DMODE=changelog -DCHANGELOG=${PROJECT_SOURCE_DIR}/CHANGELOG.md
+          -DNAME=${PROJECT_NAME} -DMAINTAINER=${KKM_MAINTAINER} -DOUT=${kkm_doc}/changelog
+          -P ${PROJECT_SOURCE_DIR}/cmake/DebianDocs.cmake
+  COMMAND ${KKM_GZIP} -9nf ${kkm_doc}/changelog
+  DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/CHANGELOG.md
+          ${PROJECT_SOURCE_DIR}/cmake/DebianDocs.cmake
+  COMMENT "Writing the package's copyright file and changelog"
+  VERBATIM)
+add_custom_target(debian-docs ALL DEPENDS ${kkm_doc}/copyright ${kkm_doc}/changelog.gz)
+install(FILES ${kkm_doc}/copyright ${kkm_doc}/changelog.gz DESTINATION share/doc/${PROJECT_NAME})
 
 set(CPACK_PACKAGE_NAME kkm-report)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
-set(CPACK_PACKAGE_CONTACT "kkm-report maintainers <kkm-report@localhost>")
+# The address stays at localhost until the project has a mail domain of its
+# own (lintian calls it bogus-mail-host).
+set(CPACK_PACKAGE_CONTACT "${KKM_MAINTAINER}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 

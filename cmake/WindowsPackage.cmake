@@ -1,6 +1,7 @@
 # The Windows download (`make windows`): a zip that holds both programs, the
-# sample report, a README and the licence in one folder, and an installer
-# made with NSIS (packaging/windows/kkm-report.nsi.in). The programs are
+# sample report, a README, the licence and the third-party notices in one
+# folder, and an installer made with NSIS (packaging/windows/kkm-report.nsi.in);
+# beside them the source archive of the commit built. The programs are
 # stripped: the build keeps its symbols.
 
 set(kkm_win_name kkm-report-${PROJECT_VERSION}-win64)
@@ -16,7 +17,8 @@ set(kkm_staged
   ${kkm_stage}/kkm-report.exe
   ${kkm_stage}/sample-report.txt
   ${kkm_stage}/README.txt
-  ${kkm_stage}/LICENSE.txt)
+  ${kkm_stage}/LICENSE.txt
+  ${kkm_stage}/THIRD-PARTY-NOTICES.txt)
 
 # The installer installs what is staged, and its uninstaller deletes the
 # same files by name: one list for both.
@@ -36,6 +38,32 @@ set(KKM_STAGE_DIR ${kkm_stage})
 configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/kkm-report.nsi.in
                ${CMAKE_BINARY_DIR}/kkm-report.nsi @ONLY)
 
+# THIRD-PARTY-NOTICES.txt: every component linked into the programs, with
+# its version and licence text (packaging/windows/third-party.json lists
+# them). The source packages built for Windows lie in src/ of the cache
+# folder; Qt's build folder, when it is the build of the Qt in use, tells
+# which of Qt's bundled parts the programs link.
+set(KKM_WINDOWS_CACHE "$ENV{HOME}/.cache/kkm-report/windows" CACHE PATH
+    "The cache folder of the Windows build (scripts/windows-env.sh)")
+set(KKM_QT_BUILD_DIR "${KKM_WINDOWS_CACHE}/build-qt-${Qt6_VERSION}" CACHE PATH
+    "The folder in which the Qt in use was built, if it was built here")
+get_filename_component(kkm_qt_prefix "${Qt6_DIR}/../../.." ABSOLUTE)
+# Debian's own Python: the one on the PATH may be another install.
+set(KKM_PYTHON /usr/bin/python3 CACHE FILEPATH "The Python that writes the notices")
+mark_as_advanced(KKM_PYTHON)
+set(kkm_notices ${CMAKE_BINARY_DIR}/THIRD-PARTY-NOTICES.txt)
+add_custom_command(OUTPUT ${kkm_notices}
+  COMMAND ${KKM_PYTHON} ${PROJECT_SOURCE_DIR}/packaging/windows/notices.py
+          --components ${PROJECT_SOURCE_DIR}/packaging/windows/third-party.json
+          --out ${kkm_notices} --version ${PROJECT_VERSION}
+          --sources ${KKM_WINDOWS_CACHE}/src
+          --qt-prefix ${kkm_qt_prefix} --qt-version ${Qt6_VERSION} --qt-build ${KKM_QT_BUILD_DIR}
+  DEPENDS ${PROJECT_SOURCE_DIR}/packaging/windows/notices.py
+          ${PROJECT_SOURCE_DIR}/packaging/windows/third-party.json
+          Project1 kkm-report
+  COMMENT "Writing the third-party notices"
+  VERBATIM)
+
 add_custom_command(OUTPUT ${kkm_staged}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${kkm_stage}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${kkm_stage}
@@ -46,10 +74,12 @@ add_custom_command(OUTPUT ${kkm_staged}
           -DOUT=${kkm_stage}/README.txt -P ${PROJECT_SOURCE_DIR}/cmake/WindowsText.cmake
   COMMAND ${CMAKE_COMMAND} -DIN=${PROJECT_SOURCE_DIR}/LICENSE
           -DOUT=${kkm_stage}/LICENSE.txt -P ${PROJECT_SOURCE_DIR}/cmake/WindowsText.cmake
+  COMMAND ${CMAKE_COMMAND} -DIN=${kkm_notices}
+          -DOUT=${kkm_stage}/THIRD-PARTY-NOTICES.txt -P ${PROJECT_SOURCE_DIR}/cmake/WindowsText.cmake
   DEPENDS Project1 kkm-report
           ${PROJECT_SOURCE_DIR}/examples/sample-report.txt
           ${PROJECT_SOURCE_DIR}/packaging/windows/README.txt
-          ${PROJECT_SOURCE_DIR}/LICENSE
+          ${PROJECT_SOURCE_DIR}/LICENSE ${kkm_notices}
           ${PROJECT_SOURCE_DIR}/cmake/WindowsText.cmake
   COMMENT "Staging the Windows programs"
   VERBATIM)
@@ -81,4 +111,20 @@ if(KKM_BUILD_TESTS AND CMAKE_CROSSCOMPILING)
   # the first to slow down on a loaded one (24 minutes seen beside four
   # compilers on two cores).
   set_tests_properties(Packaging.WindowsInstaller PROPERTIES TIMEOUT 3600)
+endif()
+
+# The source of the release, which the LGPL of the statically linked Qt asks
+# for: the tree of the commit built, as `git archive` gives it, written on
+# every build (HEAD may have moved). A build from an unpacked source archive
+# (no git checkout) has its archive already and writes none.
+find_package(Git QUIET)
+set(kkm_src_name kkm-report-${PROJECT_VERSION}-src)
+if(GIT_FOUND AND EXISTS ${PROJECT_SOURCE_DIR}/.git)
+  add_custom_target(source-archive ALL
+    COMMAND ${GIT_EXECUTABLE} -C ${PROJECT_SOURCE_DIR} archive --format=tar.gz
+            --prefix=${kkm_src_name}/ -o ${CMAKE_BINARY_DIR}/${kkm_src_name}.tar.gz HEAD
+    COMMENT "Packing ${kkm_src_name}.tar.gz from the commit built"
+    VERBATIM)
+else()
+  message(STATUS "Not a git checkout: no ${kkm_src_name}.tar.gz is written")
 endif()

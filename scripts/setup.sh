@@ -9,6 +9,7 @@
 #   bench    what the benchmarks compare against
 #   shots    what `make screenshots` renders with (and
 #            scripts/windows-setup-shots.sh)
+#   package  Debian's package checker, which `make package` runs
 #   windows  cross-building for Windows, Wine to run the result, the source
 #            packages that are built for Windows, and the locales the Windows
 #            tests set
@@ -20,7 +21,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libxlsxwriter-dev python3-openpyxl
   clang libclang-rt-14-dev
-  xvfb xauth
+  xvfb xauth python3
   librsvg2-bin
 )
 want_sources=false
@@ -29,6 +30,7 @@ for group in "$@"; do
   case "$group" in
     bench) packages+=(gawk time) ;;
     shots) packages+=(xvfb xauth imagemagick xdotool libreoffice-calc-nogui poppler-utils) ;;
+    package) packages+=(lintian) ;;
     windows)
       packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 nsis icoutils googletest libz-mingw-w64-dev
                  fonts-dejavu-core locales)

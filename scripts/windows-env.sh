@@ -7,6 +7,8 @@
 #                    ~/.cache/kkm-report/windows
 # KKM_WINEPREFIX     the Wine prefix (default: wine/ in the cache folder)
 # KKM_WINE           the Wine loader (default: Debian's 64-bit one)
+# KKM_WINDOWS_QT     (scripts/windows.sh) a static Qt for Windows to build
+#                    against instead of the one built into the cache folder
 
 kkm_cache=${KKM_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/kkm-report/windows}
 kkm_wineprefix=${KKM_WINEPREFIX:-$kkm_cache/wine}

@@ -5,7 +5,9 @@
 #   bash scripts/windows.sh BUILD_DIR test     ... and runs every test under Wine
 #
 # Cross-compiles with MinGW-w64 against the static Qt that
-# scripts/windows-qt.sh builds once into the cache folder.
+# scripts/windows-qt.sh builds once into the cache folder, or against
+# another static Qt for Windows (MinGW-w64, of the host Qt's version) named by
+# KKM_WINDOWS_QT=<its prefix>, which is then used as it is.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -18,6 +20,12 @@ source "$root/scripts/windows-env.sh"
 # later changes of the project's files.
 build_programs() {
   local qt=$1
+  # A build folder configured against another Qt starts afresh: CMake keeps
+  # the Qt it found first.
+  if [[ -f $build/CMakeCache.txt ]] &&
+     ! grep -qxF "CMAKE_PREFIX_PATH:UNINITIALIZED=$qt" "$build/CMakeCache.txt"; then
+    rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles" "$build/build.ninja"
+  fi
   if [[ ! -f $build/build.ninja ]]; then
     cmake -S "$root" -B "$build" -G Ninja \
       -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
@@ -25,6 +33,7 @@ build_programs() {
       -DCMAKE_PREFIX_PATH="$qt" -DCMAKE_FIND_ROOT_PATH="$qt" \
       -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(gcc -dumpmachine)/cmake" \
       -DCMAKE_CROSSCOMPILING_EMULATOR="$root/scripts/wine.sh" \
+      -DKKM_WINDOWS_CACHE="$kkm_cache" \
       -DKKM_WERROR="${KKM_WERROR:-OFF}"
   fi
   cmake --build "$build" -j "$jobs"
@@ -59,7 +68,11 @@ run_tests() {
 
 bash "$root/scripts/setup.sh" windows
 export KKM_XLSXWRITER_PREFIX; KKM_XLSXWRITER_PREFIX=$(bash "$root/scripts/windows-xlsxwriter.sh")
-build_programs "$(bash "$root/scripts/windows-qt.sh")"
+if [[ -n ${KKM_WINDOWS_QT:-} ]]; then
+  build_programs "$(cd "$KKM_WINDOWS_QT" && pwd)"
+else
+  build_programs "$(bash "$root/scripts/windows-qt.sh")"
+fi
 if [[ $action == test ]]; then
   run_tests
 fi

@@ -1,26 +1,82 @@
 #!/usr/bin/env bash
-# The Debian package of a build holds kkm-report with its manual page, the
-# page reads as a manual page, and the packaged kkm-report runs.
-#     bash check_package.sh BUILD_DIR
+# The Debian package of a build: it holds kkm-report with its manual page,
+# the window's manual page when the window is built, the copyright file in
+# Debian's machine-readable form with the project's licence, and a Debian
+# changelog of the versions in CHANGELOG.md whose newest entry is the
+# package's version; the pages read as manual pages, and the packaged
+# kkm-report runs and says that version.
+#     bash check_package.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build=$1
+source_dir=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+fail() { echo "$*"; exit 1; }
 
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work" >"$work/cpack.log" 2>&1 ||
   { cat "$work/cpack.log"; exit 1; }
 deb=$(ls "$work"/*.deb)
+package_version=$(dpkg-deb -f "$deb" Version)
 dpkg-deb -c "$deb" >"$work/contents"
-for file in ./usr/bin/kkm-report ./usr/share/man/man1/kkm-report.1.gz; do
+wanted=(./usr/bin/kkm-report ./usr/share/man/man1/kkm-report.1.gz
+        ./usr/share/doc/kkm-report/copyright ./usr/share/doc/kkm-report/changelog.gz)
+if grep -q ' ./usr/bin/Project1$' "$work/contents"; then
+  wanted+=(./usr/share/man/man1/Project1.1.gz)
+fi
+for file in "${wanted[@]}"; do
   grep -q " $file\$" "$work/contents" || { echo "the package lacks $file:"; cat "$work/contents"; exit 1; }
 done
 
 dpkg-deb -x "$deb" "$work/root"
-page=$(MANWIDTH=100 man -l "$work/root/usr/share/man/man1/kkm-report.1.gz" 2>&1)
-for text in "kkm-report - month-by-month summary" "SYNOPSIS" "--view VIEW" "--totals" "--decimal-mark C" \
-            "csv" "json" "standard input" "periods" "--date-format FORMAT" "EXAMPLES"; do
-  grep -qF -- "$text" <<<"$page" || { echo "the manual page lacks '$text':"; echo "$page"; exit 1; }
-done
+doc=$work/root/usr/share/doc/kkm-report
+
+# A manual page as man formats it holds each of the given texts.
+check_page() {
+  local file=$1 page text
+  shift
+  page=$(MANWIDTH=100 man -l "$file" 2>&1)
+  for text in "$@"; do
+    grep -qF -- "$text" <<<"$page" || fail "the manual page $(basename "$file") lacks '$text': $page"
+  done
+}
+check_page "$work/root/usr/share/man/man1/kkm-report.1.gz" \
+  "kkm-report - month-by-month summary" "SYNOPSIS" "--view VIEW" "--totals" "--decimal-mark C" \
+  "csv" "json" "standard input" "periods" "--date-format FORMAT" "EXAMPLES"
+if [[ -f $work/root/usr/bin/Project1 ]]; then
+  check_page "$work/root/usr/share/man/man1/Project1.1.gz" \
+    "Project1 - month-by-month summary" "SYNOPSIS" "DESCRIPTION" "FILES" "SEE ALSO" \
+    "kkm-report $package_version"
+fi
+
+# The copyright file: the machine-readable header, one paragraph for all
+# files under the Expat (MIT) licence, and the licence's text as LICENSE
+# has it (the body of a field: each line indented, an empty one as " .").
+copyright=$doc/copyright
+head -n1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "the copyright file is not in the machine-readable format: $(cat "$copyright")"
+grep -qx 'Files: \*' "$copyright" || fail "the copyright file has no paragraph for all files"
+grep -qx "Copyright: $(sed -n 's/^Copyright (c) //p' "$source_dir/LICENSE")" "$copyright" ||
+  fail "the copyright file names another holder than LICENSE"
+grep -qx 'License: Expat' "$copyright" || fail "the copyright file names no Expat licence"
+sed -n '/^Permission /,$p' "$source_dir/LICENSE" | sed 's/^$/./; s/^/ /' > "$work/licence-body"
+sed -n '/^License: Expat$/,$p' "$copyright" | tail -n +2 > "$work/copyright-body"
+diff -u "$work/licence-body" "$work/copyright-body" > "$work/licence.diff" ||
+  fail "the copyright file's licence text differs from LICENSE: $(cat "$work/licence.diff")"
+
+# The changelog: dpkg reads it, its newest entry is the package's version,
+# and it holds each released version of CHANGELOG.md, newest first.
+zcat "$doc/changelog.gz" > "$work/changelog"
+newest=$(dpkg-parsechangelog -l "$work/changelog" -S Version) || fail "dpkg cannot read the changelog"
+[[ $newest == "$package_version" ]] ||
+  fail "the changelog's newest version is '$newest', the package's '$package_version'"
+dpkg-parsechangelog -l "$work/changelog" --format rfc822 --all | sed -n "s/^Version: //p" > "$work/changelog-versions"
+sed -n -E 's/^## \[([^]]+)\] - [0-9]{4}-[0-9]{2}-[0-9]{2}.*/\1/p' "$source_dir/CHANGELOG.md" > "$work/released"
+diff -u "$work/released" "$work/changelog-versions" > "$work/versions.diff" ||
+  fail "the changelog's versions differ from CHANGELOG.md's: $(cat "$work/versions.diff")"
+grep -q '^  \* ' "$work/changelog" || fail "the changelog holds no change: $(cat "$work/changelog")"
+
 version=$("$work/root/usr/bin/kkm-report" --version)
-[[ "$version" == "kkm-report "* ]] || { echo "the packaged kkm-report says '$version'"; exit 1; }
-echo "package $(basename "$deb") holds kkm-report $version and its manual page"
+[[ "$version" == "kkm-report $package_version" ]] ||
+  fail "the packaged kkm-report says '$version', the package is $package_version"
+echo "package $(basename "$deb") holds $version, its manual pages, copyright and changelog" \
+     "($(tr '\n' ' ' < "$work/changelog-versions"))"
