@@ -254,7 +254,7 @@ TEST(Workbook, IsNotWrittenToATerminal) {
     ASSERT_NE(err, nullptr);
 
     kkm::cli::Outcome outcome;
-    outcome.Out = {std::string("PK\x03\x04 the workbook", 20)};
+    outcome.Out = {std::string("PK\x03\x04", 4) + " the workbook"};
     outcome.Binary = true;
     EXPECT_EQ(kkm::cli::WriteOutcome(outcome, terminal, err), kkm::cli::ExitFailure);
     std::rewind(err);
