@@ -24,16 +24,6 @@ inline constexpr std::string_view ClosingSeparator = "==========================
 inline constexpr std::string_view Spacer = " ";
 static_assert(MonthSeparator.size() == 34 && ClosingSeparator.size() == 34);
 
-inline constexpr Cp1251Literal SummaryHead{"Месяц "};
-inline constexpr Cp1251Literal InRunYearWord{" год "};
-inline constexpr Cp1251Literal ClosingYearWord{" Год "};
-inline constexpr Cp1251Literal InRunSalesTail{" продажи:  "};  // two blanks at the end
-inline constexpr Cp1251Literal ClosingSalesTail{" продаж: "};
-inline constexpr Cp1251Literal ReturnsTail{" возврат продаж: "};
-
-// The first character of the lines that the brief keeps: the capital "М".
-inline constexpr char SummaryLead = SummaryHead.View()[0];
-
 // ---------------------------------------------------------------------------
 // Finding the markers.
 
@@ -100,12 +90,6 @@ std::string_view AfterMarker(std::string_view text, std::size_t markerSize) noex
     return TrimText(text.substr(std::min(markerSize, text.size())));
 }
 
-// Characters [first, first + count) of a text, counted from 0, or fewer
-// (or none) where the text is shorter.
-std::string_view Chars(std::string_view text, std::size_t first, std::size_t count) noexcept {
-    return first < text.size() ? text.substr(first, count) : std::string_view();
-}
-
 // ---------------------------------------------------------------------------
 // Reading a total.
 
@@ -122,35 +106,10 @@ Amount ReadTotal(std::string_view text, const NumberFormat& format) {
 // ---------------------------------------------------------------------------
 // Building the report lines.
 
-// "Месяц MM <year word>YYYY<tail><sum>". The month is filled to two digits
-// with "0" (a number of more digits gives "00"); the year is not filled.
-std::string SummaryLine(std::uint16_t month, std::uint16_t year, std::string_view yearWord,
-                        std::string_view tail, Amount sum, const NumberFormat& format) {
-    const std::string monthText = PadLeftStr(IntegerToText(month), '0', 2);
-    const std::string yearText = IntegerToText(year);
-    const std::string sumText = SumText(sum, format);
-    std::string line;
-    line.reserve(SummaryHead.Size() + monthText.size() + yearWord.size() + yearText.size() +
-                 tail.size() + sumText.size());
-    line.append(SummaryHead.View())
-        .append(monthText)
-        .append(yearWord)
-        .append(yearText)
-        .append(tail)
-        .append(sumText);
-    return line;
-}
-
 // Whether the report keeps a line that begins with `first`: a ReportStream
 // may want only some lines, a TextLines wants them all.
-template <class Report>
-bool Keeps(const Report& report, char first) noexcept {
-    if constexpr (requires { report.Keeps(first); }) {
-        return report.Keeps(first);
-    } else {
-        return true;
-    }
-}
+bool Keeps(const TextLines&, char) noexcept { return true; }
+bool Keeps(const ReportStream& report, char first) noexcept { return report.Keeps(first); }
 
 // The run writes its lines as texts, or as pieces that a line joins: a
 // TextLines keeps a string of each, a ReportStream writes each into its
@@ -167,6 +126,11 @@ void AddLine(TextLines& report, std::initializer_list<std::string_view> pieces) 
     report.Add(std::move(line));
 }
 void AddLine(ReportStream& report, std::initializer_list<std::string_view> pieces) { report.Add(pieces); }
+
+// A line that Keeps refused: a ReportStream writes it empty. A TextLines
+// refuses none.
+void AddRefusedLine(TextLines&) {}
+void AddRefusedLine(ReportStream& report) { report.AddRefused(); }
 
 // Inserts a line two lines above the end of the report, above the running
 // lines of the record whose date is being read. While the report holds
@@ -239,9 +203,9 @@ private:
     // month just closed is summarised first.
     void Date(std::string_view dateText) {
         ReportState& state = state_;
-        // DD.MM.YYYY at fixed positions; the day and the separators are not read.
-        const std::string_view monthText = Chars(dateText, 3, 2);
-        const std::string_view yearText = Chars(dateText, 6, 4);
+        // The day and the separators are not read.
+        const std::string_view monthText = DateMonthText(dateText);
+        const std::string_view yearText = DateYearText(dateText);
 
         // Both numbers are read before anything changes, so a bad date
         // leaves the report and the state as they were. The year comes first
@@ -287,10 +251,10 @@ private:
         // them.
         const MonthSummary closed{state.CurYear, state.CurMonth, state.MonthSales - state.LastSales,
                                   state.MonthReturns - state.LastReturns};
-        std::string salesSummary = SummaryLine(closed.Month, closed.Year, InRunYearWord.View(),
-                                               InRunSalesTail.View(), closed.Sales, format_);
-        std::string returnsSummary = SummaryLine(closed.Month, closed.Year, InRunYearWord.View(),
-                                                 ReturnsTail.View(), closed.Returns, format_);
+        std::string salesSummary = SummaryLine(SummaryPlace::InRun, SummaryOf::Sales, closed.Month, closed.Year,
+                                               SumText(closed.Sales, format_));
+        std::string returnsSummary = SummaryLine(SummaryPlace::InRun, SummaryOf::Returns, closed.Month,
+                                                 closed.Year, SumText(closed.Returns, format_));
         state.MonthSales = state.LastSales;
         state.MonthReturns = state.LastReturns;
         state.CurMonth = Low16(month);
@@ -322,7 +286,7 @@ private:
         // takes the others empty, without their being built.
         const char first = totalText.empty() ? label.front() : totalText.front();
         if (!Keeps(report_, first)) {
-            AddLine(report_, std::string_view());
+            AddRefusedLine(report_);
             return;
         }
         AmountTextBuffer buffer;
@@ -363,10 +327,10 @@ template <class Report>
 ReportTotals ReportRun<Report>::Close() {
     const MonthSummary last{state_.CurYear, state_.CurMonth, state_.MonthSales, state_.MonthReturns};
     AddLine(report_, ClosingSeparator);
-    AddLine(report_, SummaryLine(last.Month, last.Year, ClosingYearWord.View(), ClosingSalesTail.View(),
-                                 last.Sales, format_));
-    AddLine(report_, SummaryLine(last.Month, last.Year, ClosingYearWord.View(), ReturnsTail.View(),
-                                 last.Returns, format_));
+    AddLine(report_, SummaryLine(SummaryPlace::Closing, SummaryOf::Sales, last.Month, last.Year,
+                                 SumText(last.Sales, format_)));
+    AddLine(report_, SummaryLine(SummaryPlace::Closing, SummaryOf::Returns, last.Month, last.Year,
+                                 SumText(last.Returns, format_)));
     AddLine(report_, Spacer);
     if (onMonth_) onMonth_(last);
     return ReportTotals{SumText(state_.GrandSales, format_), SumText(state_.GrandReturns, format_)};
@@ -396,12 +360,6 @@ ReportResult RunFullReport(const TextLines& source, TextLines& report, const Num
     if (progress) progress(count, count);
     ReportTotals totals = run.Close();
     return ReportResult{run.State(), std::move(totals)};
-}
-
-bool IsMonthSummaryLead(char first) noexcept { return first == SummaryLead; }
-
-bool IsMonthSummaryLine(std::string_view line) noexcept {
-    return !line.empty() && IsMonthSummaryLead(line.front());
 }
 
 void BriefByMonths(TextLines& report) {

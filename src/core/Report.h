@@ -12,6 +12,7 @@
 #include "Cp1251.h"
 #include "Error.h"
 #include "NumberText.h"
+#include "ReportLines.h"
 #include "ReportStream.h"
 #include "TextLines.h"
 
@@ -153,11 +154,6 @@ using ReportProgress = std::function<void(std::size_t position, std::size_t coun
 // when given, hears of every month summary, as ReportRun tells them.
 ReportResult RunFullReport(const TextLines& source, TextLines& report, const NumberFormat& format,
                            const ReportProgress& progress = {}, MonthSink onMonth = {});
-
-// Whether the brief keeps a report line: its first character is the
-// Cyrillic capital letter "М" (the month summary lines).
-bool IsMonthSummaryLine(std::string_view line) noexcept;
-bool IsMonthSummaryLead(char first) noexcept;
 
 // Deletes every line that IsMonthSummaryLine does not keep.
 void BriefByMonths(TextLines& report);

@@ -1,7 +1,9 @@
 #include "ReportCheck.h"
 
-#include <array>
 #include <cstdlib>
+
+#include "Periods.h"
+#include "ReportLines.h"
 
 namespace kkm {
 namespace {
@@ -135,13 +137,6 @@ std::string Count(int n, std::string_view what) {
     return text;
 }
 
-bool IsLeapYear(int year) noexcept { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int DaysInMonth(int month, int year) noexcept {
-    static constexpr std::array<int, 12> days{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && IsLeapYear(year) ? 29 : days[static_cast<std::size_t>(month - 1)];
-}
-
 std::string_view MarkerText(LineKind kind) noexcept {
     switch (kind) {
         case LineKind::Date:
@@ -273,11 +268,11 @@ void ReportCheck::Date(std::string_view dateText, std::int32_t month, std::int32
 
     // The calendar: the report reads the month and the year; the day only
     // a person reads.
-    const std::string_view dayText = dateText.substr(0, 2);
+    const std::string_view dayText = DateDayText(dateText);
     const bool dayIsNumber = dayText.size() == 2 && IsDigit(dayText[0]) && IsDigit(dayText[1]);
     const int day = dayIsNumber ? (dayText[0] - '0') * 10 + (dayText[1] - '0') : 0;
     const bool calendarDate =
-        dayIsNumber && month >= 1 && month <= 12 && year >= 1 && day >= 1 && day <= DaysInMonth(month, year);
+        dayIsNumber && month >= 1 && month <= 12 && year >= 1 && day >= 1 && day <= DaysInMonth(year, month);
     if (!calendarDate) {
         std::string note = "date " + Quoted(dateText) + " is no calendar date: taken as month " + read;
         if (month == 0) {
@@ -287,7 +282,7 @@ void ReportCheck::Date(std::string_view dateText, std::int32_t month, std::int32
         }
         notes_.push_back(note);
     }
-    const std::string_view yearText = dateText.size() > 6 ? dateText.substr(6, 4) : std::string_view();
+    const std::string_view yearText = DateYearText(dateText);
     const bool fourDigits = yearText.size() == 4 && IsDigit(yearText[0]) && IsDigit(yearText[1]) &&
                             IsDigit(yearText[2]) && IsDigit(yearText[3]);
     if (!fourDigits) {

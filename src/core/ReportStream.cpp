@@ -1,8 +1,9 @@
 #include "ReportStream.h"
 
 #include <array>
-#include <stdexcept>
 #include <utility>
+
+#include "Check.h"
 
 namespace kkm {
 
@@ -40,6 +41,7 @@ void ReportStream::Batch::Clear() noexcept {
 
 ReportStream::ReportStream(Consumer consumer, std::size_t batchSize, LineFilter filter)
     : consumer_(std::move(consumer)), batchSize_(batchSize == 0 ? 1 : batchSize), filter_(filter) {
+    batch_.filter_ = filter_;
     if (consumer_) {
         batch_.ends_.reserve(batchSize_ + TailSize + 1);
         batch_.origins_.reserve(batchSize_ + TailSize + 1);
@@ -70,10 +72,33 @@ void ReportStream::HandOn(std::size_t keep) {
     }
 }
 
+namespace {
+
+// The first character of a line made of pieces, '\0' for an empty line.
+char FirstOf(std::initializer_list<std::string_view> pieces) noexcept {
+    for (const std::string_view piece : pieces) {
+        if (!piece.empty()) return piece.front();
+    }
+    return '\0';
+}
+
+}  // namespace
+
 void ReportStream::Add(std::initializer_list<std::string_view> pieces) {
     ++count_;
     if (!consumer_) return;
-    batch_.Add(pieces, origin_);
+    if (filter_ == nullptr || filter_(FirstOf(pieces))) {
+        batch_.Add(pieces, origin_);
+    } else {
+        batch_.Add({}, origin_);
+    }
+    if (batch_.Count() >= batchSize_ + TailSize) HandOn(TailSize);
+}
+
+void ReportStream::AddRefused() {
+    ++count_;
+    if (!consumer_) return;
+    batch_.Add({}, origin_);
     if (batch_.Count() >= batchSize_ + TailSize) HandOn(TailSize);
 }
 
@@ -85,11 +110,11 @@ void ReportStream::Insert(Index i, std::string_view line) {
     }
     // The position within the batch, of whose lines the last two may move.
     const Index at = i - (count_ - static_cast<Index>(batch_.Count()));
-    if (at < static_cast<Index>(batch_.Count()) - static_cast<Index>(TailSize) || at < 0) {
-        throw std::logic_error("ReportStream: a final line cannot move");
-    }
+    KKM_CHECK(at >= static_cast<Index>(batch_.Count()) - static_cast<Index>(TailSize) && at >= 0,
+              "ReportStream: a final line cannot move");
     ++count_;
-    batch_.Insert(static_cast<std::size_t>(at), line, origin_);
+    const bool kept = filter_ == nullptr || filter_(line.empty() ? '\0' : line.front());
+    batch_.Insert(static_cast<std::size_t>(at), kept ? line : std::string_view(), origin_);
     if (batch_.Count() >= batchSize_ + TailSize) HandOn(TailSize);
 }
 

@@ -9,7 +9,9 @@
 // its own.
 //
 // A stream without a consumer keeps no line at all, only the count: the
-// totals of a run need nothing more.
+// totals of a run need nothing more. A stream with a filter writes only the
+// lines its filter keeps: every other line takes its place as an empty line,
+// so the count and every index stay those of the whole report.
 //
 // Every line carries the origin that was set when it was written (the
 // command line sets the number of the file being read), so that whoever
@@ -31,6 +33,11 @@ public:
     using Index = std::ptrdiff_t;
     using Origin = std::uint32_t;
 
+    // Which lines the consumer wants, told by their first character ('\0'
+    // for an empty line). The stream writes the others empty, and the run
+    // asks Keeps before it builds a running line; no filter wants every line.
+    using LineFilter = bool (*)(char first) noexcept;
+
     // Final lines, handed on together.
     class Batch {
     public:
@@ -40,6 +47,8 @@ public:
         // Line i without its "\n".
         std::string_view Line(std::size_t i) const noexcept;
         Origin OriginOf(std::size_t i) const noexcept { return origins_[i]; }
+        // The filter of the stream that wrote the batch (nullptr: none).
+        LineFilter Filter() const noexcept { return filter_; }
 
     private:
         friend class ReportStream;
@@ -52,14 +61,10 @@ public:
         std::string text_;
         std::vector<std::size_t> ends_;  // where each line's "\n" stands
         std::vector<Origin> origins_;
+        LineFilter filter_ = nullptr;
     };
 
     using Consumer = std::function<void(Batch& batch)>;
-
-    // Which lines the consumer wants, told by their first character ('\0'
-    // for an empty line). The run writes the others empty, without building
-    // them; no filter wants every line.
-    using LineFilter = bool (*)(char first) noexcept;
 
     // Enough lines per batch that the consumer's call costs nothing per
     // line, few enough that a batch stays in the cache.
@@ -77,14 +82,18 @@ public:
     // The origin of the lines written from now on (0 at first).
     void SetOrigin(Origin origin) noexcept { origin_ = origin; }
 
+    // A line, written empty where the filter refuses it.
     void Add(std::string_view line) { Add({line}); }
-    // A line made of pieces, joined.
+    // A line made of pieces, joined; its first character is that of the
+    // first piece that is not empty.
     void Add(std::initializer_list<std::string_view> pieces);
+    // A line that Keeps refused, written empty without its being built.
+    void AddRefused();
 
     // Inserts at index i of the whole report, as TextLines::Insert does:
-    // a negative index or one past the end does nothing. Only the last two
-    // lines can still be moved, so i must not be below Count() - 2
-    // (std::logic_error otherwise).
+    // a negative index or one past the end does nothing; the line is written
+    // empty where the filter refuses it. Only the last two lines can still be
+    // moved, so i must not be below Count() - 2 (ProgramError otherwise).
     void Insert(Index i, std::string_view line);
 
     // Hands on every line still held, the last two included. Lines written

@@ -2,22 +2,33 @@
 
 #include <utility>
 
+#include "Check.h"
 #include "Report.h"
 #include "Summary.h"
 
 namespace kkm {
 
-void ToView(ReportView view, TextLines& report) {
-    if (view == ReportView::Full) return;
-    BriefByMonths(report);
-    if (view == ReportView::Brief) return;
+namespace {
+
+// Takes a brief on to a view that the brief leads to: naming its lines, and
+// laying the named ones out in two columns.
+void BriefToView(ReportView view, TextLines& brief) {
+    if (view == ReportView::Full || view == ReportView::Brief) return;
     TextLines summary;
-    NameMonths(report, summary);
+    NameMonths(brief, summary);
     if (view == ReportView::Columns) {
         TextLines scratch;
         LayOutTwoColumns(summary, scratch);
     }
-    report = std::move(summary);
+    brief = std::move(summary);
+}
+
+}  // namespace
+
+void ToView(ReportView view, TextLines& report) {
+    if (view == ReportView::Full) return;
+    BriefByMonths(report);
+    BriefToView(view, report);
 }
 
 ReportViewWriter::ReportViewWriter(ReportView view, Consumer consumer)
@@ -32,9 +43,12 @@ void ReportViewWriter::Take(ReportStream::Batch& batch) {
         consumer_(batch.Text());
         return;
     }
+    // The stream's filter has kept the brief's lines and written every other
+    // line empty; the brief's lines are never empty.
+    KKM_CHECK(batch.Filter() == Filter(), "ReportViewWriter: the stream's filter is not the view's");
     for (std::size_t i = 0; i < batch.Count(); ++i) {
         const std::string_view line = batch.Line(i);
-        if (!IsMonthSummaryLine(line)) continue;
+        if (line.empty()) continue;
         kept_.Add(std::string(line));
         keptOrigins_.push_back(batch.OriginOf(i));
     }
@@ -42,7 +56,7 @@ void ReportViewWriter::Take(ReportStream::Batch& batch) {
 
 void ReportViewWriter::Finish() {
     if (view_ == ReportView::Full) return;
-    ToView(view_, kept_);
+    BriefToView(view_, kept_);
     std::string text = kept_.Join("\n");
     if (kept_.Count() != 0) text.push_back('\n');
     kept_.Clear();

@@ -21,9 +21,11 @@ enum class ReportView { Full, Brief, Names, Columns };
 void ToView(ReportView view, TextLines& report);
 
 // A view built from the final lines of a full report as a ReportStream hands
-// them on. The full view passes every batch on at once; the others keep only
-// the lines the brief keeps, and build the view from them when the report
-// has ended, just as the steps take a finished report.
+// them on. The full view passes every batch on at once. For the others the
+// stream takes the writer's Filter, which keeps the brief's lines alone (and
+// so is the one place the brief's rule is applied); the writer collects them
+// and, when the report has ended, names them and lays them out as the steps
+// take a finished brief.
 class ReportViewWriter {
 public:
     // Takes the view's next lines as one text, each line followed by "\n"
@@ -35,7 +37,8 @@ public:
     // The lines the view needs of the report, for its ReportStream.
     ReportStream::LineFilter Filter() const noexcept;
 
-    // The next final lines of the report; ReportStream's consumer.
+    // The next final lines of the report; the consumer of a ReportStream
+    // made with Filter() (ProgramError for a batch of another filter).
     void Take(ReportStream::Batch& batch);
 
     // The report has ended: hands on the rest of the view. Throws ToView's

@@ -2,12 +2,14 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "Cp1251.h"
 #include "Error.h"
 #include "NumberText.h"
+#include "ReportLines.h"
 #include "fmKKM.h"
 
 namespace kkm {
@@ -33,12 +35,6 @@ constexpr std::array<std::string_view, 12> SplitMonthNames() {
 inline constexpr std::array<std::string_view, 12> MonthNames = SplitMonthNames();
 static_assert(MonthNames[11].size() == 7 && MonthNames[0].size() == 6);
 
-// A summary line begins with "Месяц MM год" (or "Год"): the month number in
-// characters 7 and 8, and 12 characters in all that the name replaces.
-constexpr std::size_t MonthDigitsAt = 6;
-constexpr std::size_t MonthDigitsCount = 2;
-constexpr std::size_t HeadLength = 12;
-
 // One row: the left line, then the right one right-aligned so that it ends
 // in column 85.
 std::string TwoColumnRow(std::string_view left, std::string_view right) {
@@ -59,17 +55,16 @@ std::string_view MonthName(std::int32_t month) noexcept {
 }
 
 void NameMonthLine(std::string_view line, TextLines& summary) {
-    if (line.size() < MonthDigitsAt + MonthDigitsCount) return;
+    const std::optional<SummaryParts> parts = ReadSummaryLine(line);
+    if (!parts) return;
 
     // Whatever TextToInteger accepts is a month number here, leading blank,
     // sign and hexadecimal prefix included; anything else stops the pass.
-    const std::string_view name =
-        MonthName(TextToInteger(line.substr(MonthDigitsAt, MonthDigitsCount)));
-    const std::string_view rest = line.size() > HeadLength ? line.substr(HeadLength) : "";
+    const std::string_view name = MonthName(TextToInteger(parts->MonthText));
 
     std::string named;
-    named.reserve(name.size() + rest.size());
-    named.append(name).append(rest);
+    named.reserve(name.size() + parts->Rest.size());
+    named.append(name).append(parts->Rest);
     summary.Add(std::move(named));
 }
 

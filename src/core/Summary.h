@@ -15,8 +15,9 @@ inline constexpr int SummaryRowWidth = 85;
 std::string_view MonthName(std::int32_t month) noexcept;
 
 // Appends the line with its 12-character head "Месяц MM год" replaced by
-// the month's name; lines shorter than 8 characters add nothing. Throws
-// KkmError when characters 7 and 8 are not an integer.
+// the month's name, read as ReadSummaryLine reads any line; lines shorter
+// than 8 characters add nothing. Throws KkmError when characters 7 and 8
+// are not an integer.
 void NameMonthLine(std::string_view line, TextLines& summary);
 
 // Clears the summary, then names every report line in order. An error ends

@@ -6,8 +6,9 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <stdexcept>
 #include <vector>
+
+#include "Error.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -26,12 +27,12 @@ QString AllCharacters() {
 #ifdef _WIN32
     wchar_t decoded[256];
     if (MultiByteToWideChar(1251, 0, all, 256, decoded, 256) != 256) {
-        throw std::runtime_error("the windows-1251 code page is not available");
+        throw KkmError("the windows-1251 code page is not available");
     }
     return QString::fromWCharArray(decoded, 256);
 #else
     QStringDecoder decoder("windows-1251");
-    if (!decoder.isValid()) throw std::runtime_error("the windows-1251 codec is not available");
+    if (!decoder.isValid()) throw KkmError("the windows-1251 codec is not available");
     return decoder.decode(QByteArrayView(all, 256));
 #endif
 }
@@ -47,14 +48,14 @@ struct Cp1251Tables {
 
     Cp1251Tables() : fromUnicode(0x10000, static_cast<unsigned char>('?')) {
         const QString decoded = AllCharacters();
-        if (decoded.size() != 256) throw std::runtime_error("the windows-1251 codec is not one byte per character");
+        if (decoded.size() != 256) throw KkmError("the windows-1251 codec is not one byte per character");
         for (int i = 0; i < 256; ++i) {
             const char16_t u = decoded[i].unicode();
             const auto b = static_cast<std::size_t>(i);
             toUnicode[b] = u;
             fromUnicode[u] = static_cast<unsigned char>(i);
             const std::string encoded = QString(QChar(u)).toStdString();
-            if (encoded.size() > 3) throw std::runtime_error("a windows-1251 character outside the BMP");
+            if (encoded.size() > 3) throw KkmError("a windows-1251 character outside the BMP");
             utf8Length[b] = static_cast<std::uint8_t>(encoded.size());
             std::copy(encoded.begin(), encoded.end(), utf8[b].begin());
         }
@@ -96,7 +97,7 @@ std::string ToCp1251(QStringView text) {
     return bytes;
 }
 
-char UnicodeToCp1251(char32_t c) noexcept {
+char UnicodeToCp1251(char32_t c) {
     if (c > 0xFFFF) return '?';
     return static_cast<char>(Tables().fromUnicode[static_cast<std::size_t>(c)]);
 }

@@ -3,7 +3,9 @@
 // The mapping is taken once from Qt's "windows-1251" codec (Windows' own
 // code page 1251 on Windows) and kept in tables, so a conversion is one
 // table look-up per character. A character that has no Windows-1251 byte
-// becomes "?".
+// becomes "?". Each conversion throws KkmError when the system gives no
+// Windows-1251 mapping (no such codec, or one that is not one byte per
+// character).
 #pragma once
 
 #include <QString>
@@ -18,7 +20,7 @@ std::string ToCp1251(QStringView text);
 
 // The Windows-1251 byte of one Unicode character, "?" for a character that
 // has none.
-char UnicodeToCp1251(char32_t c) noexcept;
+char UnicodeToCp1251(char32_t c);
 
 // Straight from Windows-1251 bytes to UTF-8 bytes, for output streams.
 std::string Cp1251ToUtf8(std::string_view bytes);

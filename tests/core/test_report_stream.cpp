@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Check.h"
 #include "Cp1251.h"
 #include "NumberText.h"
 #include "Report.h"
@@ -55,9 +56,10 @@ RunResult ListRun(std::string_view text) {
 }
 
 // The streamed run, the source split as it arrives in blocks of
-// `blockSize` bytes; `batches` counts the consumer's calls.
+// `blockSize` bytes, through a stream with `filter`; `batches` counts the
+// consumer's calls.
 RunResult StreamRun(std::string_view text, std::size_t batchSize, std::size_t blockSize,
-                    std::size_t* batches = nullptr) {
+                    std::size_t* batches = nullptr, ReportStream::LineFilter filter = nullptr) {
     RunResult result;
     std::size_t calls = 0;
     ReportStream stream(
@@ -71,7 +73,7 @@ RunResult StreamRun(std::string_view text, std::size_t batchSize, std::size_t bl
             for (std::size_t i = 0; i < batch.Count(); ++i) joined.append(batch.Line(i)).push_back('\n');
             EXPECT_EQ(batch.Text(), joined);
         },
-        batchSize);
+        batchSize, filter);
     ReportRun<ReportStream> run(stream, Comma);
     LineSplitter splitter;
     std::size_t index = 0;
@@ -105,11 +107,17 @@ RunResult StreamRun(std::string_view text, std::size_t batchSize, std::size_t bl
 
 // On an error the list keeps every line written; the stream has handed on
 // only its full batches, so the streamed lines are the list's lines less
-// those of the unfinished batch and the tail.
+// those of the unfinished batch and the tail. A stream with a filter hands
+// on the lines it keeps, and every other one empty.
 void ExpectSameRun(std::string_view text, std::size_t batchSize, std::size_t blockSize,
-                   const std::string& name) {
-    const RunResult list = ListRun(text);
-    const RunResult stream = StreamRun(text, batchSize, blockSize);
+                   const std::string& name, ReportStream::LineFilter filter = nullptr) {
+    RunResult list = ListRun(text);
+    if (filter != nullptr) {
+        for (std::string& line : list.lines) {
+            if (!filter(line.empty() ? '\0' : line.front())) line.clear();
+        }
+    }
+    const RunResult stream = StreamRun(text, batchSize, blockSize, nullptr, filter);
     SCOPED_TRACE(name + ", batches of " + std::to_string(batchSize) + ", blocks of " +
                  std::to_string(blockSize));
     EXPECT_EQ(stream.errorLine, list.errorLine);
@@ -182,7 +190,7 @@ TEST_F(ReportStreamTest, StreamedRunAgreesOnRandomSources) {
         std::string text;
         const int lines = pick(60);
         for (int i = 0; i < lines; ++i) {
-            switch (pick(6)) {
+            switch (pick(7)) {
                 case 0: text += Sales(std::to_string(pick(100000)) + "." + std::to_string(pick(100))); break;
                 case 1: text += Returns(std::to_string(pick(1000))); break;
                 case 2:
@@ -194,13 +202,19 @@ TEST_F(ReportStreamTest, StreamedRunAgreesOnRandomSources) {
                     break;
                 }
                 case 4: text += W<"Кассир: Смирнов">(); break;
+                case 5:  // lines of the report that begin as a month summary
+                    text += pick(2) == 0 ? Sales(W<"М">() + std::to_string(pick(100))) : Date(W<"М1.02.2008">());
+                    break;
                 default: break;  // an empty line
             }
             if (pick(300) == 0) text += Date("01.0?.2008");  // an error
             if (i + 1 < lines || pick(2) == 0) text += breaks[static_cast<std::size_t>(pick(3))];
         }
-        ExpectSameRun(text, 1 + static_cast<std::size_t>(pick(5)), 1 + static_cast<std::size_t>(pick(64)),
-                      "round " + std::to_string(round));
+        const std::size_t batch = 1 + static_cast<std::size_t>(pick(5));
+        const std::size_t block = 1 + static_cast<std::size_t>(pick(64));
+        ExpectSameRun(text, batch, block, "round " + std::to_string(round));
+        // The brief's filter: only the lines that begin as a month summary.
+        ExpectSameRun(text, batch, block, "round " + std::to_string(round) + ", brief", IsMonthSummaryLead);
         if (HasFailure()) break;
     }
 }
@@ -255,7 +269,7 @@ TEST(ReportStreamLines, AddAndInsertBehaveAsOnATextLines) {
 TEST(ReportStreamLines, InsertAboveTheLastTwoIsRefused) {
     ReportStream stream([](ReportStream::Batch&) {}, 1);
     for (const char* line : {"a", "b", "c"}) stream.Add(line);
-    EXPECT_THROW(stream.Insert(0, "x"), std::logic_error);
+    EXPECT_THROW(stream.Insert(0, "x"), ProgramError);
     EXPECT_EQ(stream.Count(), 3);
 }
 

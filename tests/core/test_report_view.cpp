@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Check.h"
 #include "Error.h"
 #include "Report.h"
 #include "TestText.h"
@@ -40,9 +41,11 @@ TEST(ReportViewTest, EachViewOfTheWorkedExample) {
 }
 
 // Runs a source into a view writer through a stream of batches of
-// `batchSize` lines, each line's origin its index in the source.
+// `batchSize` lines with the writer's filter, each line's origin its index
+// in the source.
 void RunInto(ReportViewWriter& writer, const std::vector<std::string>& source, std::size_t batchSize) {
-    ReportStream stream([&writer](ReportStream::Batch& batch) { writer.Take(batch); }, batchSize);
+    ReportStream stream([&writer](ReportStream::Batch& batch) { writer.Take(batch); }, batchSize,
+                        writer.Filter());
     ReportRun<ReportStream> run(stream, Comma);
     for (std::size_t i = 0; i < source.size(); ++i) {
         stream.SetOrigin(static_cast<ReportStream::Origin>(i));
@@ -64,8 +67,9 @@ std::vector<std::string> StreamedView(ReportView view, const std::vector<std::st
 
 TEST(ReportViewTest, WriterGivesTheViewOfTheFinishedReport) {
     std::vector<std::string> source = test::worked::SourceLines().Items();
-    // A running line that begins with "М" goes into the brief as well.
+    // A running line and a date that begin with "М" go into the brief as well.
     source.push_back(W<"Итог продаж: Мешок 5">());
+    source.push_back(W<"Дата: М1.02.2008">());
     for (const ViewCase& c : Views) {
         if (c.view == ReportView::Names || c.view == ReportView::Columns) continue;  // that line stops naming
         TextLines report;
@@ -80,6 +84,24 @@ TEST(ReportViewTest, WriterGivesTheViewOfTheFinishedReport) {
             EXPECT_EQ(StreamedView(c.view, test::worked::SourceLines().Items(), batch),
                       test::worked::Expected(c.expected))
                 << c.expected << ", batch " << batch;
+        }
+    }
+}
+
+// A brief's writer takes only the batches of a stream with its filter: any
+// other stream would hand it lines the brief does not keep.
+TEST(ReportViewTest, WriterRefusesAStreamWithoutItsFilter) {
+    for (const ViewCase& c : Views) {
+        std::string out;
+        ReportViewWriter writer(c.view, [&out](std::string& text) { out += text; });
+        ReportStream stream([&writer](ReportStream::Batch& batch) { writer.Take(batch); });
+        ReportRun<ReportStream> run(stream, Comma);
+        const TextLines source = test::worked::SourceLines();
+        for (const std::string& line : source.Items()) run.Read(line);
+        if (c.view == ReportView::Full) {
+            EXPECT_NO_THROW(stream.Finish()) << c.expected;
+        } else {
+            EXPECT_THROW(stream.Finish(), ProgramError) << c.expected;
         }
     }
 }

@@ -1,0 +1,79 @@
+// The layout of the lines the report writes and reads back: a month summary
+// line, written by the run and read by the month naming, and a date line's
+// date, read by the run and by the check.
+//
+// Both are read at fixed positions, whatever the line holds: a line the user
+// typed is read at the same places as one the run wrote, and a position the
+// line is too short for gives as many characters as it holds (or none).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "Cp1251.h"
+
+namespace kkm {
+
+// ---------------------------------------------------------------------------
+// A month summary line: "Месяц MM год YYYY продажи:  SUM" and its kin.
+
+// The head every summary line begins with.
+inline constexpr Cp1251Literal SummaryHead{"Месяц "};
+
+// Where a summary line stands: in the run, where a later date closed the
+// month, or in the closing summary of the last month.
+enum class SummaryPlace { InRun, Closing };
+// What a summary line sums.
+enum class SummaryOf { Sales, Returns };
+
+// "Месяц MM <year word>YYYY<tail><sum text>": the month filled to two digits
+// with "0" (a number of more digits gives "00"), the year not filled; the
+// year word is " год " in the run and " Год " in the closing summary, the
+// tail " продажи:  " (in the run) or " продаж: " (closing) for sales and
+// " возврат продаж: " for returns.
+std::string SummaryLine(SummaryPlace place, SummaryOf what, std::uint16_t month, std::uint16_t year,
+                        std::string_view sumText);
+
+// The month number stands in characters 7 and 8 of a summary line; the
+// first 12 characters, "Месяц MM год", are its head, which a month name
+// replaces (the blank after the year word stays with the rest).
+inline constexpr std::size_t SummaryMonthAt = SummaryHead.Size();
+inline constexpr std::size_t SummaryMonthCount = 2;
+inline constexpr std::size_t SummaryHeadLength = SummaryMonthAt + SummaryMonthCount + 4;
+
+// A line read as a summary line: its month number's two characters and
+// what follows its head (empty for a line of 12 characters or fewer).
+struct SummaryParts {
+    std::string_view MonthText;
+    std::string_view Rest;
+};
+
+// The parts of any line at the summary line's positions; none for a line
+// shorter than 8 characters, which holds no month number.
+inline std::optional<SummaryParts> ReadSummaryLine(std::string_view line) noexcept {
+    if (line.size() < SummaryMonthAt + SummaryMonthCount) return std::nullopt;
+    return SummaryParts{line.substr(SummaryMonthAt, SummaryMonthCount),
+                        line.size() > SummaryHeadLength ? line.substr(SummaryHeadLength) : std::string_view()};
+}
+
+// The brief's rule: it keeps a report line whose first character is the
+// first of the summary head, the capital "М". IsMonthSummaryLead takes the
+// first character alone ('\0' for an empty line).
+inline constexpr bool IsMonthSummaryLead(char first) noexcept { return first == SummaryHead.View()[0]; }
+inline constexpr bool IsMonthSummaryLine(std::string_view line) noexcept {
+    return !line.empty() && IsMonthSummaryLead(line.front());
+}
+
+// ---------------------------------------------------------------------------
+// A date line's date: "DD.MM.YYYY", the text after the date marker, trimmed.
+// Each part is as many of its characters as the text holds; the separators
+// are not read.
+
+std::string_view DateDayText(std::string_view date) noexcept;    // characters 1-2
+std::string_view DateMonthText(std::string_view date) noexcept;  // characters 4-5
+std::string_view DateYearText(std::string_view date) noexcept;   // characters 7-10
+
+}  // namespace kkm

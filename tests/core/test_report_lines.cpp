@@ -1,0 +1,99 @@
+// The summary line's layout as the run writes it and the month naming reads
+// it back, and the date's positions.
+#include "ReportLines.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "NumberText.h"
+#include "Report.h"
+#include "Summary.h"
+#include "TestText.h"
+
+namespace kkm {
+namespace {
+
+using test::W;
+
+TEST(ReportLinesTest, SummaryLineOfEachPlaceAndKind) {
+    struct Case {
+        SummaryPlace place;
+        SummaryOf what;
+        std::uint16_t month;
+        std::uint16_t year;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {SummaryPlace::InRun, SummaryOf::Sales, 3, 2008, W<"Месяц 03 год 2008 продажи:  150,25">()},
+        {SummaryPlace::InRun, SummaryOf::Returns, 11, 2008, W<"Месяц 11 год 2008 возврат продаж: 150,25">()},
+        {SummaryPlace::Closing, SummaryOf::Sales, 12, 7, W<"Месяц 12 Год 7 продаж: 150,25">()},
+        {SummaryPlace::Closing, SummaryOf::Returns, 0, 0, W<"Месяц 00 Год 0 возврат продаж: 150,25">()},
+    };
+    for (const Case& c : cases) {
+        const std::string line = SummaryLine(c.place, c.what, c.month, c.year, "150,25");
+        EXPECT_EQ(line, c.expected);
+        EXPECT_TRUE(IsMonthSummaryLine(line)) << line;
+    }
+}
+
+// Every summary line a run writes, in the run and in the closing summary,
+// reads back at the summary positions as the month and the year it sums:
+// the month number where the naming reads it, and the year right after the
+// head the name replaces.
+TEST(ReportLinesTest, RunsSummaryLinesReadBackAsTheirMonths) {
+    std::string source;
+    for (int year = 2007; year <= 2008; ++year) {
+        for (int month = 1; month <= 12; ++month) {
+            const std::string mm = (month < 10 ? "0" : "") + std::to_string(month);
+            source += test::Sales(std::to_string(month * 10) + ",5") + "\n" + test::Returns("1") + "\n" +
+                      test::Date("15." + mm + "." + std::to_string(year)) + "\n";
+        }
+    }
+    TextLines report;
+    std::vector<MonthSummary> months;
+    ReportRun<TextLines> run(report, NumberFormat{','}, [&months](const MonthSummary& m) { months.push_back(m); });
+    const TextLines lines = TextLines::FromText(source);
+    for (const std::string& line : lines.Items()) run.Read(line);
+    run.Close();
+
+    BriefByMonths(report);
+    ASSERT_EQ(months.size(), 24u);
+    ASSERT_EQ(report.Count(), 48);
+    TextLines named;
+    NameMonths(report, named);
+    for (std::size_t k = 0; k < report.Items().size(); ++k) {
+        const std::string& line = report.Items()[k];
+        const MonthSummary& month = months[k / 2];
+        const std::optional<SummaryParts> parts = ReadSummaryLine(line);
+        ASSERT_TRUE(parts.has_value()) << line;
+        EXPECT_EQ(TextToInteger(parts->MonthText), month.Month) << line;
+        EXPECT_TRUE(parts->Rest.starts_with(" " + std::to_string(month.Year) + " ")) << line;
+        EXPECT_EQ(named.Items()[k], std::string(MonthName(month.Month)) + std::string(parts->Rest));
+    }
+}
+
+TEST(ReportLinesTest, DatePartsAtFixedPositions) {
+    struct Case {
+        std::string date, day, month, year;
+    };
+    const Case cases[] = {
+        {"05.03.2008", "05", "03", "2008"},
+        {"05.03.2008 12:30", "05", "03", "2008"},  // what follows the year is not read
+        {"5.3.2008", "5.", ".2", "08"},           // positions, not separators
+        {"05.03.08", "05", "03", "08"},
+        {"05.0", "05", "0", ""},
+        {"", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DateDayText(c.date), c.day) << c.date;
+        EXPECT_EQ(DateMonthText(c.date), c.month) << c.date;
+        EXPECT_EQ(DateYearText(c.date), c.year) << c.date;
+    }
+}
+
+}  // namespace
+}  // namespace kkm
