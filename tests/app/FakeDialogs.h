@@ -28,22 +28,29 @@ public:
 
     std::optional<QString> ChooseFile(QWidget*, const QString& fileName) override {
         fileDialogStarts.push_back(fileName);
-        if (fileAnswers.empty()) return std::nullopt;
-        std::optional<QString> answer = fileAnswers.front();
-        fileAnswers.pop_front();
-        return answer;
+        return NextAnswer(fileAnswers);
     }
     std::optional<QString> ChooseSaveFile(QWidget*, const QString& fileName) override {
         saveDialogStarts.push_back(fileName);
-        if (saveAnswers.empty()) return std::nullopt;
-        std::optional<QString> answer = saveAnswers.front();
-        saveAnswers.pop_front();
-        return answer;
+        return NextAnswer(saveAnswers);
     }
     void ShowInfo(QWidget*, const QString& text, const QString& caption) override {
         infos.push_back({text, caption});
     }
     void ShowError(QWidget*, const QString& text, const QString& caption) override {
         errors.push_back({text, caption});
+    }
+
+private:
+    // The first answer left, taken off the list; nothing (cancel) when none
+    // is left. The text is moved out rather than the optional copied, which
+    // GCC 12 at -O3 takes for a read of an uninitialised value.
+    static std::optional<QString> NextAnswer(std::deque<std::optional<QString>>& answers) {
+        if (answers.empty()) return std::nullopt;
+        const bool chosen = answers.front().has_value();
+        QString answer = chosen ? std::move(*answers.front()) : QString();
+        answers.pop_front();
+        if (!chosen) return std::nullopt;
+        return answer;
     }
 };
