@@ -8,6 +8,7 @@
 
 #include "Cp1251Codec.h"
 #include "Error.h"
+#include "LineSplitter.h"
 #include "TextBytes.h"
 
 namespace kkm {
@@ -18,8 +19,6 @@ constexpr std::string_view Utf16LEMark = "\xFF\xFE";
 constexpr std::string_view Utf16BEMark = "\xFE\xFF";
 
 unsigned char Byte(std::string_view text, std::size_t i) noexcept { return static_cast<unsigned char>(text[i]); }
-
-bool IsLineEnd(char c) noexcept { return c == '\n' || c == '\r'; }
 
 // Whether the text is the start of a mark, too short yet to tell.
 bool MayBecomeMark(std::string_view text, bool utf16Too) noexcept {
@@ -79,7 +78,7 @@ std::size_t CountLineEnds(std::string_view text, bool afterCr) noexcept {
     bool cr = crBefore != 0;
     for (; i < n; ++i) {
         const char c = text[i];
-        ends += static_cast<std::size_t>(c == '\r') + static_cast<std::size_t>(c == '\n' && !cr);
+        ends += static_cast<std::size_t>(EndsLine(c, cr));
         cr = c == '\r';
     }
     return ends;
@@ -177,7 +176,7 @@ bool SourceDecoder::Decide(std::string_view in, bool atEnd, std::size_t& start) 
         }
         const unsigned b = Byte(in, q);
         if (q > 0 && in.substr(q).starts_with(Utf8Mark)) break;
-        if ((b == 0xFF || b == 0xFE) && (q == 0 || IsLineEnd(in[q - 1]))) {
+        if ((b == 0xFF || b == 0xFE) && (q == 0 || IsLineEndChar(in[q - 1]))) {
             if (Utf16MarkAt(in, q)) break;
             if (q + 1 == in.size() && !atEnd) {  // the mark's second byte may follow
                 more = true;
@@ -244,7 +243,7 @@ std::string_view SourceDecoder::Convert(std::string_view in, bool atEnd) {
     return out_;
 }
 
-bool SourceDecoder::AtLineStart() const noexcept { return IsLineEnd(out_.empty() ? lastChar_ : out_.back()); }
+bool SourceDecoder::AtLineStart() const noexcept { return IsLineEndChar(out_.empty() ? lastChar_ : out_.back()); }
 
 void SourceDecoder::MarkStartsText(Form form, Utf8Because why) {
     if (!AtLineStart()) out_.push_back('\n');
@@ -256,7 +255,7 @@ std::size_t SourceDecoder::Cp1251Part(std::string_view in, std::size_t at, bool 
     const std::size_t n = in.size();
     std::size_t hold = 0;
     if (encoding_ == InputEncoding::Auto) {
-        const auto lineStartAt = [&](std::size_t i) { return i == at ? AtLineStart() : IsLineEnd(in[i - 1]); };
+        const auto lineStartAt = [&](std::size_t i) { return i == at ? AtLineStart() : IsLineEndChar(in[i - 1]); };
         // A UTF-8 mark, found by its middle byte ("»", which a report hardly
         // holds), and a UTF-16 mark at a line start, found by its "ю".
         std::size_t mark = n;
