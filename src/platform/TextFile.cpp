@@ -11,7 +11,7 @@ namespace kkm {
 namespace {
 
 // Opens the file read-only, or throws the open error.
-void OpenForReading(const QString& path, QFile& file) {
+void OpenQFileOrThrow(const QString& path, QFile& file) {
     const QString fullPath = QFileInfo(path).absoluteFilePath();
     if (QFileInfo(fullPath).isDir()) {
         throw KkmError(FileErrorMessage("open", fullPath, QStringLiteral("Is a directory")));
@@ -67,7 +67,7 @@ std::string FileErrorMessage(std::string_view action, const QString& path, const
 
 std::string ReadWholeFile(const QString& path) {
     QFile file;
-    OpenForReading(path, file);
+    OpenQFileOrThrow(path, file);
     return ReadToEnd(file);
 }
 
