@@ -227,13 +227,23 @@ void CheckCleaning(std::string_view text, char mark, std::uint8_t width) {
         const auto expected = static_cast<std::int64_t>(DigitsValue(integer) * 10000 + thousandths * 10);
         FUZZ_CHECK(*read == expected, Escaped(cleaned));
     }
-    // The one-pass reading of a total gives the same, or fails the same.
+    // The one-pass reading of a total gives the same, or fails the same (a
+    // text without any digit or mark reads as zero), with or without the
+    // account of what it dropped.
+    const bool numberChar = text.find_first_of("0123456789.,") != std::string_view::npos;
+    const std::optional<std::int64_t> total = numberChar ? read : std::optional<std::int64_t>(0);
     std::optional<std::int64_t> direct;
     try {
-        direct = kkm::ReadLocaleNumber(text, format).Units();
+        direct = kkm::ReadTotal(text, format).Units();
     } catch (const kkm::KkmError&) {
     }
-    FUZZ_CHECK(direct == read, Escaped(text) + " read in one pass");
+    FUZZ_CHECK(direct == total, Escaped(text) + " read in one pass");
+    std::optional<std::int64_t> accounted;
+    try {
+        accounted = kkm::ReadTotalWithAccount(text, format).Value.Units();
+    } catch (const kkm::KkmError&) {
+    }
+    FUZZ_CHECK(accounted == total, Escaped(text) + " read with the account");
 
     std::size_t begin = 0;
     std::size_t end = text.size();

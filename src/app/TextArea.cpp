@@ -7,6 +7,7 @@
 
 #include "Cp1251Codec.h"
 #include "Error.h"
+#include "LineSplitter.h"
 
 namespace kkm {
 
@@ -14,7 +15,7 @@ namespace {
 
 // The editor keeps a typed or loaded line break as a paragraph separator
 // (U+2029) or a line separator (U+2028); CR and LF are taken too.
-bool IsLineBreak(char16_t c) noexcept { return c == u'\n' || c == u'\r' || c == 0x2029 || c == 0x2028; }
+bool IsLineBreak(char16_t c) noexcept { return IsLineEndChar(c) || c == 0x2029 || c == 0x2028; }
 
 bool IsTooLong(const std::string& line) noexcept { return line.size() > AreaLineCapacity; }
 
@@ -39,8 +40,7 @@ TextLines LinesOf(const QPlainTextEdit& area) {
         while (end < size && !IsLineBreak(chars[end])) ++end;
         lines.push_back(ToCp1251(QStringView(text).mid(start, end - start)));
         if (end == size) break;
-        const bool crlf = chars[end] == u'\r' && end + 1 < size && chars[end + 1] == u'\n';
-        start = end + (crlf ? 2 : 1);
+        start = end + static_cast<qsizetype>(LineEndLength(chars + end, chars + size));
     }
     return TextLines(std::move(lines));
 }

@@ -10,6 +10,29 @@
 
 namespace kkm {
 
+// The line-end rule, for texts of any character type (Windows-1251 bytes,
+// UTF-16): CR LF, a lone LF and a lone CR each end a line.
+
+// Whether `c` is a character of a line end.
+template <class Char>
+constexpr bool IsLineEndChar(Char c) noexcept {
+    return c == Char('\n') || c == Char('\r');
+}
+
+// Whether `c` ends a line, the character before it being a CR or not: a CR
+// always does, an LF unless it completes a CR LF.
+template <class Char>
+constexpr bool EndsLine(Char c, bool afterCr) noexcept {
+    return c == Char('\r') || (c == Char('\n') && !afterCr);
+}
+
+// The length of the line end at `p` (a line-end character, before `end`):
+// 2 for CR LF, 1 for a lone CR or LF.
+template <class Char>
+constexpr std::size_t LineEndLength(const Char* p, const Char* end) noexcept {
+    return *p == Char('\r') && end - p > 1 && p[1] == Char('\n') ? 2 : 1;
+}
+
 // Splits a text into its lines as it arrives, block by block, wherever the
 // blocks are cut: lines that lie wholly inside a block are handed on as
 // views into it, without copying; only a line that runs past the end of a
@@ -50,7 +73,7 @@ void LineSplitter::Feed(std::string_view block, LineFn&& fn) {
         if (*p == '\n') ++p;
     }
 
-    // Line ends are found with memchr, which looks at many bytes at a time:
+    // Line ends (the rule above) are found with memchr, which looks at many bytes at a time:
     // an LF first, then a CR in the stretch before it.
     const auto find = [](const char* from, const char* to, char c) {
         const void* hit = std::memchr(from, c, static_cast<std::size_t>(to - from));

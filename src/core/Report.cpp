@@ -91,19 +91,6 @@ std::string_view AfterMarker(std::string_view text, std::size_t markerSize) noex
 }
 
 // ---------------------------------------------------------------------------
-// Reading a total.
-
-bool IsNumberChar(char c) noexcept { return (c >= '0' && c <= '9') || c == '.' || c == ','; }
-
-// The value of a total's trimmed text: ReadLocaleNumber of it, except that a
-// text without any digit, "." or "," counts as zero (read that way it would
-// count as one, inventing money).
-Amount ReadTotal(std::string_view text, const NumberFormat& format) {
-    if (std::none_of(text.begin(), text.end(), IsNumberChar)) return Amount();
-    return ReadLocaleNumber(text, format);
-}
-
-// ---------------------------------------------------------------------------
 // Building the report lines.
 
 // Whether the report keeps a line that begins with `first`: a ReportStream
@@ -276,8 +263,15 @@ private:
     // of range throws before the running line is written.
     void Total(LineKind kind, std::string_view totalText, Amount& last, Amount& grand, Amount& month,
                std::string_view label) {
-        const Amount value = ReadTotal(totalText, format_);
-        if (notes_ != nullptr) notes_->Total(kind, totalText, value);
+        // The account of what the reading dropped is built only for a listener.
+        Amount value;
+        if (notes_ == nullptr) {
+            value = ReadTotal(totalText, format_);
+        } else {
+            const TotalReading reading = ReadTotalWithAccount(totalText, format_);
+            notes_->Total(kind, totalText, reading);
+            value = reading.Value;
+        }
         last = value;
         grand += value;
         month += value;

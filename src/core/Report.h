@@ -14,6 +14,7 @@
 #include "NumberText.h"
 #include "ReportLines.h"
 #include "ReportStream.h"
+#include "fmKKM.h"
 #include "TextLines.h"
 
 namespace kkm {
@@ -60,9 +61,10 @@ public:
     // A line that holds at least one marker, before anything of it is read.
     virtual void Markers(const MarkerPlaces& places) = 0;
 
-    // A total as read: the text after its marker, trimmed, and the value
-    // it counts. Told before the value is added.
-    virtual void Total(LineKind kind, std::string_view text, Amount value) = 0;
+    // A total as read: the text after its marker, trimmed, and its reading
+    // (the value it counts and what the reading dropped, cut or assumed).
+    // Told before the value is added.
+    virtual void Total(LineKind kind, std::string_view text, const TotalReading& reading) = 0;
 
     // A date as read: the date text, the month and the year read from it,
     // the state as the line found it, and whether the line closed the month

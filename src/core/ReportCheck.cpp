@@ -9,10 +9,6 @@ namespace kkm {
 namespace {
 
 bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
-bool IsMark(char c) noexcept { return c == '.' || c == ','; }
-// A blank of any kind: a space, a tab or a no-break space. Between the
-// digits of a total they group them as a person writes them.
-bool IsBlank(char c) noexcept { return c == ' ' || c == '\t' || c == '\xA0'; }
 
 // A character that shows nothing where it stands, named by its code: the
 // control characters, the soft hyphen and the one byte Windows-1251 leaves
@@ -217,48 +213,32 @@ void ReportCheck::Markers(const MarkerPlaces& places) {
     }
 }
 
-void ReportCheck::Total(LineKind kind, std::string_view text, Amount value) {
+void ReportCheck::Total(LineKind kind, std::string_view text, const TotalReading& reading) {
     if (kind == LineKind::SalesTotal) {
         ++salesSinceDate_;
     } else {
         ++returnsSinceDate_;
     }
 
-    bool digit = false;
-    bool minus = false;
-    bool secondMark = false;
-    bool cut = false;
-    bool afterMark = false;
-    int decimals = 0;
-    std::string dropped;
-    for (const char c : text) {
-        if (IsDigit(c)) {
-            digit = true;
-            if (afterMark && ++decimals > 3 && c != '0') cut = true;
-        } else if (IsMark(c)) {
-            secondMark = secondMark || afterMark;
-            afterMark = true;
-        } else if (c == '-') {
-            minus = true;
-        } else if (!IsBlank(c) && dropped.find(c) == std::string::npos) {
-            dropped.push_back(c);
-        }
+    // Blanks between digits group them as a person writes them: dropping
+    // them changes nothing a person meant, so they go unsaid.
+    std::vector<std::string> why;
+    if (reading.NoDigit) why.emplace_back("it holds no digit");
+    if (reading.Minus) why.emplace_back("the minus sign is dropped");
+    if (!reading.Dropped.empty()) {
+        why.push_back(DroppedNames(reading.Dropped) + (reading.Dropped.size() == 1 ? " is" : " are") + " dropped");
     }
+    if (reading.LaterMarks) why.emplace_back("only the first decimal mark counts, later ones are dropped");
+    if (reading.DecimalsCut) why.emplace_back("the decimals beyond the third are cut");
     // Three decimals exactly: money has two, so a point or comma that
     // groups thousands ("12.345" for 12345) is the likely writer's meaning.
-    const bool threeDecimals = afterMark && !secondMark && decimals == 3;
-
-    std::vector<std::string> why;
-    if (!digit) why.emplace_back("it holds no digit");
-    if (minus) why.emplace_back("the minus sign is dropped");
-    if (!dropped.empty()) why.push_back(DroppedNames(dropped) + (dropped.size() == 1 ? " is" : " are") + " dropped");
-    if (secondMark) why.emplace_back("only the first decimal mark counts, later ones are dropped");
-    if (cut) why.emplace_back("the decimals beyond the third are cut");
-    if (threeDecimals) why.emplace_back("money has two decimals, not three (a thousands separator typed as a decimal mark?)");
+    if (reading.ThreeDecimals) {
+        why.emplace_back("money has two decimals, not three (a thousands separator typed as a decimal mark?)");
+    }
     if (why.empty()) return;
 
     const std::string_view name = kind == LineKind::SalesTotal ? "sales total " : "returns total ";
-    notes_.push_back(std::string(name) + Quoted(text) + " is read as " + AmountFigure(value) + ": " +
+    notes_.push_back(std::string(name) + Quoted(text) + " is read as " + AmountFigure(reading.Value) + ": " +
                      Join(why, ", "));
 }
 

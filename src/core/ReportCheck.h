@@ -39,7 +39,7 @@ public:
     std::string EndLine();
 
     void Markers(const MarkerPlaces& places) override;
-    void Total(LineKind kind, std::string_view text, Amount value) override;
+    void Total(LineKind kind, std::string_view text, const TotalReading& reading) override;
     void Date(std::string_view dateText, std::int32_t month, std::int32_t year, const ReportState& before,
               bool closesMonth) override;
 

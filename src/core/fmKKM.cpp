@@ -60,17 +60,49 @@ std::string ToLocaleNumber(std::string_view text, const NumberFormat& format) {
 
 namespace {
 
-// ReadLocaleNumber in one pass over the text, without the two intermediate
-// texts: KeepNumChars keeps digits, "." and ","; the first mark splits the
-// integer digits from the fraction digits and later marks are dropped;
-// FormatQty3 cuts or fills the fraction to three digits (and makes the empty
-// text "1.000"); TextToAmount then reads a plain positive decimal, which is
-// out of range only when its integer part is. So the value is
-// integer * 10000 + fraction * 10, where it fits.
+bool HasNumberChar(std::string_view text) noexcept {
+    for (const char c : text) {
+        if ((c >= '0' && c <= '9') || IsMark(c)) return true;
+    }
+    return false;
+}
+
+// The general way: TextToAmount of ToLocaleNumber of the text, zero for a
+// text without digit, "." or "," (which ToLocaleNumber makes "1.000").
+Amount ReadThroughText(std::string_view text, const NumberFormat& format) {
+    if (!HasNumberChar(text)) return Amount();
+    return TextToAmount(ToLocaleNumber(text, format), format);
+}
+
+// A character the reading drops, other than a digit or a mark, entered in
+// the account.
+void NoteDropped(char c, TotalReading& account) {
+    if (c == '-') {
+        account.Minus = true;
+    } else if (IsBlank(c)) {
+        account.Blanks = true;
+    } else if (account.Dropped.find(c) == std::string::npos) {
+        account.Dropped.push_back(c);
+    }
+}
+
+// The reading of a total in one pass over the text, without the two
+// intermediate texts: KeepNumChars keeps digits, "." and ","; the first mark
+// splits the integer digits from the fraction digits and later marks are
+// dropped; FormatQty3 cuts or fills the fraction to three digits; TextToAmount
+// then reads a plain positive decimal, which is out of range only when its
+// integer part is. So the value is integer * 10000 + fraction * 10, where it
+// fits, and zero for a text without digits (ReadTotal's rule for a text
+// without any digit or mark; marks alone read as zero anyway).
 //
-// False when it does not fit: the caller then takes the general way, which
-// raises the error with its exact message.
-bool ReadNumberCharsAtOnce(std::string_view text, Amount& value) noexcept {
+// Without the account (`Account` false) the scan stops after the third
+// decimal; with it, it walks the whole text and enters each dropped, cut or
+// assumed character in `*account`.
+//
+// False when the value does not fit: the caller then takes the general way,
+// which raises the error with its exact message.
+template <bool Account>
+bool ReadAtOnce(std::string_view text, Amount& value, TotalReading* account) {
     // At most 15 significant integer digits can fit: 10^15 * 10000 is
     // already beyond the Amount range, while anything below 10^15 times
     // 10000 plus the fraction still fits an unsigned 64-bit number.
@@ -79,56 +111,90 @@ bool ReadNumberCharsAtOnce(std::string_view text, Amount& value) noexcept {
     const char* p = text.data();
     const char* const end = p + text.size();
     std::uint64_t integer = 0;
-    bool seenNumberChar = false;
+    bool fits = true;
+    bool anyDigit = false;
     bool seenMark = false;
     while (p < end) {
         const char c = *p++;
         const auto digit = static_cast<unsigned>(static_cast<unsigned char>(c)) - '0';
         if (digit <= 9) {
-            seenNumberChar = true;
             integer = integer * 10 + digit;  // leading zeros leave it 0
-            if (integer >= IntegerLimit) return false;
+            if (integer >= IntegerLimit) {
+                if constexpr (!Account) return false;
+                fits = false;
+                integer = 0;  // the value is taken the general way
+            }
+            if constexpr (Account) anyDigit = true;
         } else if (IsMark(c)) {
-            seenNumberChar = seenMark = true;
+            seenMark = true;
             break;
+        } else if constexpr (Account) {
+            NoteDropped(c, *account);
         }
     }
     // After the first mark only the first three digits count: later marks
-    // are dropped and further digits cut, so the scan stops there.
+    // are dropped and further digits cut, so without the account the scan
+    // stops there.
     std::uint64_t fraction = 0;
-    int fractionDigits = 0;
+    int decimals = 0;
     if (seenMark) {
-        for (; p < end && fractionDigits < 3; ++p) {
-            const auto digit = static_cast<unsigned>(static_cast<unsigned char>(*p)) - '0';
+        for (; p < end && (Account || decimals < 3); ++p) {
+            const char c = *p;
+            const auto digit = static_cast<unsigned>(static_cast<unsigned char>(c)) - '0';
             if (digit <= 9) {
-                fraction = fraction * 10 + digit;
-                ++fractionDigits;
+                if (decimals < 3) {
+                    fraction = fraction * 10 + digit;
+                } else if constexpr (Account) {
+                    if (c != '0') account->DecimalsCut = true;
+                }
+                ++decimals;
+                if constexpr (Account) anyDigit = true;
+            } else if constexpr (Account) {
+                if (IsMark(c)) {
+                    account->LaterMarks = true;
+                } else {
+                    NoteDropped(c, *account);
+                }
             }
         }
     }
-    if (!seenNumberChar) integer = 1;  // FormatQty3 of the empty text is "1.000"
-    for (; fractionDigits < 3; ++fractionDigits) fraction *= 10;
+    if constexpr (Account) {
+        account->NoDigit = !anyDigit;
+        account->ThreeDecimals = seenMark && !account->LaterMarks && decimals == 3;
+    }
+    for (int d = decimals; d < 3; ++d) fraction *= 10;
 
     const std::uint64_t units =
         integer * static_cast<std::uint64_t>(Amount::UnitsPerOne) + fraction * 10;
-    if (units > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+    if (!fits || units > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
         return false;
     }
     value = Amount::FromUnits(static_cast<std::int64_t>(units));
     return true;
 }
 
+// The one-pass reading holds for every mark but a digit, which TextToAmount
+// would read as part of the integer digits.
+bool MarkIsDigit(const NumberFormat& format) noexcept {
+    return format.DecimalMark >= '0' && format.DecimalMark <= '9';
+}
+
 }  // namespace
 
-Amount ReadLocaleNumber(std::string_view text, const NumberFormat& format) {
-    // The one-pass reading holds for every mark but a digit, which
-    // TextToAmount would read as part of the integer digits.
-    const char mark = format.DecimalMark;
-    if (mark < '0' || mark > '9') {
+Amount ReadTotal(std::string_view text, const NumberFormat& format) {
+    if (!MarkIsDigit(format)) {
         Amount value;
-        if (ReadNumberCharsAtOnce(text, value)) return value;
+        if (ReadAtOnce<false>(text, value, nullptr)) return value;
     }
-    return TextToAmount(ToLocaleNumber(text, format), format);
+    return ReadThroughText(text, format);
+}
+
+TotalReading ReadTotalWithAccount(std::string_view text, const NumberFormat& format) {
+    TotalReading reading;
+    if (!ReadAtOnce<true>(text, reading.Value, &reading) || MarkIsDigit(format)) {
+        reading.Value = ReadThroughText(text, format);
+    }
+    return reading;
 }
 
 std::string PadLeftStr(std::string_view text, char fill, std::uint8_t width) {

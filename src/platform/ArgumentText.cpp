@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include "TextBytes.h"
+
 namespace kkm {
 namespace {
 
@@ -18,39 +20,12 @@ bool IsEscapedByteAt(QStringView text, qsizetype i) noexcept {
     return i == 0 || !text[i - 1].isHighSurrogate();
 }
 
-bool IsContinuation(unsigned char b) noexcept { return (b & 0xC0) == 0x80; }
-
-// The length of the valid UTF-8 sequence at the start of `bytes`, or 0 when
-// none starts there: no overlong forms, no surrogates, nothing past U+10FFFF.
-std::size_t ValidSequenceLength(std::string_view bytes) noexcept {
-    const auto b0 = static_cast<unsigned char>(bytes[0]);
+// The length of the valid UTF-8 character at `at`, or 0 when none starts
+// there (a character cut short by the end included).
+std::size_t ValidSequenceLength(std::string_view bytes, std::size_t at) noexcept {
     std::size_t length = 0;
-    char32_t min = 0;
-    char32_t c = 0;
-    if (b0 < 0x80) return 1;
-    if ((b0 & 0xE0) == 0xC0) {
-        length = 2;
-        min = 0x80;
-        c = b0 & 0x1Fu;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        length = 3;
-        min = 0x800;
-        c = b0 & 0x0Fu;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        length = 4;
-        min = 0x10000;
-        c = b0 & 0x07u;
-    } else {
-        return 0;
-    }
-    if (bytes.size() < length) return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        if (!IsContinuation(b)) return 0;
-        c = (c << 6) | (b & 0x3Fu);
-    }
-    if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
-    return length;
+    char32_t code = 0;
+    return Utf8Char(bytes, at, length, code) == Utf8Sequence::Whole ? length : 0;
 }
 
 }  // namespace
@@ -60,7 +35,7 @@ QString ArgumentFromBytes(std::string_view bytes) {
     text.reserve(static_cast<qsizetype>(bytes.size()));
     std::size_t i = 0;
     while (i < bytes.size()) {
-        const std::size_t length = ValidSequenceLength(bytes.substr(i));
+        const std::size_t length = ValidSequenceLength(bytes, i);
         if (length == 0) {
             text.append(QChar(static_cast<char16_t>(EscapeBase + static_cast<unsigned char>(bytes[i]))));
             ++i;

@@ -1,4 +1,5 @@
 #include "Cp1251Codec.h"
+#include "TextBytes.h"
 
 #include <QByteArray>
 #include <QStringDecoder>
@@ -107,14 +108,7 @@ namespace {
 // Most of a report's bytes are ASCII, which UTF-8 keeps as they are: the
 // text is taken eight bytes at a time, and a group without a byte from 0x80
 // up is counted or copied whole.
-constexpr std::size_t Group = 8;
-constexpr std::uint64_t HighBits = 0x8080808080808080u;
-
-bool IsAsciiGroup(const char* p) noexcept {
-    std::uint64_t group = 0;
-    std::memcpy(&group, p, Group);
-    return (group & HighBits) == 0;
-}
+constexpr std::size_t Group = AsciiGroup;
 
 std::size_t Utf8Length(const Cp1251Tables& tables, std::string_view bytes) noexcept {
     const char* p = bytes.data();

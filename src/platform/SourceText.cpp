@@ -8,6 +8,8 @@
 
 #include "Cp1251Codec.h"
 #include "Error.h"
+#include "LineSplitter.h"
+#include "TextBytes.h"
 
 namespace kkm {
 namespace {
@@ -17,8 +19,6 @@ constexpr std::string_view Utf16LEMark = "\xFF\xFE";
 constexpr std::string_view Utf16BEMark = "\xFE\xFF";
 
 unsigned char Byte(std::string_view text, std::size_t i) noexcept { return static_cast<unsigned char>(text[i]); }
-
-bool IsLineEnd(char c) noexcept { return c == '\n' || c == '\r'; }
 
 // Whether the text is the start of a mark, too short yet to tell.
 bool MayBecomeMark(std::string_view text, bool utf16Too) noexcept {
@@ -33,45 +33,6 @@ bool Utf16MarkAt(std::string_view text, std::size_t at) noexcept {
             (Byte(text, at) == 0xFE && Byte(text, at + 1) == 0xFF));
 }
 
-enum class Sequence { Whole, Partial, Invalid };
-
-// The UTF-8 character that begins at `at`: its length and code point when
-// it is whole and valid (no overlong form, no surrogate, nothing beyond
-// U+10FFFF); Partial when the text ends inside what may still become one.
-Sequence Utf8Char(std::string_view text, std::size_t at, std::size_t& length, char32_t& code) noexcept {
-    const unsigned lead = Byte(text, at);
-    unsigned low = 0x80;  // the range of the second byte
-    unsigned high = 0xBF;
-    if (lead < 0x80) {
-        length = 1;
-        code = lead;
-        return Sequence::Whole;
-    }
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        code = lead & 0x1Fu;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        code = lead & 0x0Fu;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        code = lead & 0x07u;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-    } else {
-        return Sequence::Invalid;
-    }
-    for (std::size_t k = 1; k < length; ++k) {
-        if (at + k >= text.size()) return Sequence::Partial;
-        const unsigned b = Byte(text, at + k);
-        if (k == 1 ? (b < low || b > high) : (b < 0x80 || b > 0xBF)) return Sequence::Invalid;
-        code = (code << 6) | (b & 0x3Fu);
-    }
-    return Sequence::Whole;
-}
-
 // The Windows-1251 byte of every two-byte UTF-8 character, by the low five
 // bits of its lead byte and the low six of the second.
 const std::array<char, 2048>& TwoByteTable() {
@@ -81,21 +42,6 @@ const std::array<char, 2048>& TwoByteTable() {
         return t;
     }();
     return table;
-}
-
-// ASCII comes eight bytes at a time where it can.
-constexpr std::uint64_t HighBits = 0x8080808080808080u;
-
-// The first byte at or after `at` (before `end`) that is not ASCII, or `end`.
-std::size_t SkipAscii(std::string_view text, std::size_t at, std::size_t end) noexcept {
-    while (end - at >= 8) {
-        std::uint64_t group = 0;
-        std::memcpy(&group, text.data() + at, 8);
-        if ((group & HighBits) != 0) break;
-        at += 8;
-    }
-    while (at < end && Byte(text, at) < 0x80) ++at;
-    return at;
 }
 
 // Where the byte `c` stands next in [from, to), or `to`.
@@ -132,7 +78,7 @@ std::size_t CountLineEnds(std::string_view text, bool afterCr) noexcept {
     bool cr = crBefore != 0;
     for (; i < n; ++i) {
         const char c = text[i];
-        ends += static_cast<std::size_t>(c == '\r') + static_cast<std::size_t>(c == '\n' && !cr);
+        ends += static_cast<std::size_t>(EndsLine(c, cr));
         cr = c == '\r';
     }
     return ends;
@@ -230,7 +176,7 @@ bool SourceDecoder::Decide(std::string_view in, bool atEnd, std::size_t& start) 
         }
         const unsigned b = Byte(in, q);
         if (q > 0 && in.substr(q).starts_with(Utf8Mark)) break;
-        if ((b == 0xFF || b == 0xFE) && (q == 0 || IsLineEnd(in[q - 1]))) {
+        if ((b == 0xFF || b == 0xFE) && (q == 0 || IsLineEndChar(in[q - 1]))) {
             if (Utf16MarkAt(in, q)) break;
             if (q + 1 == in.size() && !atEnd) {  // the mark's second byte may follow
                 more = true;
@@ -239,19 +185,19 @@ bool SourceDecoder::Decide(std::string_view in, bool atEnd, std::size_t& start) 
         }
         std::size_t length = 0;
         char32_t code = 0;
-        const Sequence sequence = Utf8Char(in.substr(0, limit), q, length, code);
-        if (sequence == Sequence::Whole) {
+        const Utf8Sequence sequence = Utf8Char(in.substr(0, limit), q, length, code);
+        if (sequence == Utf8Sequence::Whole) {
             multiByte_ = true;
             q += length;
             continue;
         }
         // Cut by the end of the evidence, a sequence counts when it starts a
         // valid one; cut by the end of the source, it is none.
-        if (sequence == Sequence::Partial && limit == EvidenceSize) {
+        if (sequence == Utf8Sequence::Partial && limit == EvidenceSize) {
             multiByte_ = true;
             break;
         }
-        if (sequence == Sequence::Partial && !atEnd) {
+        if (sequence == Utf8Sequence::Partial && !atEnd) {
             more = true;
             break;
         }
@@ -297,7 +243,7 @@ std::string_view SourceDecoder::Convert(std::string_view in, bool atEnd) {
     return out_;
 }
 
-bool SourceDecoder::AtLineStart() const noexcept { return IsLineEnd(out_.empty() ? lastChar_ : out_.back()); }
+bool SourceDecoder::AtLineStart() const noexcept { return IsLineEndChar(out_.empty() ? lastChar_ : out_.back()); }
 
 void SourceDecoder::MarkStartsText(Form form, Utf8Because why) {
     if (!AtLineStart()) out_.push_back('\n');
@@ -309,7 +255,7 @@ std::size_t SourceDecoder::Cp1251Part(std::string_view in, std::size_t at, bool 
     const std::size_t n = in.size();
     std::size_t hold = 0;
     if (encoding_ == InputEncoding::Auto) {
-        const auto lineStartAt = [&](std::size_t i) { return i == at ? AtLineStart() : IsLineEnd(in[i - 1]); };
+        const auto lineStartAt = [&](std::size_t i) { return i == at ? AtLineStart() : IsLineEndChar(in[i - 1]); };
         // A UTF-8 mark, found by its middle byte ("»", which a report hardly
         // holds), and a UTF-16 mark at a line start, found by its "ю".
         std::size_t mark = n;
@@ -370,13 +316,10 @@ std::size_t SourceDecoder::Utf8Part(std::string_view in, std::size_t at, bool at
     const std::array<char, 2048>& twoByte = TwoByteTable();
     std::size_t p = at;
     while (p < n) {
-        while (n - p >= 8) {
-            std::uint64_t group = 0;
-            std::memcpy(&group, in.data() + p, 8);
-            if ((group & HighBits) != 0) break;
-            std::memcpy(w, in.data() + p, 8);
-            w += 8;
-            p += 8;
+        while (n - p >= AsciiGroup && IsAsciiGroup(in.data() + p)) {
+            std::memcpy(w, in.data() + p, AsciiGroup);
+            w += AsciiGroup;
+            p += AsciiGroup;
         }
         if (p == n) break;
         const unsigned lead = Byte(in, p);
@@ -393,7 +336,7 @@ std::size_t SourceDecoder::Utf8Part(std::string_view in, std::size_t at, bool at
         std::size_t length = 0;
         char32_t code = 0;
         switch (Utf8Char(in, p, length, code)) {
-            case Sequence::Whole:
+            case Utf8Sequence::Whole:
                 p += length;
                 if (code == 0xFEFF && marks) {
                     written();
@@ -402,12 +345,12 @@ std::size_t SourceDecoder::Utf8Part(std::string_view in, std::size_t at, bool at
                 }
                 *w++ = UnicodeToCp1251(code);
                 break;
-            case Sequence::Partial:
+            case Utf8Sequence::Partial:
                 written();
                 if (atEnd) Fail();
                 pending_.assign(in.substr(p));
                 return n;
-            case Sequence::Invalid: {
+            case Utf8Sequence::Invalid: {
                 written();
                 if (marks && (lead == 0xFF || lead == 0xFE)) {
                     if (Utf16MarkAt(in, p)) {

@@ -13,7 +13,7 @@ namespace {
 
 // Opens the file read-only, or throws the open error, which names the file
 // by its full path as the system writes it.
-void OpenForReading(const QString& path, QFile& file) {
+void OpenQFileOrThrow(const QString& path, QFile& file) {
     const QString fullPath = QFileInfo(path).absoluteFilePath();
     const QString shownPath = QDir::toNativeSeparators(fullPath);
     if (QFileInfo(fullPath).isDir()) {
@@ -70,7 +70,7 @@ std::string FileErrorMessage(std::string_view action, const QString& path, const
 
 std::string ReadWholeFile(const QString& path) {
     QFile file;
-    OpenForReading(path, file);
+    OpenQFileOrThrow(path, file);
     return ReadToEnd(file);
 }
 

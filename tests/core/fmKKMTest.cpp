@@ -120,10 +120,12 @@ TEST(ToLocaleNumberTest, ResultIsReadByTextToAmount) {
     }
 }
 
-// ReadLocaleNumber reads a total in one pass where it can; whatever the text
-// and the mark, it must give what TextToAmount gives for ToLocaleNumber of
-// the text, error messages included (and at the end of the range too).
-TEST(ReadLocaleNumberTest, AgreesWithTextToAmountOfToLocaleNumber) {
+// ReadTotal reads a total in one pass where it can; whatever the text and
+// the mark, it must give what TextToAmount gives for ToLocaleNumber of the
+// text (zero for a text without any digit, "." or ","), error messages
+// included (and at the end of the range too). The reading with the account
+// walks the whole text and must give the same.
+TEST(ReadTotalTest, AgreesWithTextToAmountOfToLocaleNumber) {
     static constexpr Cp1251Literal Letters{"рИ"};
     const std::string alphabet = "0000123456789..,,- eE+a" + Letters.Str();
     std::mt19937 random(20080330);
@@ -149,19 +151,70 @@ TEST(ReadLocaleNumberTest, AgreesWithTextToAmountOfToLocaleNumber) {
             }
             SCOPED_TRACE(std::string("mark '") + mark + "' text '" + text + "'");
 
+            const bool numberChar = text.find_first_of("0123456789.,") != std::string::npos;
             std::string expected;
             try {
-                expected = std::to_string(TextToAmount(ToLocaleNumber(text, format), format).Units());
+                expected = numberChar ? std::to_string(TextToAmount(ToLocaleNumber(text, format), format).Units())
+                                      : "0";
             } catch (const KkmError& error) {
                 expected = error.Message();
             }
             std::string actual;
             try {
-                actual = std::to_string(ReadLocaleNumber(text, format).Units());
+                actual = std::to_string(ReadTotal(text, format).Units());
             } catch (const KkmError& error) {
                 actual = error.Message();
             }
             ASSERT_EQ(actual, expected);
+            std::string accounted;
+            try {
+                accounted = std::to_string(ReadTotalWithAccount(text, format).Value.Units());
+            } catch (const KkmError& error) {
+                accounted = error.Message();
+            }
+            ASSERT_EQ(accounted, expected);
+        }
+    }
+}
+
+// What the reading of a total dropped, cut or assumed, beside its value.
+TEST(ReadTotalTest, AccountsForWhatItDropsCutsAndAssumes) {
+    struct Case {
+        std::string text;
+        std::int64_t units;
+        bool noDigit, minus, blanks;
+        std::string dropped;
+        bool laterMarks, decimalsCut, threeDecimals;
+    };
+    const std::vector<Case> cases{
+        {"12.50", 125000, false, false, false, "", false, false, false},
+        {"", 0, true, false, false, "", false, false, false},
+        {"abc", 0, true, false, false, "abc", false, false, false},
+        {".", 0, true, false, false, "", false, false, false},
+        {"-5.00", 50000, false, true, false, "", false, false, false},
+        {"1 234.5", 12345000, false, false, true, "", false, false, false},
+        {"1\xA0""2\t3", 1230000, false, false, true, "", false, false, false},
+        {"1a2ba,5a", 125000, false, false, false, "ab", false, false, false},
+        {"1.2.3", 12300, false, false, false, "", true, false, false},
+        {"1,5,", 15000, false, false, false, "", true, false, false},
+        {"1.23456", 12340, false, false, false, "", false, true, false},
+        {"1.123000", 11230, false, false, false, "", false, false, false},
+        {"12.345", 123450, false, false, false, "", false, false, true},
+        {"1.2.34", 12340, false, false, false, "", true, false, false},
+        {"1.2x34", 12340, false, false, false, "x", false, false, true},
+    };
+    for (const NumberFormat format : {NumberFormat{'.'}, NumberFormat{','}}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE("text '" + c.text + "' mark '" + format.DecimalMark + "'");
+            const TotalReading r = ReadTotalWithAccount(c.text, format);
+            EXPECT_EQ(r.Value.Units(), c.units);
+            EXPECT_EQ(r.NoDigit, c.noDigit);
+            EXPECT_EQ(r.Minus, c.minus);
+            EXPECT_EQ(r.Blanks, c.blanks);
+            EXPECT_EQ(r.Dropped, c.dropped);
+            EXPECT_EQ(r.LaterMarks, c.laterMarks);
+            EXPECT_EQ(r.DecimalsCut, c.decimalsCut);
+            EXPECT_EQ(r.ThreeDecimals, c.threeDecimals);
         }
     }
 }

@@ -1,0 +1,72 @@
+// What the bytes of a text are: runs of ASCII, UTF-8 characters. The one
+// statement of each, for the decoders of sources, the Windows-1251 codec and
+// the command line's arguments.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+namespace kkm {
+
+// ASCII is scanned eight bytes at a time: a group without a byte from 0x80
+// up is ASCII whole.
+inline constexpr std::size_t AsciiGroup = 8;
+
+// Whether the AsciiGroup bytes at `p` are all ASCII.
+inline bool IsAsciiGroup(const char* p) noexcept {
+    constexpr std::uint64_t HighBits = 0x8080808080808080u;
+    std::uint64_t group = 0;
+    std::memcpy(&group, p, AsciiGroup);
+    return (group & HighBits) == 0;
+}
+
+// The first byte at or after `at` (before `end`) that is not ASCII, or `end`.
+inline std::size_t SkipAscii(std::string_view text, std::size_t at, std::size_t end) noexcept {
+    while (end - at >= AsciiGroup && IsAsciiGroup(text.data() + at)) at += AsciiGroup;
+    while (at < end && static_cast<unsigned char>(text[at]) < 0x80) ++at;
+    return at;
+}
+
+enum class Utf8Sequence { Whole, Partial, Invalid };
+
+// The UTF-8 character that begins at `at`: its length and code point when
+// it is whole and valid (no overlong form, no surrogate, nothing beyond
+// U+10FFFF); Partial when the text ends inside what may still become one.
+inline Utf8Sequence Utf8Char(std::string_view text, std::size_t at, std::size_t& length, char32_t& code) noexcept {
+    const auto byte = [&](std::size_t i) noexcept { return static_cast<unsigned char>(text[i]); };
+    const unsigned lead = byte(at);
+    unsigned low = 0x80;  // the range of the second byte
+    unsigned high = 0xBF;
+    if (lead < 0x80) {
+        length = 1;
+        code = lead;
+        return Utf8Sequence::Whole;
+    }
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        code = lead & 0x1Fu;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        code = lead & 0x0Fu;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        code = lead & 0x07u;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return Utf8Sequence::Invalid;
+    }
+    for (std::size_t k = 1; k < length; ++k) {
+        if (at + k >= text.size()) return Utf8Sequence::Partial;
+        const unsigned b = byte(at + k);
+        if (k == 1 ? (b < low || b > high) : (b < 0x80 || b > 0xBF)) return Utf8Sequence::Invalid;
+        code = (code << 6) | (b & 0x3Fu);
+    }
+    return Utf8Sequence::Whole;
+}
+
+}  // namespace kkm
