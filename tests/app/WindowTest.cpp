@@ -385,7 +385,7 @@ TEST_F(WindowTest, AReportInUtf8OrUtf16ReadsAsItsWindows1251Original) {
     Open(broken);
     ASSERT_EQ(dialogs_->errors.size(), 1u);
     EXPECT_EQ(dialogs_->errors[0].text,
-              broken + QStringLiteral(":%1: Bytes that are not UTF-8 text in a source read as UTF-8, as its first "
+              QDir::toNativeSeparators(broken) + QStringLiteral(":%1: Bytes that are not UTF-8 text in a source read as UTF-8, as its first "
                                       "64 KiB are.")
                            .arg(lines + 1));
     EXPECT_EQ(Lines("RichEdit2"), expected[0]);

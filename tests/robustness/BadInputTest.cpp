@@ -3,6 +3,7 @@
 // full report, never a crash or a hang, and the file untouched.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -58,7 +59,8 @@ TEST_P(LoaderTest, LoadsAndRunsOrSaysWhy) {
         loadError = error.Message();
     }
     if (expected.LoadError) {
-        EXPECT_EQ(loadError, WithPath(*expected.LoadError, path_));
+        // The window's reader names the file as the system writes paths.
+        EXPECT_EQ(loadError, WithPath(*expected.LoadError, QDir::toNativeSeparators(path_)));
         return;
     }
     ASSERT_FALSE(loadError) << *loadError;

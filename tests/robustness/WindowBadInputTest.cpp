@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -72,12 +73,12 @@ protected:
 TEST_P(WindowTest, OpensAndReportsOrShowsTheError) {
     const Expected& expected = GetParam().Outcome;
     Open();
-    EXPECT_EQ(form_->findChild<QLineEdit*>(QStringLiteral("Edit1"))->text(), path_);
+    EXPECT_EQ(form_->findChild<QLineEdit*>(QStringLiteral("Edit1"))->text(), QDir::toNativeSeparators(path_));
 
     const std::optional<std::string>& loadError = expected.WindowLoadError ? expected.WindowLoadError : expected.LoadError;
     if (loadError) {
         ASSERT_EQ(dialogs_->errors.size(), 1u);
-        EXPECT_EQ(dialogs_->errors[0], FromCp1251(WithFullStop(WithPath(*loadError, path_))));
+        EXPECT_EQ(dialogs_->errors[0], FromCp1251(WithFullStop(WithPath(*loadError, QDir::toNativeSeparators(path_)))));
         EXPECT_EQ(Area("RichEdit2").toPlainText(), QStringLiteral("kept"));
         return;
     }
