@@ -142,7 +142,10 @@ elif [[ -x "$cli" ]]; then
     esac
   }
   : >"$tmp/cli-runs.txt"
-  : >"$tmp/source-empty.txt"  # what a process costs before it reads anything
+  # What a process costs before it reads anything: a source of one record,
+  # the least that a report run accepts.
+  printf 'Итог продаж: 0.00\nИтог возвратов продаж: 0.00\nДата: 01.01.2008\n' |
+    iconv -f UTF-8 -t CP1251 >"$tmp/source-empty.txt"
   # The same sources saved again as UTF-8 (no mark: the first 64 KiB decide).
   for size in 1m 100k empty; do
     iconv -f CP1251 -t UTF-8 "$tmp/source-$size.txt" >"$tmp/source-$size-utf8.txt"
@@ -198,7 +201,7 @@ elif [[ -x "$cli" ]]; then
       "$(calc "($ms - $(cli "$name" empty 1)) / ($(cli "$name" 100k 1) - $(cli "$name" empty 1))" 1)" "$ratio_iconv" \
       "$ratio_mawk" "$target"
   done
-  echo "  (mawk sums $same; * with the start-up, a run over an empty file, taken off both)"
+  echo "  (mawk sums $same; * with the start-up, a run over a one-record file, taken off both)"
 
   # Memory: a source far larger than memory could hold, through a pipe.
   echo ">> command line, long pipe" >&2
