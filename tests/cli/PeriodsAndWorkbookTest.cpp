@@ -225,16 +225,19 @@ TEST_F(OutputFile, AWorkbookGoesToACyrillicNameWhole) {
     const QString folder = dir_.filePath(QStringLiteral("Отчёты за год"));
     ASSERT_TRUE(QDir().mkdir(folder));
     const QString target = folder + QStringLiteral("/Продажи и возвраты 2008 №3.xlsx");
+    // A fixed creation time, so that the two runs write the same bytes
+    // (the time stamp is compressed: its length is not fixed).
+    qputenv("SOURCE_DATE_EPOCH", "1199145600");
     const Result written = KkmReport({View, QStringLiteral("xlsx"), QStringLiteral("-o"), target, Sample});
     EXPECT_EQ(written.ExitCode, 0) << written.Err;
     EXPECT_EQ(written.Err, "");
     const std::string bytes = ReadBytes(target);
     EXPECT_EQ(bytes.substr(0, 4), std::string("PK\x03\x04", 4));
-    // The same workbook as standard output gives (its time stamp aside,
-    // which keeps its length).
+    // The same workbook as standard output gives.
     const Result printed = KkmReport({View, QStringLiteral("xlsx"), Sample});
+    qunsetenv("SOURCE_DATE_EPOCH");
     EXPECT_EQ(printed.ExitCode, 0) << printed.Err;
-    EXPECT_EQ(printed.Out.size(), bytes.size());
+    EXPECT_TRUE(printed.Out == bytes) << "the file's workbook differs from standard output's";
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QFileInfo(target).fileName()});
 }
 
