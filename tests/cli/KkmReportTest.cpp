@@ -14,6 +14,7 @@
 
 #include "Cp1251Codec.h"
 #include "Error.h"
+#include "KkmReportProcess.h"
 #include "SystemText.h"
 #include "ReportCheck.h"
 #include "TestText.h"
@@ -32,35 +33,8 @@ const QString PlainLocale = QStringLiteral("C.UTF-8");  // mark ".", short date 
 const QString RussianLocale = QStringLiteral("ru_RU.UTF-8");  // mark ",", short date "dd.MM.yyyy"
 const QString AmericanLocale = QStringLiteral("en_US.UTF-8");  // mark ".", short date "M/d/yy"
 
-struct Result {
-    int ExitCode = -1;
-    std::string Out;
-    std::string Err;
-};
-
-Result KkmReport(const QStringList& arguments, const QString& locale = PlainLocale,
-                 const QString& stdoutFile = QString(), const QByteArray& input = QByteArray(),
-                 const QString& program = Binary, const QString& directory = QString()) {
-    QProcess process;
-    if (!directory.isEmpty()) process.setWorkingDirectory(directory);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("LC_ALL"), locale);
-    process.setProcessEnvironment(environment);
-    if (!stdoutFile.isEmpty()) process.setStandardOutputFile(stdoutFile);
-    process.start(program, arguments);
-    // Standard input: the bytes given, then its end.
-    if (!input.isEmpty()) process.write(input);
-    process.closeWriteChannel();
-    Result result;
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
-        ADD_FAILURE() << "kkm-report did not finish normally: " << process.errorString().toStdString();
-        return result;
-    }
-    result.ExitCode = process.exitCode();
-    result.Out = process.readAllStandardOutput().toStdString();
-    result.Err = process.readAllStandardError().toStdString();
-    return result;
-}
+using kkm::test::KkmReport;
+using kkm::test::Result;
 
 std::string ReadBytes(const QString& path) {
     QFile file(path);

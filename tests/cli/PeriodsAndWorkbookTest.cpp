@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <string>
 
+#include "KkmReportProcess.h"
 #include "TestText.h"
 
 #ifndef _WIN32
@@ -26,35 +27,13 @@
 
 namespace {
 
-const QString Binary = QStringLiteral(KKM_REPORT_BIN);
 const QString Sample = QStringLiteral(KKM_EXAMPLES_DIR "/sample-report.txt");
 // Months across a year boundary, January met twice, a month 13 and a month
 // 00, figures with a third decimal and one of 10^12 - 0.01.
 const QString Fixture = QString::fromStdString(kkm::test::FixturePath("period-totals.txt"));
 
-struct Result {
-    int ExitCode = -1;
-    std::string Out;
-    std::string Err;
-};
-
-Result KkmReport(const QStringList& arguments) {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    process.setProcessEnvironment(environment);
-    process.start(Binary, arguments);
-    process.closeWriteChannel();
-    Result result;
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
-        ADD_FAILURE() << "kkm-report did not finish normally: " << process.errorString().toStdString();
-        return result;
-    }
-    result.ExitCode = process.exitCode();
-    result.Out = process.readAllStandardOutput().toStdString();
-    result.Err = process.readAllStandardError().toStdString();
-    return result;
-}
+using kkm::test::KkmReport;
+using kkm::test::Result;
 
 std::string ReadBytes(const QString& path) {
     QFile file(path);
