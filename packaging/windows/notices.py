@@ -34,10 +34,10 @@ def read_text(path):
         return f.read()
 
 
-def licence_text(spec, folder):
+def licence_text(entry, folder):
     """The text that one entry of "texts" names (see third-party.json)."""
-    spec = spec.replace("{folder}", folder or "")
-    parts = spec.split("#")
+    entry = entry.replace("{folder}", folder or "")
+    parts = entry.split("#")
     path = next((p for p in parts[0].split("|") if os.path.isfile(p)), None)
     if path is None:
         fail(f"no licence text at {parts[0]}")
@@ -250,9 +250,9 @@ def main():
     texts = {}       # a licence text's words -> the label under which it is given
     appendix = []
 
-    def add_texts(number, specs, folder):
-        for k, spec in enumerate(specs, 1):
-            path, text = licence_text(spec, folder)
+    def add_texts(number, entries, folder):
+        for k, entry in enumerate(entries, 1):
+            path, text = licence_text(entry, folder)
             key = words(text)
             if key not in texts:
                 texts[key] = f"text {number}{chr(ord('a') + k - 1)}"
