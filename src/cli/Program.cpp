@@ -10,7 +10,6 @@
 #include "ArgumentText.h"
 #include "Cp1251Codec.h"
 #include "Error.h"
-#include "LineSplitter.h"
 #include "Locale.h"
 #include "MonthTable.h"
 #include "OutputEncoder.h"
@@ -20,7 +19,7 @@
 #include "ReportCheck.h"
 #include "ReportStream.h"
 #include "ReportView.h"
-#include "SourceText.h"
+#include "SourceReader.h"
 #include "StandardStreams.h"
 #include "Workbook.h"
 
@@ -38,55 +37,20 @@ std::string ErrorLine(std::string_view text) {
 
 Outcome Failure(std::string text) { return {ExitFailure, {}, ErrorLine(text)}; }
 
-// Blocks of this size are read and split at a time: large enough that a
-// read costs nothing per line, small enough to stay in the cache.
-constexpr std::size_t BlockSize = 256 * 1024;
-
-// Reads every source, file after file, in blocks, through the decoder of its
-// encoding, and hands each line on: the lines of all of them form one
-// report, each file's last line ending with the file. `onFile(k)` comes
-// before the lines of source k, `onLine(k, line, text)` with each line
-// (counted from 1), `onFileEnd(k)` after them. An error raised by a line,
-// or by bytes the decoder cannot read, gains the source's name and the line.
+// Reads every source, file after file, and hands each line on: the lines of
+// all of them form one report, each file's last line ending with the file.
+// `onFile(k)` comes before the lines of source k, `onLine(k, line, text)`
+// with each line (counted from 1), `onFileEnd(k)` after them. An error
+// raised by a line, or by bytes the decoder cannot read, gains the source's
+// name and the line.
 template <class OnFile, class OnLine, class OnFileEnd>
 void ReadSources(std::vector<Source>& sources, InputEncoding encoding, OnFile&& onFile, OnLine&& onLine,
                  OnFileEnd&& onFileEnd) {
-    std::vector<char> block(BlockSize);
-    LineSplitter splitter;
+    SourceReader reader(encoding, "(--input-encoding cp1251 reads it as Windows-1251)");
     for (std::size_t k = 0; k < sources.size(); ++k) {
-        const Source& source = sources[k];
         onFile(k);
-        SourceDecoder decoder(encoding);
-        std::size_t line = 0;
-        const auto read = [&](std::string_view text) {
-            ++line;
-            try {
-                onLine(k, line, text);
-            } catch (KkmError& error) {
-                error.AtLine(line).InFile(source.Name.toStdString());
-                throw;
-            }
-        };
-        const auto decoded = [&](auto&& decode) -> std::string_view {
-            try {
-                return decode();
-            } catch (KkmError& error) {
-                // A source taken for UTF-8 that is none: how to read it
-                // otherwise.
-                if (decoder.Taken() == SourceDecoder::Form::Utf8) {
-                    KkmError hinted(error.Message() + " (--input-encoding cp1251 reads it as Windows-1251)");
-                    hinted.AtLine(error.Line()).InFile(source.Name.toStdString());
-                    throw hinted;
-                }
-                error.InFile(source.Name.toStdString());
-                throw;
-            }
-        };
-        for (std::size_t got = 0; (got = source.Bytes->Read(block.data(), block.size())) != 0;) {
-            splitter.Feed(decoded([&] { return decoder.Decode(std::string_view(block.data(), got)); }), read);
-        }
-        splitter.Feed(decoded([&] { return decoder.Finish(); }), read);
-        splitter.Finish(read);
+        reader.Read(*sources[k].Bytes, sources[k].Name.toStdString(),
+                    [&](std::size_t line, std::string_view text) { onLine(k, line, text); });
         onFileEnd(k);
     }
 }

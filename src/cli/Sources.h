@@ -10,17 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "SourceReader.h"
+
 namespace kkm::cli {
-
-// Where a source's bytes come from.
-class ByteSource {
-public:
-    virtual ~ByteSource() = default;
-
-    // Reads up to `size` bytes into `buffer`; 0 at the end. Throws KkmError
-    // when the read fails.
-    virtual std::size_t Read(char* buffer, std::size_t size) = 0;
-};
 
 // One source of the report, with the name its messages give it.
 struct Source {

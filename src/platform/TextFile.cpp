@@ -6,7 +6,7 @@
 
 #include "Cp1251Codec.h"
 #include "Error.h"
-#include "SourceText.h"
+#include "SourceReader.h"
 
 namespace kkm {
 namespace {
@@ -25,32 +25,22 @@ void OpenQFileOrThrow(const QString& path, QFile& file) {
     }
 }
 
-// Reads an open file from its current position to its end.
-std::string ReadToEnd(QFile& file) {
-    std::string bytes;
-    const qint64 size = file.size();
-    if (size > 0) {
-        bytes.resize(static_cast<std::size_t>(size));
-        qint64 got = 0;
-        while (got < size) {
-            const qint64 n = file.read(bytes.data() + got, size - got);
-            if (n < 0) throw KkmError("Failed to Load Stream");
-            if (n == 0) break;
-            got += n;
-        }
-        bytes.resize(static_cast<std::size_t>(got));
+// An open file's bytes from its current position to its end, whatever its
+// size was when it was opened (a growing file, a special file that reports
+// no size).
+class QFileBytes : public ByteSource {
+public:
+    explicit QFileBytes(QFile& file) : file_(file) {}
+
+    std::size_t Read(char* buffer, std::size_t size) override {
+        const qint64 got = file_.read(buffer, static_cast<qint64>(size));
+        if (got < 0) throw KkmError("Failed to Load Stream");
+        return static_cast<std::size_t>(got);
     }
-    // Whatever is beyond the size seen at open (a growing file, or a special
-    // file that reports no size) is read as well.
-    for (;;) {
-        char chunk[65536];
-        const qint64 n = file.read(chunk, sizeof chunk);
-        if (n < 0) throw KkmError("Failed to Load Stream");
-        if (n == 0) break;
-        bytes.append(chunk, static_cast<std::size_t>(n));
-    }
-    return bytes;
-}
+
+private:
+    QFile& file_;
+};
 
 }  // namespace
 
@@ -68,22 +58,15 @@ std::string FileErrorMessage(std::string_view action, const QString& path, const
                         .arg(QLatin1String(action.data(), static_cast<qsizetype>(action.size())), path, why));
 }
 
-std::string ReadWholeFile(const QString& path) {
+TextLines LoadTextFile(const QString& path) {
     QFile file;
     OpenQFileOrThrow(path, file);
-    return ReadToEnd(file);
-}
-
-TextLines LoadTextFile(const QString& path) {
-    // An error of opening or reading names the file in its message; one of
-    // the text's encoding gets the file as its place.
-    std::string bytes = ReadWholeFile(path);
-    try {
-        return TextLines::FromText(DecodeSourceText(std::move(bytes)));
-    } catch (KkmError& error) {
-        error.InFile(QDir::toNativeSeparators(path).toStdString());
-        throw;
-    }
+    QFileBytes bytes(file);
+    TextLines lines;
+    SourceReader reader;
+    reader.Read(bytes, QDir::toNativeSeparators(path).toStdString(),
+                [&lines](std::size_t, std::string_view text) { lines.Add(std::string(text)); });
+    return lines;
 }
 
 }  // namespace kkm

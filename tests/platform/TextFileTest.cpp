@@ -28,7 +28,7 @@ protected:
     // The message of the KkmError that reading `path` throws.
     static std::string ReadError(const QString& path) {
         try {
-            kkm::ReadWholeFile(path);
+            kkm::LoadTextFile(path);
         } catch (const kkm::KkmError& e) {
             return e.Message();
         }
@@ -65,12 +65,30 @@ TEST_F(TextFileTest, LineBreaks) {
     }
 }
 
+// Every byte of a Windows-1251 file reaches the lines unchanged, lines that
+// run across the reader's blocks included, and the file is not written.
 TEST_F(TextFileTest, ReadsEveryByteUnchanged) {
     std::string bytes;
-    for (int round = 0; round < 300; ++round) {  // larger than one read chunk
-        for (int i = 0; i < 256; ++i) bytes.push_back(static_cast<char>(i));
+    std::vector<std::string> lines(1);
+    // Longer than two of the reader's blocks. No UTF-8 or UTF-16 mark
+    // stands at a line start, so the text is Windows-1251 throughout, and no
+    // CR stands before an LF, so each of them ends a line.
+    for (int round = 0; round < 2100; ++round) {
+        for (int i = 0; i < 256; ++i) {
+            const char c = static_cast<char>(i);
+            bytes.push_back(c);
+            if (c == '\n' || c == '\r') {
+                lines.emplace_back();
+            } else {
+                lines.back().push_back(c);
+            }
+        }
     }
-    EXPECT_EQ(kkm::ReadWholeFile(Write("all-bytes", bytes)), bytes);
+    const QString path = Write("all-bytes", bytes);
+    EXPECT_EQ(kkm::LoadTextFile(path).Items(), lines);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().toStdString(), bytes);
 }
 
 TEST_F(TextFileTest, MissingFileNamesTheFullPathAndTheReason) {
@@ -86,7 +104,7 @@ TEST_F(TextFileTest, MessagesNameTheFileWithTheSystemsSeparators) {
     struct Case {
         const char* name;
         QString path;
-        bool load;  // through LoadTextFile, which adds the file to an error of the text
+        bool load;  // the file is the error's place (an error of the text), not in its message
     };
     const Case cases[] = {
         {"missing file", dir_.filePath("sub/missing.txt"), false},
@@ -98,11 +116,7 @@ TEST_F(TextFileTest, MessagesNameTheFileWithTheSystemsSeparators) {
         SCOPED_TRACE(c.name);
         std::string shown;
         try {
-            if (c.load) {
-                kkm::LoadTextFile(c.path);
-            } else {
-                kkm::ReadWholeFile(c.path);
-            }
+            kkm::LoadTextFile(c.path);
             ADD_FAILURE() << "no error";
             continue;
         } catch (const kkm::KkmError& error) {

@@ -50,10 +50,8 @@ TEST_P(LoaderTest, LoadsAndRunsOrSaysWhy) {
     const Expected& expected = GetParam().Outcome;
 
     std::optional<std::string> loadError;
-    std::string bytes;
     TextLines source;
     try {
-        bytes = ReadWholeFile(path_);
         source = LoadTextFile(path_);
     } catch (const KkmError& error) {
         loadError = error.Message();
@@ -64,10 +62,6 @@ TEST_P(LoaderTest, LoadsAndRunsOrSaysWhy) {
         return;
     }
     ASSERT_FALSE(loadError) << *loadError;
-    // Every byte read, nothing lost or added.
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    EXPECT_EQ(hash.result(), before_);
     ASSERT_EQ(static_cast<std::size_t>(source.Count()), expected.LineCount);
 
     TextLines report;

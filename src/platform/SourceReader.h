@@ -1,0 +1,90 @@
+// Reading a source report into its lines: the bytes of a file or a stream,
+// block by block, through the decoder of their encoding (SourceText.h) and
+// the line splitter (LineSplitter.h). Both front ends read their sources
+// here: the window a file it opens, kkm-report its files and standard input.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "Error.h"
+#include "LineSplitter.h"
+#include "SourceText.h"
+
+namespace kkm {
+
+// Where a source's bytes come from.
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+
+    // Reads up to `size` bytes into `buffer`; 0 at the end. Throws KkmError
+    // when the read fails.
+    virtual std::size_t Read(char* buffer, std::size_t size) = 0;
+};
+
+class SourceReader {
+public:
+    // Blocks of this size are read and split at a time: large enough that a
+    // read costs nothing per line, small enough to stay in the cache.
+    static constexpr std::size_t BlockSize = 256 * 1024;
+
+    // `utf8Advice` is added to the message of a source taken for UTF-8 that
+    // holds bytes of no UTF-8 character: how to have it read otherwise.
+    explicit SourceReader(InputEncoding encoding = InputEncoding::Auto, std::string utf8Advice = {})
+        : encoding_(encoding), utf8Advice_(std::move(utf8Advice)), block_(BlockSize) {}
+
+    // Reads the whole source, handing each of its lines on, in order, as
+    // onLine(line, text): the line counted from 1 and its Windows-1251 text
+    // without the line end (a view valid during the call only). The source's
+    // last line ends with it, with or without a line end.
+    //
+    // An error of the text gains its place: one thrown by onLine the line,
+    // both it and the decoder's error (which knows its line) the source's
+    // `name`. A failed read throws as the source throws it, its message
+    // naming the file already.
+    template <class OnLine>
+    void Read(ByteSource& bytes, const std::string& name, OnLine&& onLine);
+
+private:
+    // The decoder's error, with the advice when the source was taken for
+    // UTF-8, in the source `name`.
+    [[noreturn]] void FailDecoding(const SourceDecoder& decoder, const KkmError& error, const std::string& name) const;
+
+    InputEncoding encoding_;
+    std::string utf8Advice_;
+    std::vector<char> block_;
+    LineSplitter splitter_;
+};
+
+template <class OnLine>
+void SourceReader::Read(ByteSource& bytes, const std::string& name, OnLine&& onLine) {
+    SourceDecoder decoder(encoding_);
+    std::size_t line = 0;
+    const auto take = [&](std::string_view text) {
+        ++line;
+        try {
+            onLine(line, text);
+        } catch (KkmError& error) {
+            error.AtLine(line).InFile(name);
+            throw;
+        }
+    };
+    const auto decoded = [&](auto&& decode) -> std::string_view {
+        try {
+            return decode();
+        } catch (const KkmError& error) {
+            FailDecoding(decoder, error, name);
+        }
+    };
+    for (std::size_t got = 0; (got = bytes.Read(block_.data(), block_.size())) != 0;) {
+        splitter_.Feed(decoded([&] { return decoder.Decode(std::string_view(block_.data(), got)); }), take);
+    }
+    splitter_.Feed(decoded([&] { return decoder.Finish(); }), take);
+    splitter_.Finish(take);
+}
+
+}  // namespace kkm
