@@ -5,6 +5,19 @@
 #include <QScreen>
 #include <QShowEvent>
 
+namespace {
+
+// Runs a file dialog set up by the caller: the first file chosen, none when
+// it is cancelled.
+std::optional<QString> ChosenFile(QFileDialog& dialog) {
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty()) return std::nullopt;
+    return chosen.front();
+}
+
+}  // namespace
+
 void SetUpOpenDialog1(QFileDialog& dialog, const QString& fileName) {
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);  // a typed name need not exist
@@ -18,10 +31,7 @@ void SetUpOpenDialog1(QFileDialog& dialog, const QString& fileName) {
 std::optional<QString> TQtDialogs::ChooseFile(QWidget* parent, const QString& fileName) {
     QFileDialog dialog(parent);
     SetUpOpenDialog1(dialog, fileName);
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    const QStringList chosen = dialog.selectedFiles();
-    if (chosen.isEmpty()) return std::nullopt;
-    return chosen.front();
+    return ChosenFile(dialog);
 }
 
 void SetUpSaveDialog(QFileDialog& dialog, const QString& fileName) {
@@ -35,10 +45,7 @@ void SetUpSaveDialog(QFileDialog& dialog, const QString& fileName) {
 std::optional<QString> TQtDialogs::ChooseSaveFile(QWidget* parent, const QString& fileName) {
     QFileDialog dialog(parent);
     SetUpSaveDialog(dialog, fileName);
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    const QStringList chosen = dialog.selectedFiles();
-    if (chosen.isEmpty()) return std::nullopt;
-    return chosen.front();
+    return ChosenFile(dialog);
 }
 
 void TQtDialogs::ShowInfo(QWidget* parent, const QString& text, const QString& caption) {
