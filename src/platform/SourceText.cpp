@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -56,7 +55,10 @@ std::size_t Find(std::string_view text, std::size_t from, std::size_t to, unsign
 std::size_t CountLineEnds(std::string_view text, bool afterCr) noexcept {
     // An LF ends a line unless a CR just before it did; a CR always does.
     // Eight bytes at a time: a mask with 0x80 in each byte that is a CR (or
-    // an LF), counted; an LF whose byte before is a CR is left out.
+    // an LF); an LF whose byte before is a CR is left out. The marks are
+    // counted by a multiplication that adds up the bytes (at most 16, so no
+    // byte overflows) into the top one: std::popcount is a library call on
+    // processors the build does not assume to have the instruction.
     constexpr std::uint64_t Ones = 0x0101010101010101u;
     constexpr std::uint64_t Low7 = 0x7F7F7F7F7F7F7F7Fu;
     const auto equal = [](std::uint64_t w, unsigned char c) noexcept {
@@ -72,7 +74,8 @@ std::size_t CountLineEnds(std::string_view text, bool afterCr) noexcept {
         std::memcpy(&w, text.data() + i, 8);
         const std::uint64_t cr = equal(w, '\r');
         const std::uint64_t lf = equal(w, '\n');
-        ends += static_cast<std::size_t>(std::popcount(cr) + std::popcount(lf & ~((cr << 8) | crBefore)));
+        const std::uint64_t marks = (cr >> 7) + ((lf & ~((cr << 8) | crBefore)) >> 7);
+        ends += static_cast<std::size_t>((marks * Ones) >> 56);
         crBefore = cr >> 56;
     }
     bool cr = crBefore != 0;
