@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <climits>
 #include <exception>
+#include <utility>
 
 #include "Cp1251Codec.h"
 #include "EdgeDock.h"
@@ -116,19 +117,22 @@ void TForm1::Connect() {
     const auto bind = [this](auto* sender, auto signal, Handler handler) {
         connect(sender, signal, this, [this, handler] { RunGuarded(handler); });
     };
-    bind(DateTimePicker1, &QDateEdit::dateChanged, &TForm1::DateTimePicker2Change);
-    bind(DateTimePicker2, &QDateEdit::dateChanged, &TForm1::DateTimePicker2Change);
-    // toggled comes on the user's click and whenever code changes the state.
-    bind(CheckBox5, &QCheckBox::toggled, &TForm1::DateTimePicker2Change);
-    bind(CheckBox6, &QCheckBox::toggled, &TForm1::DateTimePicker2Change);
-    bind(CheckBox7, &QCheckBox::toggled, &TForm1::DateTimePicker2Change);
+    // Every date setting refreshes the period list. toggled comes on the
+    // user's click and whenever code changes the state.
+    for (QDateEdit* picker : {DateTimePicker1, DateTimePicker2}) {
+        bind(picker, &QDateEdit::dateChanged, &TForm1::DateTimePicker2Change);
+    }
+    for (QCheckBox* box : {CheckBox5, CheckBox6, CheckBox7}) {
+        bind(box, &QCheckBox::toggled, &TForm1::DateTimePicker2Change);
+    }
     bind(CheckBox8, &QCheckBox::toggled, &TForm1::CheckBox8Click);
-    bind(Button2, &QPushButton::clicked, &TForm1::Button2Click);
-    bind(Button3, &QPushButton::clicked, &TForm1::Button3Click);
-    bind(Button1, &QPushButton::clicked, &TForm1::Button1Click);
-    bind(Button4, &QPushButton::clicked, &TForm1::Button4Click);
-    bind(Button5, &QPushButton::clicked, &TForm1::Button5Click);
-    bind(SaveXlsxButton, &QPushButton::clicked, &TForm1::SaveXlsxButtonClick);
+    // What each button does.
+    const std::pair<QPushButton*, Handler> buttons[] = {
+        {Button2, &TForm1::Button2Click}, {Button3, &TForm1::Button3Click},
+        {Button1, &TForm1::Button1Click}, {Button4, &TForm1::Button4Click},
+        {Button5, &TForm1::Button5Click}, {SaveXlsxButton, &TForm1::SaveXlsxButtonClick},
+    };
+    for (const auto& [button, handler] : buttons) bind(button, &QPushButton::clicked, handler);
 }
 
 void TForm1::RunGuarded(Handler handler) noexcept {

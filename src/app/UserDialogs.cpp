@@ -7,9 +7,12 @@
 
 namespace {
 
-// Runs a file dialog set up by the caller: the first file chosen, none when
-// it is cancelled.
-std::optional<QString> ChosenFile(QFileDialog& dialog) {
+// Runs a file dialog that `setUp` prepares for `fileName`: the first file
+// chosen, none when it is cancelled.
+std::optional<QString> ChosenFile(QWidget* parent, const QString& fileName,
+                                  void (*setUp)(QFileDialog&, const QString&)) {
+    QFileDialog dialog(parent);
+    setUp(dialog, fileName);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty()) return std::nullopt;
@@ -29,9 +32,7 @@ void SetUpOpenDialog1(QFileDialog& dialog, const QString& fileName) {
 }
 
 std::optional<QString> TQtDialogs::ChooseFile(QWidget* parent, const QString& fileName) {
-    QFileDialog dialog(parent);
-    SetUpOpenDialog1(dialog, fileName);
-    return ChosenFile(dialog);
+    return ChosenFile(parent, fileName, SetUpOpenDialog1);
 }
 
 void SetUpSaveDialog(QFileDialog& dialog, const QString& fileName) {
@@ -43,9 +44,7 @@ void SetUpSaveDialog(QFileDialog& dialog, const QString& fileName) {
 }
 
 std::optional<QString> TQtDialogs::ChooseSaveFile(QWidget* parent, const QString& fileName) {
-    QFileDialog dialog(parent);
-    SetUpSaveDialog(dialog, fileName);
-    return ChosenFile(dialog);
+    return ChosenFile(parent, fileName, SetUpSaveDialog);
 }
 
 void TQtDialogs::ShowInfo(QWidget* parent, const QString& text, const QString& caption) {
