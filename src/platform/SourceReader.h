@@ -44,8 +44,9 @@ public:
     //
     // An error of the text gains its place: one thrown by onLine the line,
     // both it and the decoder's error (which knows its line) the source's
-    // `name`. A failed read throws as the source throws it, its message
-    // naming the file already.
+    // `name`. A failed read throws as the source throws it, with no place
+    // added: its message says what the front end shows ("Cannot read file
+    // ..." names the file itself).
     template <class OnLine>
     void Read(ByteSource& bytes, const std::string& name, OnLine&& onLine);
 
