@@ -6,8 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <optional>
@@ -15,6 +13,7 @@
 #include <vector>
 
 #include "BadInputFixture.h"
+#include "KkmReportProcess.h"
 #include "ReportCheck.h"
 #include "Error.h"
 #include "NumberText.h"
@@ -89,43 +88,16 @@ INSTANTIATE_TEST_SUITE_P(Table, LoaderTest, ::testing::ValuesIn(BadInputs()), Ca
 
 #ifdef KKM_REPORT_BIN
 
-struct Result {
-    int ExitCode = -1;
-    std::string Out;
-    std::string Err;
-};
-
 // Runs kkm-report with output in Windows-1251, so that its bytes compare
-// with the core's texts as they are. Two minutes is far beyond any case
-// here, even under the sanitizers: a run that takes longer has hung.
-Result KkmReport(const QString& file) {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(KKM_REPORT_BIN),
-                  {QStringLiteral("--encoding"), QStringLiteral("cp1251"), QStringLiteral("--decimal-mark"),
-                   QStringLiteral("."), QStringLiteral("--view"), QStringLiteral("full"), file});
-    Result result;
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished();
-        ADD_FAILURE() << "kkm-report did not finish within two minutes";
-        return result;
-    }
-    if (process.exitStatus() != QProcess::NormalExit) {
-        ADD_FAILURE() << "kkm-report crashed:\n" << process.readAllStandardError().toStdString();
-        return result;
-    }
-    result.ExitCode = process.exitCode();
-    result.Out = process.readAllStandardOutput().toStdString();
-    result.Err = process.readAllStandardError().toStdString();
-    return result;
+// with the core's texts as they are.
+test::Result KkmReport(const QString& file) {
+    return test::KkmReport({QStringLiteral("--encoding"), QStringLiteral("cp1251"), QStringLiteral("--decimal-mark"),
+                            QStringLiteral("."), QStringLiteral("--view"), QStringLiteral("full"), file});
 }
 
 TEST_P(KkmReportTest, PrintsTheReportOrSaysWhy) {
     const Expected& expected = GetParam().Outcome;
-    const Result result = KkmReport(path_);
+    const test::Result result = KkmReport(path_);
 
     if (expected.LoadError || expected.RunError) {
         // One line on stderr, with the full stop the window would show, and

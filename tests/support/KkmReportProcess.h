@@ -36,8 +36,16 @@ inline Result KkmReport(const QStringList& arguments, const QString& locale = QS
     if (!input.isEmpty()) process.write(input);
     process.closeWriteChannel();
     Result result;
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
-        ADD_FAILURE() << "kkm-report did not finish normally: " << process.errorString().toStdString();
+    // Two minutes is far beyond any run of the tests, even under the
+    // sanitizers: a run that takes longer has hung.
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+        ADD_FAILURE() << "kkm-report did not finish within two minutes";
+        return result;
+    }
+    if (process.exitStatus() != QProcess::NormalExit) {
+        ADD_FAILURE() << "kkm-report crashed:\n" << process.readAllStandardError().toStdString();
         return result;
     }
     result.ExitCode = process.exitCode();
