@@ -18,16 +18,20 @@ bool IsInvisible(char c) noexcept {
     return code < 32 || code == 0x7F || code == 0xAD || code == 0x98 || IsBlank(c);
 }
 
-std::string CodeName(char c) {
+// A character's code as it is written in the findings: "0x01".
+std::string HexCode(char c) {
     static constexpr char Digits[] = "0123456789ABCDEF";
+    const auto code = static_cast<unsigned char>(c);
+    return {'0', 'x', Digits[code >> 4], Digits[code & 15]};
+}
+
+std::string CodeName(char c) {
     const auto code = static_cast<unsigned char>(c);
     std::string name = code == 0xAD ? "the soft hyphen " : code == 0x98 ? "the byte " : "the control character ";
     if (code == 0xA0) name = "the no-break space ";
     if (code == '\t') name = "the tab ";
     if (code == ' ') name = "the space ";
-    name.append("0x").push_back(Digits[code >> 4]);
-    name.push_back(Digits[code & 15]);
-    return name;
+    return name + HexCode(c);
 }
 
 // The Unicode code point of a character of the markers' alphabet: ASCII and
@@ -66,14 +70,12 @@ std::string MarkerBytes(std::string_view marker, std::string_view encoding) {
 // A text between quotes as a person can read it: a character that shows
 // nothing (but a blank) stands as its code, "<0x01>".
 std::string Quoted(std::string_view text) {
-    static constexpr char Digits[] = "0123456789ABCDEF";
     std::string quoted;
     quoted.reserve(text.size() + 2);
     quoted.push_back('"');
     for (const char c : text) {
-        const auto code = static_cast<unsigned char>(c);
         if (IsInvisible(c) && c != ' ' && c != '\xA0') {
-            quoted.append("<0x").append(1, Digits[code >> 4]).append(1, Digits[code & 15]).append(">");
+            quoted.append("<").append(HexCode(c)).append(">");
         } else {
             quoted.push_back(c);
         }
@@ -102,7 +104,6 @@ std::string DroppedNames(std::string_view dropped) {
     }
     return text;
 }
-
 
 // An amount as a person writes it: a point and at least two decimals, more
 // where the amount has them ("50.00", "100.123").

@@ -87,7 +87,7 @@ char FirstOf(std::initializer_list<std::string_view> pieces) noexcept {
 void ReportStream::Add(std::initializer_list<std::string_view> pieces) {
     ++count_;
     if (!consumer_) return;
-    if (filter_ == nullptr || filter_(FirstOf(pieces))) {
+    if (Keeps(FirstOf(pieces))) {
         batch_.Add(pieces, origin_);
     } else {
         batch_.Add({}, origin_);
@@ -113,8 +113,7 @@ void ReportStream::Insert(Index i, std::string_view line) {
     KKM_CHECK(at >= static_cast<Index>(batch_.Count()) - static_cast<Index>(TailSize) && at >= 0,
               "ReportStream: a final line cannot move");
     ++count_;
-    const bool kept = filter_ == nullptr || filter_(line.empty() ? '\0' : line.front());
-    batch_.Insert(static_cast<std::size_t>(at), kept ? line : std::string_view(), origin_);
+    batch_.Insert(static_cast<std::size_t>(at), Keeps(FirstOf({line})) ? line : std::string_view(), origin_);
     if (batch_.Count() >= batchSize_ + TailSize) HandOn(TailSize);
 }
 

@@ -119,9 +119,7 @@ std::string_view SourceDecoder::Decode(std::string_view block) {
         pending_.clear();
         text = Convert(joined_, false);
     }
-    lineEnds_ += CountLineEnds(text, lastChar_ == '\r');
-    if (!text.empty()) lastChar_ = text.back();
-    return text;
+    return HandOn(text);
 }
 
 std::string_view SourceDecoder::Finish() {
@@ -137,6 +135,10 @@ std::string_view SourceDecoder::Finish() {
         pending_.clear();
         text = Convert(joined_, true);
     }
+    return HandOn(text);
+}
+
+std::string_view SourceDecoder::HandOn(std::string_view text) noexcept {
     lineEnds_ += CountLineEnds(text, lastChar_ == '\r');
     if (!text.empty()) lastChar_ = text.back();
     return text;

@@ -75,6 +75,8 @@ public:
     std::size_t HeldBack() const noexcept { return evidence_.size() + pending_.size(); }
 
 private:
+    // The text a call hands on, its line ends counted first.
+    std::string_view HandOn(std::string_view text) noexcept;
     // Tries to decide the encoding from the start of the source `in` (all
     // of it that has arrived); false while more of it is needed. `start`
     // gets where the text begins (after a mark at the start).
