@@ -61,12 +61,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             blocks.text.append(decoder.Decode(std::string_view(bytes).substr(at, n)));
             at += n;
             // Undecided, at most the deciding block waits; decided, only a
-            // character or a mark not yet whole.
+            // character not yet whole, or a mark and the units that tell
+            // whether it is one.
             if (decoder.Taken() == SourceDecoder::Form::Undecided) {
                 FUZZ_CHECK(decoder.HeldBack() <= SourceDecoder::EvidenceSize && blocks.text.empty(),
                            std::to_string(decoder.HeldBack()) + " bytes held undecided");
             } else {
-                FUZZ_CHECK(decoder.HeldBack() <= 3, std::to_string(decoder.HeldBack()) + " bytes held");
+                FUZZ_CHECK(decoder.HeldBack() <= SourceDecoder::MostHeldBack,
+                           std::to_string(decoder.HeldBack()) + " bytes held");
             }
         }
         blocks.text.append(decoder.Finish());

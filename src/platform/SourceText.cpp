@@ -32,6 +32,69 @@ bool Utf16MarkAt(std::string_view text, std::size_t at) noexcept {
             (Byte(text, at) == 0xFE && Byte(text, at + 1) == 0xFF));
 }
 
+bool IsHighSurrogate(char16_t u) noexcept { return u >= 0xD800 && u <= 0xDBFF; }
+bool IsLowSurrogate(char16_t u) noexcept { return u >= 0xDC00 && u <= 0xDFFF; }
+
+// The UTF-16 code unit of the two bytes at `at`.
+char16_t Unit(std::string_view text, std::size_t at, bool little) noexcept {
+    const unsigned first = Byte(text, at);
+    const unsigned second = Byte(text, at + 1);
+    return static_cast<char16_t>(little ? first | (second << 8) : (first << 8) | second);
+}
+
+// What the bytes after the two of a UTF-16 mark say of it.
+enum class MarkEvidence { Text, NoText, More };
+
+// Whether UTF-16 text in the byte order `little` follows a mark whose two
+// bytes end at `at`: the code units of the line after it (at most
+// SourceDecoder::MarkLookAheadUnits of them, up to a unit that is CR or LF)
+// are well-formed, no surrogate without its other half, and one at least is
+// a printable ASCII character or a Cyrillic one (U+0020-U+007E,
+// U+0400-U+04FF). Every real UTF-16 text has such units; the bytes "яю" or
+// "юя" of a Windows-1251 text followed by more of it never give one (they
+// would need a byte 0x00 or 0x04 beside each character), nor does UTF-8.
+//
+// A line end right after the mark is an empty line of the text: the look
+// goes on to the line after it. A mark followed by nothing but line ends to
+// the end of the source is a mark only at the source's very start
+// (`sourceStart`), where an editor writes it for an empty report; inside a
+// source, two such bytes are taken for the text they are in.
+//
+// More when the bytes that tell have not all arrived and the source goes on;
+// at its end the units that are there decide (an odd last byte is no unit).
+MarkEvidence Utf16TextFollows(std::string_view in, std::size_t at, bool little, bool atEnd, bool sourceStart) noexcept {
+    const std::size_t n = in.size();
+    bool text = false;
+    bool lineBegun = false;  // a unit other than a line end looked at
+    std::size_t p = at;
+    for (std::size_t units = 0; units < SourceDecoder::MarkLookAheadUnits; ++units, p += 2) {
+        if (n - p < 2) {
+            if (!atEnd) return MarkEvidence::More;
+            break;
+        }
+        const char16_t u = Unit(in, p, little);
+        if (IsLineEndChar(u)) {
+            if (lineBegun) break;
+            continue;
+        }
+        lineBegun = true;
+        if (IsHighSurrogate(u)) {
+            // Its other half may lie just beyond the units looked at.
+            if (n - p < 4) {
+                if (!atEnd) return MarkEvidence::More;
+                return MarkEvidence::NoText;
+            }
+            if (!IsLowSurrogate(Unit(in, p + 2, little))) return MarkEvidence::NoText;
+            p += 2;
+            ++units;
+            continue;
+        }
+        if (IsLowSurrogate(u)) return MarkEvidence::NoText;
+        if ((u >= 0x20 && u <= 0x7E) || (u >= 0x400 && u <= 0x4FF)) text = true;
+    }
+    return text || (sourceStart && !lineBegun) ? MarkEvidence::Text : MarkEvidence::NoText;
+}
+
 // The Windows-1251 byte of every two-byte UTF-8 character, by the low five
 // bits of its lead byte and the low six of the second.
 const std::array<char, 2048>& TwoByteTable() {
@@ -156,9 +219,17 @@ bool SourceDecoder::Decide(std::string_view in, bool atEnd, std::size_t& start) 
             return true;
         }
         if (marksToo && (in.starts_with(Utf16LEMark) || in.starts_with(Utf16BEMark))) {
-            form_ = in.starts_with(Utf16LEMark) ? Form::Utf16LE : Form::Utf16BE;
-            start = Utf16LEMark.size();
-            return true;
+            const bool little = in.starts_with(Utf16LEMark);
+            switch (Utf16TextFollows(in, Utf16LEMark.size(), little, atEnd, true)) {
+                case MarkEvidence::More:
+                    return false;
+                case MarkEvidence::Text:
+                    form_ = little ? Form::Utf16LE : Form::Utf16BE;
+                    start = Utf16LEMark.size();
+                    return true;
+                case MarkEvidence::NoText:
+                    break;  // two letters of the text: decided as any other start
+            }
         }
         if (encoding_ == InputEncoding::Utf8) {
             form_ = Form::Utf8;
@@ -181,11 +252,20 @@ bool SourceDecoder::Decide(std::string_view in, bool atEnd, std::size_t& start) 
         }
         const unsigned b = Byte(in, q);
         if (q > 0 && in.substr(q).starts_with(Utf8Mark)) break;
-        if ((b == 0xFF || b == 0xFE) && (q == 0 || IsLineEndChar(in[q - 1]))) {
-            if (Utf16MarkAt(in, q)) break;
+        // A mark at a line start (the one at the very start is judged
+        // above): the units after it may lie beyond the 64 KiB.
+        if ((b == 0xFF || b == 0xFE) && q > 0 && IsLineEndChar(in[q - 1])) {
             if (q + 1 == in.size() && !atEnd) {  // the mark's second byte may follow
                 more = true;
                 break;
+            }
+            if (Utf16MarkAt(in, q)) {
+                const MarkEvidence evidence = Utf16TextFollows(in, q + 2, b == 0xFF, atEnd, false);
+                if (evidence == MarkEvidence::Text) break;
+                if (evidence == MarkEvidence::More) {
+                    more = true;
+                    break;
+                }
             }
         }
         std::size_t length = 0;
@@ -271,25 +351,35 @@ std::size_t SourceDecoder::Cp1251Part(std::string_view in, std::size_t at, bool 
                 break;
             }
         }
+        // "яю" and "юя" at a line start are a mark only when UTF-16 text
+        // follows; the units that tell may not all have arrived yet.
         for (std::size_t h = Find(in, at, mark, 0xFE); h < mark; h = Find(in, h + 1, mark, 0xFE)) {
+            std::size_t candidate = n;
             if (h + 1 < n && Byte(in, h + 1) == 0xFF && lineStartAt(h)) {
-                mark = h;
-                next = Form::Utf16BE;
+                candidate = h;
+            } else if (h > at && Byte(in, h - 1) == 0xFF && lineStartAt(h - 1)) {
+                candidate = h - 1;
+            }
+            if (candidate == n) continue;
+            const bool little = Byte(in, candidate) == 0xFF;
+            const MarkEvidence evidence = Utf16TextFollows(in, candidate + 2, little, atEnd, false);
+            if (evidence == MarkEvidence::Text) {
+                mark = candidate;
+                next = little ? Form::Utf16LE : Form::Utf16BE;
                 break;
             }
-            if (h > at && Byte(in, h - 1) == 0xFF && lineStartAt(h - 1)) {
-                mark = h - 1;
-                next = Form::Utf16LE;
+            if (evidence == MarkEvidence::More) {
+                hold = n - candidate;
                 break;
             }
         }
-        if (mark < n) {
+        if (hold == 0 && mark < n) {
             out_.append(in.substr(at, mark - at));
             MarkStartsText(next, Utf8Because::Mark);
             return mark + (next == Form::Utf8 ? Utf8Mark.size() : Utf16LEMark.size());
         }
         // The start of a mark at the end waits for the next block.
-        if (!atEnd) {
+        if (hold == 0 && !atEnd) {
             if (n - at >= 1 && Byte(in, n - 1) == 0xEF) {
                 hold = 1;
             } else if (n - at >= 2 && Byte(in, n - 2) == 0xEF && Byte(in, n - 1) == 0xBB) {
@@ -357,12 +447,21 @@ std::size_t SourceDecoder::Utf8Part(std::string_view in, std::size_t at, bool at
                 return n;
             case Utf8Sequence::Invalid: {
                 written();
+                // A UTF-16 mark, where UTF-16 text follows it; two bytes
+                // that are no UTF-8 otherwise.
                 if (marks && (lead == 0xFF || lead == 0xFE)) {
+                    const bool little = lead == 0xFF;
+                    MarkEvidence evidence = MarkEvidence::NoText;
                     if (Utf16MarkAt(in, p)) {
-                        MarkStartsText(lead == 0xFF ? Form::Utf16LE : Form::Utf16BE, Utf8Because::No);
+                        evidence = Utf16TextFollows(in, p + 2, little, atEnd, false);
+                    } else if (p + 1 == n && !atEnd) {
+                        evidence = MarkEvidence::More;
+                    }
+                    if (evidence == MarkEvidence::Text) {
+                        MarkStartsText(little ? Form::Utf16LE : Form::Utf16BE, Utf8Because::No);
                         return p + 2;
                     }
-                    if (p + 1 == n && !atEnd) {
+                    if (evidence == MarkEvidence::More) {
                         pending_.assign(in.substr(p));
                         return n;
                     }
@@ -378,13 +477,7 @@ std::size_t SourceDecoder::Utf8Part(std::string_view in, std::size_t at, bool at
 std::size_t SourceDecoder::Utf16Part(std::string_view in, std::size_t at, bool atEnd) {
     out_.reserve(out_.size() + (in.size() - at) / 2);
     const bool little = form_ == Form::Utf16LE;
-    const auto unit = [&](std::size_t i) -> char16_t {
-        const unsigned first = Byte(in, i);
-        const unsigned second = Byte(in, i + 1);
-        return static_cast<char16_t>(little ? first | (second << 8) : (first << 8) | second);
-    };
-    const auto isHigh = [](char16_t u) { return u >= 0xD800 && u <= 0xDBFF; };
-    const auto isLow = [](char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; };
+    const auto unit = [&](std::size_t i) { return Unit(in, i, little); };
     std::size_t p = at;
     const std::size_t n = in.size();
     while (n - p >= 2) {
@@ -402,19 +495,25 @@ std::size_t SourceDecoder::Utf16Part(std::string_view in, std::size_t at, bool a
             p += 2;
             continue;
         }
-        if (u == 0xFFFE) {  // the mark of the other byte order
-            MarkStartsText(little ? Form::Utf16BE : Form::Utf16LE, Utf8Because::No);
-            return p + 2;
+        if (u == 0xFFFE) {
+            // The mark of the other byte order, where text in that order
+            // follows; a character of no text ("?") otherwise.
+            const MarkEvidence evidence = Utf16TextFollows(in, p + 2, !little, atEnd, false);
+            if (evidence == MarkEvidence::More) break;
+            if (evidence == MarkEvidence::Text) {
+                MarkStartsText(little ? Form::Utf16BE : Form::Utf16LE, Utf8Because::No);
+                return p + 2;
+            }
         }
-        if (isHigh(u)) {
+        if (IsHighSurrogate(u)) {
             if (n - p < 4 && !atEnd) break;  // its pair may follow in the next block
             // A pair is one character beyond Windows-1251; a half alone is
             // no character.
-            p += (n - p >= 4 && isLow(unit(p + 2))) ? 4 : 2;
+            p += (n - p >= 4 && IsLowSurrogate(unit(p + 2))) ? 4 : 2;
             out_.push_back('?');
             continue;
         }
-        out_.push_back(isLow(u) ? '?' : UnicodeToCp1251(u));
+        out_.push_back(IsLowSurrogate(u) ? '?' : UnicodeToCp1251(u));
         p += 2;
     }
     if (p < n) {

@@ -6,7 +6,8 @@
 // mark, either byte order). The encoding is decided from the start of the
 // source, so that a source arriving through a pipe is converted block by
 // block and never held whole:
-// - a UTF-8 byte-order mark: UTF-8; a UTF-16 one: UTF-16 in its byte order;
+// - a UTF-8 byte-order mark: UTF-8; a UTF-16 one: UTF-16 in its byte order,
+//   when UTF-16 text follows it (below);
 // - otherwise the first 64 KiB (EvidenceSize; the whole source when it is
 //   shorter): UTF-8 when every byte sequence above 127 in them is valid
 //   UTF-8 and at least one of them is a character of several bytes (one cut
@@ -24,6 +25,14 @@
 // mark at a line start, does the same). A mark that stands inside a line
 // ends that line, as the end of a file would. This holds when the encoding
 // is decided from the source; one that is asked for reads every byte in it.
+// A UTF-16 mark, at the start or further on, is one only when the code units
+// after it, to the end of their line (at most MarkLookAheadUnits), are
+// well-formed and one at least is printable ASCII or Cyrillic: its bytes
+// are the Windows-1251 letters "яю" or "юя", which a line of stray bytes in
+// a register's file may begin with, and whose following bytes never give
+// such units. Otherwise they are read as what they are in the text around
+// them (in UTF-8 text, bytes of no character). A mark followed by no unit
+// but line ends is one at the source's start only.
 // A character that Windows-1251 has no byte for becomes "?". A source taken
 // as UTF-8 or UTF-16 that later holds bytes of no character of it stops with
 // an error at that line, which says why the source was taken as UTF-8.
@@ -49,6 +58,12 @@ public:
 
     // How much of the start of a source decides its encoding.
     static constexpr std::size_t EvidenceSize = 64 * 1024;
+    // How many code units after a UTF-16 mark tell whether it is one.
+    static constexpr std::size_t MarkLookAheadUnits = 64;
+    // The most bytes held back once the source is decided: a mark and the
+    // units after it (a surrogate pair's second half among them), while
+    // they have not all arrived.
+    static constexpr std::size_t MostHeldBack = 2 + 2 * (MarkLookAheadUnits + 1);
 
     explicit SourceDecoder(InputEncoding encoding = InputEncoding::Auto);
 
@@ -70,8 +85,9 @@ public:
     Utf8Because WhyUtf8() const noexcept { return form_ == Form::Utf8 ? why_ : Utf8Because::No; }
 
     // The bytes held back at the moment: while undecided, never more than
-    // the deciding block; once decided, the few bytes of a character or
-    // mark not yet whole.
+    // the deciding block; once decided, the few bytes of a character not
+    // yet whole, or a mark and what has arrived of the units after it
+    // (MostHeldBack at most).
     std::size_t HeldBack() const noexcept { return evidence_.size() + pending_.size(); }
 
 private:

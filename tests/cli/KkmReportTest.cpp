@@ -702,6 +702,33 @@ TEST_F(KkmReportTest, Windows1251ReportsWhoseFirstLettersLookLikeUtf8AreRead) {
     }
 }
 
+// A line of stray bytes that begins with "яю" or "юя", the bytes of a UTF-16
+// byte-order mark, inside a register's report (or at its start): no UTF-16
+// text follows, so the report reads on as Windows-1251 and every record
+// counts, 100.00 + 200.00 of sales and 1.00 + 2.00 of returns.
+TEST_F(KkmReportTest, StrayBytesThatSpellAUtf16MarkLoseNoRecord) {
+    const std::string first = "Итог продаж: 100.00\r\nИтог возвратов продаж: 1.00\r\nДата: 30.01.2008\r\n";
+    const std::string second = "Итог продаж: 200.00\r\nИтог возвратов продаж: 2.00\r\nДата: 10.02.2008\r\n";
+    for (const char* stray : {"яю\x01\x02 ъъ ЖЖ #7\r\n", "юяяя\r\n"}) {
+        for (const std::string& text : {first + stray + second, stray + first + second}) {
+            const QString path = Source(QStringLiteral("stray.txt"), text);
+            const QByteArray bytes = QByteArray::fromStdString(Cp1251(text));
+            const std::string what = Cp1251(text).substr(0, 40);
+            for (const QString& source : {path, QStringLiteral("-")}) {
+                const Result totals = KkmReport({QStringLiteral("--totals"), source}, PlainLocale, {}, bytes);
+                EXPECT_EQ(totals.ExitCode, 0) << what << totals.Err;
+                EXPECT_EQ(totals.Out, "300.00\n3.00\n") << what;
+                const Result csv =
+                    KkmReport({QStringLiteral("--view"), QStringLiteral("csv"), source}, PlainLocale, {}, bytes);
+                EXPECT_EQ(csv.Out, "year,month,sales,returns\n2008,1,100.00,1.00\n2008,2,200.00,2.00\n") << what;
+            }
+            const Result check = KkmReport({QStringLiteral("check"), path});
+            EXPECT_EQ(check.ExitCode, 0) << what << check.Out;
+            EXPECT_EQ(check.Out, "") << what;
+        }
+    }
+}
+
 // UTF-8 for more than the 64 KiB that decide, then a Windows-1251 line: the
 // error says why the source was read as UTF-8 and how to read it otherwise.
 TEST_F(KkmReportTest, Utf8ThatTurnsIntoSomethingElseAfter64KiBStopsAndSaysWhy) {

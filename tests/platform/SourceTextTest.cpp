@@ -197,9 +197,10 @@ TEST(SourceText, RandomWindows1251ReportsAreNeverRefused) {
             for (int k = 0; k < size; ++k) source.push_back(static_cast<char>(letter(random)));
             source += (i % 3 == 0 && w == 0) ? "\xB8 \xAB\xB9\x97" : " ";  // "ё", "«", "№", "—"
         }
-        // "яю" or "юя" first would be a UTF-16 mark, as it always was.
-        if (source.starts_with("\xFF\xFE") || source.starts_with("\xFE\xFF")) source[0] = '\xC0';
+        // The same header again after the records: "яю" or "юя" at a line
+        // start, here or at the very start, is no UTF-16 mark either.
         source += "\r\n" + records;
+        source += source;
         SourceDecoder decoder;
         std::string text;
         ASSERT_NO_THROW(text = std::string(decoder.Decode(source)) + std::string(decoder.Finish())) << i;
@@ -265,6 +266,93 @@ TEST(SourceText, FilesJoinedByCatKeepTheirText) {
                 EXPECT_EQ(Decoded(joined, size), apart(files))
                     << files.size() << " files, blocks of " << size << (finalBreak ? ", final breaks" : "");
             }
+        }
+    }
+}
+
+// "яю" and "юя" are the bytes of a UTF-16 mark of either byte order: they
+// start UTF-16 text only where UTF-16 text follows them, at the source's
+// start or at a line start further on, wherever the blocks are cut.
+TEST(SourceText, AUtf16MarkIsOneOnlyWhereUtf16TextFollowsIt) {
+    const std::string records = ToCp1251(Report);
+    const std::string stray = ToCp1251(QStringLiteral("ёж, шкаф; 12 шт.\r\n"));
+    const std::string le(Utf16(QStringLiteral("Дата: 01.02.2008\r\n"), true));
+    const std::string be(Utf16(QStringLiteral("Дата: 01.02.2008\r\n"), false));
+    const std::string date = ToCp1251(QStringLiteral("Дата: 01.02.2008\r\n"));
+    const std::string letters(126, '\xE0');  // "а" 126 times: 63 units of no text
+    using Form = SourceDecoder::Form;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string expected;
+        Form form;
+    };
+    const Case cases[] = {
+        // Stray bytes in a Windows-1251 file keep the records around them.
+        {"stray line", records + "\xFF\xFE" + stray + records, records + "\xFF\xFE" + stray + records, Form::Cp1251},
+        {"stray line, big-endian order", records + "\xFE\xFF" + stray + records,
+         records + "\xFE\xFF" + stray + records, Form::Cp1251},
+        {"the two letters alone on a line", records + "\xFF\xFE\r\n" + records,
+         records + "\xFF\xFE\r\n" + records, Form::Cp1251},
+        {"the two letters at the end", records + "\xFF\xFE", records + "\xFF\xFE", Form::Cp1251},
+        {"stray line first", "\xFF\xFE" + stray + records, "\xFF\xFE" + stray + records, Form::Cp1251},
+        // A UTF-16 file joined on, or on its own.
+        {"utf-16le joined", records + le, records + date, Form::Utf16LE},
+        {"utf-16be joined", records + be, records + date, Form::Utf16BE},
+        {"utf-16le joined after a stray line and records", records + "\xFF\xFE" + stray + records + records + le,
+         records + "\xFF\xFE" + stray + records + records + date, Form::Utf16LE},
+        {"utf-16le", le, date, Form::Utf16LE},
+        {"utf-16be", be, date, Form::Utf16BE},
+        // An empty line after the mark: the text is looked for on the next.
+        {"utf-16le beginning with an empty line, joined", records + std::string("\xFF\xFE\r\0\n\0a\0", 8),
+         records + "\r\na", Form::Utf16LE},
+        // A mark and no text but line ends is a mark at the start only.
+        {"a mark alone", "\xFF\xFE", "", Form::Utf16LE},
+        {"a mark and an empty line", std::string("\xFE\xFF\0\r\0\n", 6), "\r\n", Form::Utf16BE},
+        {"a mark and an empty line, joined", records + std::string("\xFE\xFF\0\r\0\n", 6),
+         records + std::string("\xFE\xFF\0\r\0\n", 6), Form::Cp1251},
+        // Text only after the units looked at, or a surrogate half alone.
+        {"text at the 64th unit", records + "\xFF\xFE" + letters + std::string("a\0", 2),
+         records + std::string(63, '?') + "a", Form::Utf16LE},
+        {"text at the 65th unit", records + "\xFF\xFE" + letters + std::string("\xE0\xE0" "a\0", 4),
+         records + "\xFF\xFE" + letters + std::string("\xE0\xE0" "a\0", 4), Form::Cp1251},
+        {"a lone surrogate", records + std::string("\xFF\xFE" "a\0\x00\xDC" "b\0", 8),
+         records + std::string("\xFF\xFE" "a\0\x00\xDC" "b\0", 8), Form::Cp1251},
+        {"a surrogate pair", records + std::string("\xFF\xFE" "\x3D\xD8\x00\xDE" "b\0", 8), records + "?b",
+         Form::Utf16LE},
+        // In UTF-16 text, the other order's mark with no text in that order
+        // after it is a character of no text.
+        {"utf-16le, a stray mark of the other order", le + std::string("\xFE\xFF", 2) + le.substr(2),
+         date + "?" + date, Form::Utf16LE},
+        {"utf-16le, then utf-16be", le + be, date + date, Form::Utf16BE},
+    };
+    for (const Case& c : cases) {
+        // Every cut of the source into blocks of one size, the whole at once included.
+        for (std::size_t size = 1; size <= c.bytes.size(); ++size) {
+            SourceDecoder decoder;
+            std::string text;
+            std::size_t held = 0;
+            for (std::size_t at = 0; at < c.bytes.size(); at += size) {
+                text.append(decoder.Decode(std::string_view(c.bytes).substr(at, size)));
+                if (decoder.Taken() != Form::Undecided) held = std::max(held, decoder.HeldBack());
+            }
+            text.append(decoder.Finish());
+            ASSERT_EQ(text, c.expected) << c.name << ", blocks of " << size;
+            EXPECT_EQ(decoder.Taken(), c.form) << c.name << ", blocks of " << size;
+            EXPECT_LE(held, SourceDecoder::MostHeldBack) << c.name << ", blocks of " << size;
+        }
+    }
+
+    // In UTF-8 text the two bytes are no UTF-8 unless UTF-16 text follows.
+    const std::string utf8 = "\xEF\xBB\xBF" + Report.toStdString();
+    for (const std::size_t size : {1u, 2u, 3u, 5u, 4096u}) {
+        EXPECT_EQ(Decoded(utf8 + le, size), records + date);
+        try {
+            Decoded(utf8 + "\xFF\xFE" + utf8.substr(3), size);
+            ADD_FAILURE() << "no error, blocks of " << size;
+        } catch (const KkmError& error) {
+            EXPECT_EQ(error.Message(), "Bytes that are not UTF-8 text in a source read as UTF-8 after a UTF-8 byte-order mark");
+            EXPECT_EQ(error.Line(), 4u) << "blocks of " << size;
         }
     }
 }
