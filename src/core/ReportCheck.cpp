@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "ForeignMarkers.h"
 #include "Periods.h"
 #include "ReportLines.h"
 
@@ -32,39 +33,6 @@ std::string CodeName(char c) {
     if (code == '\t') name = "the tab ";
     if (code == ' ') name = "the space ";
     return name + HexCode(c);
-}
-
-// The Unicode code point of a character of the markers' alphabet: ASCII and
-// the Cyrillic letters from "А" (0xC0) to "я" (0xFF).
-char32_t MarkerCodePoint(char c) noexcept {
-    const auto code = static_cast<unsigned char>(c);
-    return code >= 0xC0 ? static_cast<char32_t>(0x410 + (code - 0xC0)) : code;
-}
-
-// A marker as its bytes stand in a file of another encoding, read one byte
-// a character: "utf-8", "utf-16le", "utf-16be".
-std::string MarkerBytes(std::string_view marker, std::string_view encoding) {
-    std::string bytes;
-    for (const char c : marker) {
-        const char32_t u = MarkerCodePoint(c);
-        if (encoding == "UTF-8") {
-            if (u < 0x80) {
-                bytes.push_back(static_cast<char>(u));
-            } else {
-                bytes.push_back(static_cast<char>(0xC0 | (u >> 6)));
-                bytes.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-            }
-        } else {
-            const char high = static_cast<char>(u >> 8);
-            const char low = static_cast<char>(u & 0xFF);
-            if (encoding == "UTF-16LE") {
-                bytes.append({low, high});
-            } else {
-                bytes.append({high, low});
-            }
-        }
-    }
-    return bytes;
 }
 
 // A text between quotes as a person can read it: a character that shows
@@ -162,25 +130,13 @@ std::string ReportCheck::NoRecordMessage() {
            "(is it a report, in an encoding that can be read?)";
 }
 
-ReportCheck::ReportCheck() {
-    for (const LineKind kind : {LineKind::Date, LineKind::SalesTotal, LineKind::ReturnsTotal}) {
-        for (const std::string_view encoding : {"UTF-8", "UTF-16LE", "UTF-16BE"}) {
-            foreignMarkers_.push_back({std::string(MarkerText(kind)), std::string(encoding),
-                                       MarkerBytes(MarkerText(kind), encoding)});
-        }
-    }
-}
-
 void ReportCheck::BeginLine(std::string_view line) {
     notes_.clear();
     // A marker of a file of another encoding joined on without a mark: its
     // bytes read as other characters, and the line is no record.
-    for (const ForeignMarker& marker : foreignMarkers_) {
-        if (line.find(marker.bytes) != std::string_view::npos) {
-            notes_.push_back(Quoted(marker.text) + " written in " + marker.encoding +
-                             ", which is not read as the marker: the line holds text of another encoding");
-            break;
-        }
+    if (const ForeignMarker* marker = FindForeignMarker(line)) {
+        notes_.push_back(Quoted(marker->Text) + " written in " + std::string(marker->Encoding) +
+                         ", which is not read as the marker: the line holds text of another encoding");
     }
 }
 

@@ -29,8 +29,6 @@ public:
     // The finding of a file without any record line.
     static std::string NoRecordMessage();
 
-    ReportCheck();
-
     // A line is about to be read: `line` is its text.
     void BeginLine(std::string_view line);
 
@@ -44,13 +42,6 @@ public:
               bool closesMonth) override;
 
 private:
-    // A marker's bytes as a file of another encoding holds them.
-    struct ForeignMarker {
-        std::string text;      // the marker
-        std::string encoding;  // "UTF-8", "UTF-16LE" or "UTF-16BE"
-        std::string bytes;
-    };
-    std::vector<ForeignMarker> foreignMarkers_;
     std::vector<std::string> notes_;
     bool fileHasRecord_ = false;
     // The totals read since the last date line (or the start).

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ForeignMarkers.h"
 #include "ReportCheck.h"
 #include "TestText.h"
 
@@ -175,6 +176,39 @@ TEST(ReportCheck, AFileWithoutARecordIsFoundAsAWhole) {
     EXPECT_EQ(Findings({"hello", "", "Отчет"}), std::vector<std::string>{"file: " + ReportCheck::NoRecordMessage()});
     EXPECT_EQ(Findings({}), std::vector<std::string>{"file: " + ReportCheck::NoRecordMessage()});
     EXPECT_TRUE(Findings({"Итог продаж: 1"}).empty());
+}
+
+// The markers written in UTF-8, as a Windows-1251 reading holds them,
+// wherever they stand in a line; "Р" (0xD0, their first byte) alone, or a
+// marker in UTF-16, is none.
+TEST(ForeignMarkers, Utf8MarkersAreFoundWhereverTheyStand) {
+    const std::string sales = "\xD0\x98\xD1\x82\xD0\xBE\xD0\xB3 \xD0\xBF\xD1\x80\xD0\xBE\xD0\xB4\xD0\xB0\xD0\xB6:";
+    const std::string date = "\xD0\x94\xD0\xB0\xD1\x82\xD0\xB0:";
+    const std::string returns = Cp1251Of("Итог возвратов продаж:");
+    struct Case {
+        std::string line;
+        const char* found;  // the marker found, UTF-8; none: nullptr
+    };
+    const Case cases[] = {
+        {sales + " 5", "Итог продаж:"},
+        {Cp1251Of("Рубли, Р") + " " + date + " 01.02.2008", "Дата:"},  // after other bytes 0xD0
+        {"x" + sales.substr(0, sales.size() - 1), nullptr},             // cut short of the colon
+        {Cp1251Of("Рыба: Р 5"), nullptr},
+        {returns, nullptr},                                             // Windows-1251: the report's own
+        {std::string("\x14\x04\x30\x04\x42\x04\x30\x04:\0", 10), nullptr},  // UTF-16LE
+        {"", nullptr},
+    };
+    for (const Case& c : cases) {
+        const ForeignMarker* marker = FindUtf8Marker(c.line);
+        if (c.found == nullptr) {
+            EXPECT_EQ(marker, nullptr) << c.line;
+            continue;
+        }
+        ASSERT_NE(marker, nullptr) << c.line;
+        EXPECT_EQ(marker->Text, Cp1251Of(c.found));
+        EXPECT_EQ(marker->Encoding, "UTF-8");
+        EXPECT_EQ(FindForeignMarker(c.line), marker) << c.line;
+    }
 }
 
 }  // namespace

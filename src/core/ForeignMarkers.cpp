@@ -1,0 +1,93 @@
+#include "ForeignMarkers.h"
+
+#include <utility>
+
+namespace kkm {
+namespace {
+
+// The Unicode code point of a character of the markers' alphabet: ASCII and
+// the Cyrillic letters from "А" (0xC0) to "я" (0xFF).
+constexpr char32_t MarkerCodePoint(char c) noexcept {
+    const auto code = static_cast<unsigned char>(c);
+    return code >= 0xC0 ? static_cast<char32_t>(0x410 + (code - 0xC0)) : code;
+}
+
+// The first byte of a marker character in UTF-8.
+constexpr char Utf8Lead(char c) noexcept {
+    const char32_t u = MarkerCodePoint(c);
+    return static_cast<char>(u < 0x80 ? u : 0xC0 | (u >> 6));
+}
+
+constexpr char Utf8MarkerLead = Utf8Lead(MarkDate.View()[0]);
+static_assert(Utf8MarkerLead == '\xD0' && Utf8Lead(MarkSalesTotal.View()[0]) == Utf8MarkerLead &&
+              Utf8Lead(MarkReturnsTotal.View()[0]) == Utf8MarkerLead);
+
+constexpr std::string_view Utf8 = "UTF-8";
+
+std::string MarkerBytes(std::string_view marker, std::string_view encoding) {
+    std::string bytes;
+    for (const char c : marker) {
+        const char32_t u = MarkerCodePoint(c);
+        if (encoding == Utf8) {
+            if (u < 0x80) {
+                bytes.push_back(static_cast<char>(u));
+            } else {
+                bytes.push_back(static_cast<char>(0xC0 | (u >> 6)));
+                bytes.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+            }
+        } else {
+            const char high = static_cast<char>(u >> 8);
+            const char low = static_cast<char>(u & 0xFF);
+            if (encoding == "UTF-16LE") {
+                bytes.append({low, high});
+            } else {
+                bytes.append({high, low});
+            }
+        }
+    }
+    return bytes;
+}
+
+std::vector<ForeignMarker> MakeForeignMarkers() {
+    const std::pair<LineKind, std::string_view> markers[] = {
+        {LineKind::Date, MarkDate.View()},
+        {LineKind::SalesTotal, MarkSalesTotal.View()},
+        {LineKind::ReturnsTotal, MarkReturnsTotal.View()},
+    };
+    std::vector<ForeignMarker> foreign;
+    for (const auto& [kind, text] : markers) {
+        for (const std::string_view encoding : {Utf8, std::string_view("UTF-16LE"), std::string_view("UTF-16BE")}) {
+            foreign.push_back({kind, text, encoding, MarkerBytes(text, encoding)});
+        }
+    }
+    return foreign;
+}
+
+}  // namespace
+
+const std::vector<ForeignMarker>& ForeignMarkers() {
+    static const std::vector<ForeignMarker> markers = MakeForeignMarkers();
+    return markers;
+}
+
+const ForeignMarker* FindForeignMarker(std::string_view line) {
+    for (const ForeignMarker& marker : ForeignMarkers()) {
+        if (line.find(marker.Bytes) != std::string_view::npos) return &marker;
+    }
+    return nullptr;
+}
+
+const ForeignMarker* FindUtf8Marker(std::string_view line) {
+    std::size_t lead = line.find(Utf8MarkerLead);
+    if (lead == std::string_view::npos) return nullptr;
+    const std::vector<ForeignMarker>& markers = ForeignMarkers();
+    for (; lead != std::string_view::npos; lead = line.find(Utf8MarkerLead, lead + 1)) {
+        const std::string_view rest = line.substr(lead);
+        for (const ForeignMarker& marker : markers) {
+            if (marker.Encoding == Utf8 && rest.starts_with(marker.Bytes)) return &marker;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace kkm
