@@ -50,6 +50,11 @@ public:
     template <class OnLine>
     void Read(ByteSource& bytes, const std::string& name, OnLine&& onLine);
 
+    // During onLine: whether `line` of the source was read as Windows-1251
+    // because the start of the source decided so, not because the encoding
+    // was asked for or a mark said so (SourceDecoder::GuessedCp1251Until).
+    bool GuessedCp1251(std::size_t line) const noexcept { return line < decoder_.GuessedCp1251Until(); }
+
 private:
     // The decoder's error, with the advice when the source was taken for
     // UTF-8, in the source `name`.
@@ -59,11 +64,12 @@ private:
     std::string utf8Advice_;
     std::vector<char> block_;
     LineSplitter splitter_;
+    SourceDecoder decoder_;  // of the source being read
 };
 
 template <class OnLine>
 void SourceReader::Read(ByteSource& bytes, const std::string& name, OnLine&& onLine) {
-    SourceDecoder decoder(encoding_);
+    decoder_ = SourceDecoder(encoding_);
     std::size_t line = 0;
     const auto take = [&](std::string_view text) {
         ++line;
@@ -78,13 +84,13 @@ void SourceReader::Read(ByteSource& bytes, const std::string& name, OnLine&& onL
         try {
             return decode();
         } catch (const KkmError& error) {
-            FailDecoding(decoder, error, name);
+            FailDecoding(decoder_, error, name);
         }
     };
     for (std::size_t got = 0; (got = bytes.Read(block_.data(), block_.size())) != 0;) {
-        splitter_.Feed(decoded([&] { return decoder.Decode(std::string_view(block_.data(), got)); }), take);
+        splitter_.Feed(decoded([&] { return decoder_.Decode(std::string_view(block_.data(), got)); }), take);
     }
-    splitter_.Feed(decoded([&] { return decoder.Finish(); }), take);
+    splitter_.Feed(decoded([&] { return decoder_.Finish(); }), take);
     splitter_.Finish(take);
 }
 

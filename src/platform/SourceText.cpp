@@ -287,6 +287,7 @@ bool SourceDecoder::Decide(std::string_view in, bool atEnd, std::size_t& start) 
             break;
         }
         form_ = Form::Cp1251;
+        guessedCp1251Until_ = std::string_view::npos;
         return true;
     }
     if (more) {
@@ -298,6 +299,7 @@ bool SourceDecoder::Decide(std::string_view in, bool atEnd, std::size_t& start) 
         why_ = Utf8Because::Evidence;
     } else {
         form_ = Form::Cp1251;
+        guessedCp1251Until_ = std::string_view::npos;
     }
     return true;
 }
@@ -330,8 +332,13 @@ std::string_view SourceDecoder::Convert(std::string_view in, bool atEnd) {
 
 bool SourceDecoder::AtLineStart() const noexcept { return IsLineEndChar(out_.empty() ? lastChar_ : out_.back()); }
 
+std::size_t SourceDecoder::LineNow() const noexcept {
+    return lineEnds_ + CountLineEnds(out_, lastChar_ == '\r') + 1;
+}
+
 void SourceDecoder::MarkStartsText(Form form, Utf8Because why) {
     if (!AtLineStart()) out_.push_back('\n');
+    if (form_ == Form::Cp1251 && guessedCp1251Until_ == std::string_view::npos) guessedCp1251Until_ = LineNow();
     form_ = form;
     if (form == Form::Utf8) why_ = why;
 }
@@ -524,7 +531,7 @@ std::size_t SourceDecoder::Utf16Part(std::string_view in, std::size_t at, bool a
 }
 
 void SourceDecoder::Fail() {
-    const std::size_t line = lineEnds_ + CountLineEnds(out_, lastChar_ == '\r') + 1;
+    const std::size_t line = LineNow();
     std::string message;
     if (form_ == Form::Utf16LE || form_ == Form::Utf16BE) {
         message = "Bytes that are not UTF-16 text in a source read as UTF-16";

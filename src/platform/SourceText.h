@@ -84,6 +84,14 @@ public:
     Form Taken() const noexcept { return form_; }
     Utf8Because WhyUtf8() const noexcept { return form_ == Form::Utf8 ? why_ : Utf8Because::No; }
 
+    // The lines read as Windows-1251 because the start of the source decided
+    // so (the encoding not asked for, no mark first): those before the
+    // line given here, counted from 1. None (0) when the start decided
+    // otherwise; npos while the text is still read so; the line where the
+    // text of a mark further on begins once one has changed the encoding
+    // (it never changes back).
+    std::size_t GuessedCp1251Until() const noexcept { return guessedCp1251Until_; }
+
     // The bytes held back at the moment: while undecided, never more than
     // the deciding block; once decided, the few bytes of a character not
     // yet whole, or a mark and what has arrived of the units after it
@@ -108,6 +116,8 @@ private:
     // A mark inside a line ends the line, as the end of a file would.
     void MarkStartsText(Form form, Utf8Because why);
     bool AtLineStart() const noexcept;
+    // The line (counted from 1) of the text's next character, out_ included.
+    std::size_t LineNow() const noexcept;
     [[noreturn]] void Fail();
 
     InputEncoding encoding_;
@@ -121,6 +131,7 @@ private:
     std::string out_;         // the converted text of the last block
     std::size_t lineEnds_ = 0;       // in the text handed on before this call
     char lastChar_ = '\n';           // the last character handed on ('\n': none yet)
+    std::size_t guessedCp1251Until_ = 0;
 };
 
 // The Windows-1251 text of a whole source.

@@ -123,5 +123,46 @@ TEST(SourceReader, TheAdviceIsForUtf8Only) {
     }
 }
 
+// Which lines were read as Windows-1251 because the start of their source
+// decided so: up to the line where a mark further on starts another
+// encoding, never when the encoding was asked for or a mark came first,
+// wherever the pieces are cut.
+TEST(SourceReader, TellsWhichLinesTheStartTookForWindows1251) {
+    const std::string cp1251 = ToCp1251(QStringLiteral("Итог продаж: 1\r\nДата: 30.01.2008\r\n"));
+    const std::string utf8Mark = "\xEF\xBB\xBF";
+    const std::string utf16(std::string("\xFF\xFE" "a\0\r\0\n\0" "b\0", 10));
+    struct Case {
+        const char* name;
+        std::string bytes;
+        InputEncoding encoding;
+        std::vector<bool> guessed;  // line by line
+    };
+    const Case cases[] = {
+        {"windows-1251", cp1251 + "x", InputEncoding::Auto, {true, true, true}},
+        {"a utf-8 file joined on", cp1251 + utf8Mark + "a\nb", InputEncoding::Auto, {true, true, false, false}},
+        {"a utf-8 mark inside a line", "a\r" + cp1251.substr(0, 5) + utf8Mark + "b", InputEncoding::Auto,
+         {true, true, false}},
+        {"a utf-16 file joined on", cp1251 + utf16, InputEncoding::Auto, {true, true, false, false}},
+        {"windows-1251 asked for", cp1251 + "x", InputEncoding::Cp1251, {false, false, false}},
+        {"utf-8", "\xD0\x94\na", InputEncoding::Auto, {false, false}},
+        {"a utf-8 mark first", utf8Mark + "abc\nd", InputEncoding::Auto, {false, false}},
+    };
+    for (const Case& c : cases) {
+        for (const std::size_t piece : {1u, 2u, 3u, 7u, 1000u}) {
+            SourceReader reader(c.encoding);
+            PieceBytes source(c.bytes, piece);
+            std::vector<bool> guessed;
+            try {
+                reader.Read(source, "report.txt", [&](std::size_t line, std::string_view) {
+                    guessed.push_back(reader.GuessedCp1251(line));
+                });
+            } catch (const KkmError& error) {
+                ADD_FAILURE() << c.name << ": " << error.Message();
+            }
+            EXPECT_EQ(guessed, c.guessed) << c.name << ", pieces of " << piece;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kkm
