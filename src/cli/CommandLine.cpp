@@ -229,10 +229,14 @@ A report is read as Windows-1251, as the register writes it, unless it
 begins with a UTF-8 or UTF-16 byte-order mark, or every byte above 127 in
 its first 64 KiB belongs to a valid UTF-8 character and at least one such
 character is there: then it is read as UTF-8 (or UTF-16) and converted, a
-character that Windows-1251 lacks becoming "?". Files joined into one (cat)
-keep their text: a byte-order mark further on (a UTF-8 one anywhere, a
-UTF-16 one at the start of a line) starts text in its encoding. Every
-source must hold a sales total, returns total or date line.
+character that Windows-1251 lacks becoming "?". A UTF-16 mark counts only
+where UTF-16 text follows it. Files joined into one (cat) keep their text: a
+byte-order mark further on (a UTF-8 one anywhere, a UTF-16 one at the start
+of a line) starts text in its encoding. A file joined on without a mark is
+not recognised: in a source read as Windows-1251 because its start decided
+so, a marker line written in UTF-8 stops the report with an error; name the
+files apart, each is then decided on its own. Every source must hold a sales
+total, returns total or date line.
 
 Report options:
   --view VIEW         what to print: one of the views below (default: full)

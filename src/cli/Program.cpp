@@ -6,10 +6,12 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <utility>
 
 #include "ArgumentText.h"
 #include "Cp1251Codec.h"
 #include "Error.h"
+#include "ForeignMarkers.h"
 #include "Locale.h"
 #include "MonthTable.h"
 #include "OutputEncoder.h"
@@ -39,10 +41,10 @@ Outcome Failure(std::string text) { return {ExitFailure, {}, ErrorLine(text)}; }
 
 // Reads every source, file after file, and hands each line on: the lines of
 // all of them form one report, each file's last line ending with the file.
-// `onFile(k)` comes before the lines of source k, `onLine(k, line, text)`
-// with each line (counted from 1), `onFileEnd(k)` after them. An error
-// raised by a line, or by bytes the decoder cannot read, gains the source's
-// name and the line.
+// `onFile(k)` comes before the lines of source k, `onLine(k, line, text,
+// reader)` with each line (counted from 1) and the reader, which tells how
+// the line was read, `onFileEnd(k)` after them. An error raised by a line,
+// or by bytes the decoder cannot read, gains the source's name and the line.
 template <class OnFile, class OnLine, class OnFileEnd>
 void ReadSources(std::vector<Source>& sources, InputEncoding encoding, OnFile&& onFile, OnLine&& onLine,
                  OnFileEnd&& onFileEnd) {
@@ -50,8 +52,21 @@ void ReadSources(std::vector<Source>& sources, InputEncoding encoding, OnFile&& 
     for (std::size_t k = 0; k < sources.size(); ++k) {
         onFile(k);
         reader.Read(*sources[k].Bytes, sources[k].Name.toStdString(),
-                    [&](std::size_t line, std::string_view text) { onLine(k, line, text); });
+                    [&](std::size_t line, std::string_view text) { onLine(k, line, text, std::as_const(reader)); });
         onFileEnd(k);
+    }
+}
+
+// A line read as Windows-1251 because its source's start decided so, in
+// which the report found no marker, stops the report when it holds one
+// written in UTF-8: most likely it comes from a file saved as UTF-8 and
+// joined on without a byte-order mark, whose records would go uncounted.
+void StopAtUtf8Marker(std::string_view line) {
+    if (const ForeignMarker* marker = FindUtf8Marker(line)) {
+        throw KkmError("\"" + std::string(marker->Text) +
+                       "\" written in UTF-8 in a source read as Windows-1251, which does not count it (a file saved "
+                       "as UTF-8 without a byte-order mark, joined on?): name the files apart, each is then read in "
+                       "its own encoding, or give --input-encoding cp1251 to read on without such lines");
     }
 }
 
@@ -101,7 +116,13 @@ Output ReportText(const ReportRequest& request, std::vector<Source> sources, Out
             stream.SetOrigin(static_cast<ReportStream::Origin>(k));
             recordsBefore = run.Records();
         },
-        [&run](std::size_t, std::size_t, std::string_view text) { run.Read(text); },
+        [&run](std::size_t, std::size_t line, std::string_view text, const SourceReader& reader) {
+            // The report's own search for the markers comes first: a line
+            // where it found one is a record line and left alone.
+            const std::size_t records = run.Records();
+            run.Read(text);
+            if (run.Records() == records && reader.GuessedCp1251(line)) StopAtUtf8Marker(text);
+        },
         [&](std::size_t k) {
             if (run.Records() == recordsBefore) withoutRecord.push_back(sources[k].Name.toStdString());
         });
@@ -147,7 +168,7 @@ Output CheckText(const ReportRequest& request, std::vector<Source> sources, Outp
     try {
         ReadSources(
             sources, request.Input, [&check](std::size_t) { check.BeginFile(); },
-            [&](std::size_t k, std::size_t line, std::string_view text) {
+            [&](std::size_t k, std::size_t line, std::string_view text, const SourceReader&) {
                 check.BeginLine(text);
                 run.Read(text);
                 const std::string finding = check.EndLine();

@@ -799,6 +799,78 @@ TEST_F(KkmReportTest, FilesJoinedByCatGiveWhatTheyGiveNamedApart) {
     }
 }
 
+// A file saved again as UTF-8 without a byte-order mark, joined after a
+// Windows-1251 one: the joined source reads as Windows-1251, where the UTF-8
+// file's markers are no markers. Rather than leave its month out, every
+// output stops at its first marker line; named apart, each file is read in
+// its own encoding.
+TEST_F(KkmReportTest, AUtf8FileJoinedOnWithoutAMarkStopsTheReportAtItsFirstMarker) {
+    const QByteArray cp1251 = QByteArray::fromStdString(
+        Cp1251("Кассир Пётр\r\nИтог продаж: 100.00\r\nИтог возвратов продаж: 1.00\r\nДата: 30.01.2008\r\n"));
+    const QByteArray utf8("Итог продаж: 200.00\nИтог возвратов продаж: 2.00\nДата: 10.02.2008\n");
+    QStringList paths;
+    for (const QByteArray& bytes : {cp1251, utf8, cp1251 + utf8}) {
+        paths << dir_.filePath(QStringLiteral("file%1.txt").arg(paths.size() + 1));
+        QFile file(paths.back());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    const std::string message =
+        ": \"Итог продаж:\" written in UTF-8 in a source read as Windows-1251, which does not count it (a file saved "
+        "as UTF-8 without a byte-order mark, joined on?): name the files apart, each is then read in its own "
+        "encoding, or give --input-encoding cp1251 to read on without such lines.\n";
+    const QStringList views[] = {
+        {QStringLiteral("--totals")},
+        {},
+        {QStringLiteral("--view"), QStringLiteral("brief")},
+        {QStringLiteral("--view"), QStringLiteral("names")},
+        {QStringLiteral("--view"), QStringLiteral("columns")},
+        {QStringLiteral("--view"), QStringLiteral("csv")},
+        {QStringLiteral("--view"), QStringLiteral("json")},
+        {QStringLiteral("--view"), QStringLiteral("xlsx")},
+    };
+    for (const QStringList& view : views) {
+        const std::string what = Describe(view).toStdString();
+        // Through standard input, in either order, and as one file.
+        const Result piped = KkmReport(view + QStringList{QStringLiteral("-")}, PlainLocale, {}, cp1251 + utf8);
+        EXPECT_EQ(piped.ExitCode, 1) << what;
+        EXPECT_EQ(piped.Out, "") << what;
+        EXPECT_EQ(piped.Err, "kkm-report: (standard input):5" + message) << what;
+        const Result first = KkmReport(view + QStringList{QStringLiteral("-")}, PlainLocale, {}, utf8 + cp1251);
+        EXPECT_EQ(first.Err, "kkm-report: (standard input):1" + message) << what;
+        const Result file = KkmReport(view + QStringList{paths[2]});
+        EXPECT_EQ(file.ExitCode, 1) << what;
+        EXPECT_EQ(file.Err, "kkm-report: " + paths[2].toStdString() + ":5" + message) << what;
+        // Named apart, both months count.
+        const Result apart = KkmReport(view + QStringList{paths[0], paths[1]});
+        EXPECT_EQ(apart.ExitCode, 0) << what << apart.Err;
+        EXPECT_EQ(apart.Err, "") << what;
+    }
+    EXPECT_EQ(KkmReport({QStringLiteral("--totals"), paths[0], paths[1]}).Out, "300.00\n3.00\n");
+    EXPECT_EQ(KkmReport({QStringLiteral("--view"), QStringLiteral("csv"), paths[0], paths[1]}).Out,
+              "year,month,sales,returns\n2008,1,100.00,1.00\n2008,2,200.00,2.00\n");
+
+    // Asked to read Windows-1251, the report reads every byte so and counts
+    // the first file alone, as it always did.
+    const QStringList asked{QStringLiteral("--input-encoding"), QStringLiteral("cp1251")};
+    const Result totals = KkmReport(asked + QStringList{QStringLiteral("--totals"), QStringLiteral("-")}, PlainLocale,
+                                    {}, cp1251 + utf8);
+    EXPECT_EQ(totals.ExitCode, 0) << totals.Err;
+    EXPECT_EQ(totals.Out, "100.00\n1.00\n");
+    EXPECT_EQ(KkmReport(asked + QStringList{QStringLiteral("--view"), QStringLiteral("csv"), paths[2]}).Out,
+              "year,month,sales,returns\n2008,1,100.00,1.00\n");
+
+    // check names every such line, as a finding.
+    const Result check = KkmReport({QStringLiteral("check"), QStringLiteral("-")}, PlainLocale, {}, cp1251 + utf8);
+    EXPECT_EQ(check.ExitCode, 1);
+    const std::string finding = ", which is not read as the marker: the line holds text of another encoding.";
+    EXPECT_EQ(check.Out, Lines({
+                             "(standard input):5: \"Итог продаж:\" written in UTF-8" + finding,
+                             "(standard input):6: \"Итог возвратов продаж:\" written in UTF-8" + finding,
+                             "(standard input):7: \"Дата:\" written in UTF-8" + finding,
+                         }));
+}
+
 // check's statuses: 0 nothing found, 1 findings (a source without records
 // included), 2 a check that could not be made or a wrong command line.
 TEST_F(KkmReportTest, CheckStatusesTellFindingsFromACheckNotMade) {
