@@ -116,12 +116,10 @@ Output ReportText(const ReportRequest& request, std::vector<Source> sources, Out
             stream.SetOrigin(static_cast<ReportStream::Origin>(k));
             recordsBefore = run.Records();
         },
-        [&run](std::size_t, std::size_t line, std::string_view text, const SourceReader& reader) {
+        [&run](std::size_t, std::size_t, std::string_view text, const SourceReader& reader) {
             // The report's own search for the markers comes first: a line
             // where it found one is a record line and left alone.
-            const std::size_t records = run.Records();
-            run.Read(text);
-            if (run.Records() == records && reader.GuessedCp1251(line)) StopAtUtf8Marker(text);
+            if (!run.Read(text) && reader.GuessedCp1251()) [[unlikely]] StopAtUtf8Marker(text);
         },
         [&](std::size_t k) {
             if (run.Records() == recordsBefore) withoutRecord.push_back(sources[k].Name.toStdString());

@@ -311,8 +311,10 @@ ReportRun<Report>::ReportRun(Report& report, const NumberFormat& format, MonthSi
     : report_(report), format_(format), onMonth_(std::move(onMonth)), notes_(notes) {}
 
 template <class Report>
-void ReportRun<Report>::Read(std::string_view line) {
-    if (LineReader<Report>(state_, report_, format_, &onMonth_, notes_).Read(line)) ++records_;
+bool ReportRun<Report>::Read(std::string_view line) {
+    if (!LineReader<Report>(state_, report_, format_, &onMonth_, notes_).Read(line)) return false;
+    ++records_;
+    return true;
 }
 
 // The last month is closed with its sums whole: no totals of a following

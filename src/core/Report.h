@@ -117,7 +117,8 @@ public:
               ReadingNotes* notes = nullptr);
 
     // ProcessReportLine: throws its errors, and the run then stops there.
-    void Read(std::string_view line);
+    // Gives whether the line is a record line (Records).
+    bool Read(std::string_view line);
 
     // Appends the closing summary and gives the grand totals' texts.
     ReportTotals Close();

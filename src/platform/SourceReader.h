@@ -50,10 +50,10 @@ public:
     template <class OnLine>
     void Read(ByteSource& bytes, const std::string& name, OnLine&& onLine);
 
-    // During onLine: whether `line` of the source was read as Windows-1251
-    // because the start of the source decided so, not because the encoding
-    // was asked for or a mark said so (SourceDecoder::GuessedCp1251Until).
-    bool GuessedCp1251(std::size_t line) const noexcept { return line < decoder_.GuessedCp1251Until(); }
+    // During onLine: whether the line was read as Windows-1251 because the
+    // start of the source decided so, not because the encoding was asked
+    // for or a mark said so (SourceDecoder::GuessedCp1251Until).
+    bool GuessedCp1251() const noexcept { return line_ < decoder_.GuessedCp1251Until(); }
 
 private:
     // The decoder's error, with the advice when the source was taken for
@@ -65,18 +65,19 @@ private:
     std::vector<char> block_;
     LineSplitter splitter_;
     SourceDecoder decoder_;  // of the source being read
+    std::size_t line_ = 0;   // the line being handed on
 };
 
 template <class OnLine>
 void SourceReader::Read(ByteSource& bytes, const std::string& name, OnLine&& onLine) {
     decoder_ = SourceDecoder(encoding_);
-    std::size_t line = 0;
+    line_ = 0;
     const auto take = [&](std::string_view text) {
-        ++line;
+        ++line_;
         try {
-            onLine(line, text);
+            onLine(line_, text);
         } catch (KkmError& error) {
-            error.AtLine(line).InFile(name);
+            error.AtLine(line_).InFile(name);
             throw;
         }
     };

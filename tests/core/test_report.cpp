@@ -502,6 +502,28 @@ TEST_F(ReportTest, RunTellsOfTheMonthSummariesItsReportTook) {
                          }));
 }
 
+// A run tells of each line whether it is a record line (a marker anywhere
+// in it), and counts them.
+TEST_F(ReportTest, RunTellsWhichLinesAreRecords) {
+    TextLines r;
+    ReportRun<TextLines> run(r, format);
+    const std::pair<std::string, bool> lines[] = {
+        {W<"Кассир: Иванова">(), false},
+        {Sales("5"), true},
+        {W<"x Итог возвратов продаж: 1">(), true},
+        {W<"итог продаж: 5">(), false},
+        {"\xD0\x94\xD0\xB0\xD1\x82\xD0\xB0: 01.12.2007", false},  // "Дата:" in UTF-8
+        {Date("01.12.2007"), true},
+        {std::string(), false},
+    };
+    std::size_t records = 0;
+    for (const auto& [line, record] : lines) {
+        EXPECT_EQ(run.Read(line), record) << line;
+        records += record ? 1 : 0;
+        EXPECT_EQ(run.Records(), records) << line;
+    }
+}
+
 // ---------------------------------------------------------------------------
 // The brief.
 

@@ -153,9 +153,8 @@ TEST(SourceReader, TellsWhichLinesTheStartTookForWindows1251) {
             PieceBytes source(c.bytes, piece);
             std::vector<bool> guessed;
             try {
-                reader.Read(source, "report.txt", [&](std::size_t line, std::string_view) {
-                    guessed.push_back(reader.GuessedCp1251(line));
-                });
+                reader.Read(source, "report.txt",
+                            [&](std::size_t, std::string_view) { guessed.push_back(reader.GuessedCp1251()); });
             } catch (const KkmError& error) {
                 ADD_FAILURE() << c.name << ": " << error.Message();
             }
