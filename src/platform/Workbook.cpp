@@ -16,9 +16,11 @@
 #include <windows.h>
 #endif
 
+#include "ArgumentText.h"
 #include "Cp1251Codec.h"
 #include "Error.h"
 #include "PeriodTotals.h"
+#include "RemovedOnSignal.h"
 #include "Summary.h"
 
 namespace kkm {
@@ -299,7 +301,16 @@ std::string WorkbookBytes(const std::vector<MonthSummary>& months) {
     // The library opens its files by narrow names: it writes into a
     // temporary folder of its own, by an ASCII name, and the bytes are read
     // back from there.
-    QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/kkm-report-XXXXXX"));
+    // The folder and the workbook in it go away with a signal that stops
+    // the program meanwhile.
+    std::optional<QTemporaryDir> made;
+    std::optional<RemovedOnSignal> folderRemoved;
+    {
+        const SignalsHeld held;
+        made.emplace(QDir::tempPath() + QStringLiteral("/kkm-report-XXXXXX"));
+        if (made->isValid()) folderRemoved.emplace(PathOfArgument(made->path()), RemovedOnSignal::Kind::Folder);
+    }
+    const QTemporaryDir& folder = *made;
     if (!folder.isValid()) {
         throw KkmError(ToCp1251(QStringLiteral("Cannot make a temporary folder for the workbook: %1")
                                     .arg(folder.errorString())));
@@ -312,6 +323,7 @@ std::string WorkbookBytes(const std::vector<MonthSummary>& months) {
                 .arg(QDir::toNativeSeparators(folder.path()))));
     }
     const QString path = folder.filePath(QStringLiteral("workbook.xlsx"));
+    const RemovedOnSignal workbookRemoved(PathOfArgument(path), RemovedOnSignal::Kind::File);
     {
         const CNumericLocale numbers;
         WriteWorkbook(months, LibraryFileName(path), *tmpdir);
