@@ -323,6 +323,36 @@ TEST_F(OutputFaults, ANameThatIsNoPlainFileIsWrittenIntoAsItIs) {
                                          : std::vector<std::string>{"fifo"});
 }
 
+// Standard output: a write that fails says why; a reader that has gone
+// ends the program by SIGPIPE, as it does any program of a pipeline.
+TEST_F(OutputFaults, StandardOutputThatCannotTakeTheOutput) {
+    const Ended full = RunKkmReport(work_, {"--view", "csv", Sample}, [] {
+        const int device = open("/dev/full", O_WRONLY);
+        if (device >= 0) dup2(device, 1);
+    });
+    EXPECT_EQ(full.Status, 1);
+    EXPECT_EQ(full.Err, "kkm-report: Cannot write the output: No space left on device.\n");
+
+    const Ended closed = RunKkmReport(work_, {"--view", "csv", Sample}, [] {
+        int ends[2];
+        if (pipe(ends) != 0) _exit(125);
+        close(ends[0]);
+        dup2(ends[1], 1);
+        signal(SIGPIPE, SIG_DFL);
+    });
+    EXPECT_EQ(closed.Status, 128 + SIGPIPE) << closed.Err;
+}
+
+// The output's name is taken byte for byte, as the sources' names are: a
+// Windows-1251 name unpacked from an archive is kept.
+TEST_F(OutputFaults, TheNameKeepsItsBytes) {
+    const fs::path target = Target() / "\xE0\xE2\xE3\xF3\xF1\xF2.csv";  // "август" in Windows-1251
+    const Ended run = RunKkmReport(work_, {"--view", "csv", "-o", target.string(), Sample});
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(ReadFile(target), Csv());
+    ExpectNoTemporaryLeft({target.filename().string()});
+}
+
 // A link stays a link: the file it points to is replaced, with its
 // permission bits. A new name gets what the umask allows.
 TEST_F(OutputFaults, ALinkStaysALinkAndTheFileKeepsItsPermissions) {
