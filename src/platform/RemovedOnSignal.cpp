@@ -27,13 +27,16 @@ std::array<Registered, Slots> registered;
 std::mutex registering;  // guards the choice of a free slot
 
 void RemoveRegisteredAndRaise(int signal) {
-    for (int i = Slots - 1; i >= 0; --i) {
-        const char* path = registered[static_cast<std::size_t>(i)].path.load(std::memory_order_acquire);
-        if (path == nullptr) continue;
-        if (registered[static_cast<std::size_t>(i)].folder.load(std::memory_order_relaxed)) {
-            ::rmdir(path);
-        } else {
-            ::unlink(path);
+    // The files first, then the folders they may stand in.
+    for (const bool folders : {false, true}) {
+        for (Registered& entry : registered) {
+            const char* path = entry.path.load(std::memory_order_acquire);
+            if (path == nullptr || entry.folder.load(std::memory_order_relaxed) != folders) continue;
+            if (folders) {
+                ::rmdir(path);
+            } else {
+                ::unlink(path);
+            }
         }
     }
     struct sigaction defaults {};

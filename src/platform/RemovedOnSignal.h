@@ -2,8 +2,8 @@
 //
 // A program stopped by Ctrl+C (SIGINT), by `kill` (SIGTERM) or by a closed
 // terminal (SIGHUP) in the middle of writing leaves nothing behind: each
-// temporary file or folder it registers is removed first, the latest first,
-// then the signal's default action is restored and the signal raised again,
+// temporary file it registers is removed first, then each folder, then the
+// signal's default action is restored and the signal raised again,
 // so that the shell sees the program ended by it (exit 130 or 143).
 // A signal the program was started with ignored (a background job of a
 // script, nohup) stays ignored. Windows has no such signals: there this
