@@ -54,6 +54,16 @@ constexpr QSize StoredFrame(8, 27);
 
 int GaugeValue(std::size_t count) { return static_cast<int>(std::min<std::size_t>(count, INT_MAX)); }
 
+// The busy cursor while a handler works, put back however it ends; a box
+// the handler shows comes after it.
+class BusyCursor {
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
 }  // namespace
 
 TForm1::TForm1(std::unique_ptr<TUserDialogs> dialogs, QWidget* parent)
@@ -208,7 +218,13 @@ void TForm1::Button2Click() {
     openDialogFileName_ = path;
     // The path as the system writes it: with backslashes on Windows.
     Edit1->setText(QDir::toNativeSeparators(path));
+    // The report on show no longer belongs to the source on show, loaded
+    // or not: there is nothing to save until the next run completes.
+    SaveXlsxButton->setEnabled(false);
+    reportMonths_.clear();
+    const BusyCursor busy;
     source_->Load(kkm::LoadTextFile(path));
+    loadedSource_ = path;
 }
 
 // ---- Report ---------------------------------------------------------------
@@ -217,6 +233,16 @@ void TForm1::Button3Click() {
     Button1->setEnabled(false);
     SaveXlsxButton->setEnabled(false);
     reportMonths_.clear();
+    {
+        const BusyCursor busy;
+        RunReport();
+    }
+    dialogs_->ShowInfo(this, QStringLiteral("Отчет сформирован!"), applicationTitle_);
+    Button1->setEnabled(true);
+    SaveXlsxButton->setEnabled(true);
+}
+
+void TForm1::RunReport() {
     const kkm::TextLines& source = source_->Lines();
     RichEdit3->clear();  // emptied now, which also frees the old report
 
@@ -233,21 +259,17 @@ void TForm1::Button3Click() {
             [this](std::size_t position, std::size_t) { Gauge1->SetProgress(GaugeValue(position)); },
             [&months](const kkm::MonthSummary& month) { months.push_back(month); });
     });
-
     Edit2->setText(kkm::FromCp1251(result.Totals.Sales));
     Edit3->setText(kkm::FromCp1251(result.Totals.Returns));
     reportMonths_ = std::move(months);
-    dialogs_->ShowInfo(this, QStringLiteral("Отчет сформирован!"), applicationTitle_);
-    Button1->setEnabled(true);
-    SaveXlsxButton->setEnabled(true);
 }
 
-// The dialog proposes the source opened last, named .xlsx, in the folder of
-// the last save (at first the source's own).
+// The dialog proposes the source on show (the file loaded last), named
+// .xlsx, in the folder of the last save (at first the source's own).
 void TForm1::SaveXlsxButtonClick() {
     QString proposed;
-    if (!openDialogFileName_.isEmpty()) {
-        const QFileInfo source(openDialogFileName_);
+    if (!loadedSource_.isEmpty()) {
+        const QFileInfo source(loadedSource_);
         const QString folder = saveFolder_.isEmpty() ? source.absolutePath() : saveFolder_;
         proposed = QDir(folder).filePath(source.completeBaseName() + QStringLiteral(".xlsx"));
     } else if (!saveFolder_.isEmpty()) {
@@ -256,7 +278,10 @@ void TForm1::SaveXlsxButtonClick() {
     const std::optional<QString> chosen = dialogs_->ChooseSaveFile(this, proposed);
     if (!chosen) return;
     saveFolder_ = QFileInfo(*chosen).absolutePath();
-    kkm::WriteWholeFile(*chosen, {kkm::WorkbookBytes(reportMonths_)});
+    const BusyCursor busy;
+    // Named with the system's separators, as the error box shows it.
+    kkm::WriteOutputFile(QDir::toNativeSeparators(*chosen), {kkm::WorkbookBytes(reportMonths_)},
+                         kkm::OutputBytes::File);
 }
 
 void TForm1::Button1Click() {

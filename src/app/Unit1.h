@@ -63,6 +63,9 @@ private:
     // The message (Windows-1251) in the error box, after its place in a
     // file (UTF-8, PlaceOf) when it has one.
     void ShowError(const std::string& message, const std::string& place = {}) noexcept;
+    // The full report's run itself: RichEdit3, the totals and the month
+    // rows from the source on show.
+    void RunReport();
     // The number format and the pickers' date format from the locale.
     void ApplyLocale();
 
@@ -76,6 +79,7 @@ private:
     std::unique_ptr<TUserDialogs> dialogs_;
     QString applicationTitle_;
     QString openDialogFileName_;  // OpenDialog1's file name: the path chosen last
+    QString loadedSource_;        // the file whose lines RichEdit2 took last
     QString saveFolder_;          // the folder of the last saved workbook, while the window is open
     // The month rows of the last full report that completed; what the
     // workbook is made of.

@@ -250,9 +250,10 @@ Report options:
   --by GRAIN          the rows of the csv and json views: month (the
                       default), quarter or year
   -o, --output FILE   write the output to FILE instead of standard output
-                      (- is standard output). FILE is replaced only when
-                      the whole run succeeds: it is written beside, under
-                      another name, and renamed into place
+                      (- is standard output). A regular FILE is replaced
+                      only by a complete copy, written beside it and
+                      renamed into place when the whole run succeeds; a
+                      device, a FIFO or /dev/stdout is written into
 
 Views:
   full                every record with its running totals, the month

@@ -231,7 +231,8 @@ Outcome RunCommand(const Command& command) {
             case Command::Action::Report: {
                 Output out = ReportText(command.Report, OpenSources(command.Report.Files), encoding);
                 if (command.Report.OutputFile) {
-                    WriteWholeFile(*command.Report.OutputFile, out);
+                    WriteOutputFile(*command.Report.OutputFile, out,
+                                    command.Report.Output == ReportOutput::Xlsx ? OutputBytes::File : OutputBytes::Text);
                     return {ExitSuccess, {}, {}};
                 }
                 Outcome outcome{ExitSuccess, std::move(out), {}};
@@ -313,9 +314,7 @@ int WriteOutcome(const Outcome& outcome, std::FILE* out, std::FILE* err) {
     constexpr std::size_t Slice = 64 * 1024;
     std::vector<char> slice(Slice);
     if (outcome.Binary && IsTerminal(out)) {
-        std::fputs(ErrorLine("The workbook is not written to a terminal: give -o FILE or redirect the output.")
-                       .c_str(),
-                   err);
+        std::fputs(ErrorLine(NoWorkbookOnTerminal).c_str(), err);
         return ExitFailure;
     }
     errno = 0;

@@ -16,9 +16,11 @@
 #include <windows.h>
 #endif
 
+#include "ArgumentText.h"
 #include "Cp1251Codec.h"
 #include "Error.h"
 #include "PeriodTotals.h"
+#include "RemovedOnSignal.h"
 #include "Summary.h"
 
 namespace kkm {
@@ -293,13 +295,39 @@ void WriteWorkbook(const std::vector<MonthSummary>& months, const std::string& f
     if (error != LXW_NO_ERROR) throw KkmError(std::string("Cannot make the workbook: ") + lxw_strerror(error));
 }
 
+// The library's temporary folder and the workbook in it. They go away with
+// a signal that stops the program while they are there: they stay
+// registered until the folder is removed, whatever way the work ends.
+class LibraryFolder {
+public:
+    LibraryFolder() {
+        const SignalsHeld held;
+        folder_.emplace(QDir::tempPath() + QStringLiteral("/kkm-report-XXXXXX"));
+        if (!folder_->isValid()) return;
+        removedFolder_.emplace(PathOfArgument(folder_->path()), RemovedOnSignal::Kind::Folder);
+        removedWorkbook_.emplace(PathOfArgument(WorkbookPath()), RemovedOnSignal::Kind::File);
+    }
+    ~LibraryFolder() { folder_->remove(); }
+    LibraryFolder(const LibraryFolder&) = delete;
+    LibraryFolder& operator=(const LibraryFolder&) = delete;
+
+    const QTemporaryDir& Folder() const noexcept { return *folder_; }
+    QString WorkbookPath() const { return folder_->filePath(QStringLiteral("workbook.xlsx")); }
+
+private:
+    std::optional<QTemporaryDir> folder_;
+    std::optional<RemovedOnSignal> removedFolder_;
+    std::optional<RemovedOnSignal> removedWorkbook_;
+};
+
 }  // namespace
 
 std::string WorkbookBytes(const std::vector<MonthSummary>& months) {
     // The library opens its files by narrow names: it writes into a
     // temporary folder of its own, by an ASCII name, and the bytes are read
     // back from there.
-    QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/kkm-report-XXXXXX"));
+    const LibraryFolder library;
+    const QTemporaryDir& folder = library.Folder();
     if (!folder.isValid()) {
         throw KkmError(ToCp1251(QStringLiteral("Cannot make a temporary folder for the workbook: %1")
                                     .arg(folder.errorString())));
@@ -311,7 +339,7 @@ std::string WorkbookBytes(const std::vector<MonthSummary>& months) {
                            "can open")
                 .arg(QDir::toNativeSeparators(folder.path()))));
     }
-    const QString path = folder.filePath(QStringLiteral("workbook.xlsx"));
+    const QString path = library.WorkbookPath();
     {
         const CNumericLocale numbers;
         WriteWorkbook(months, LibraryFileName(path), *tmpdir);

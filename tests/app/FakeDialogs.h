@@ -1,6 +1,7 @@
 // Answers the window's dialogs without showing them, and records them.
 #pragma once
 
+#include <QGuiApplication>
 #include <QString>
 #include <deque>
 #include <optional>
@@ -25,23 +26,32 @@ public:
     std::vector<QString> saveDialogStarts;
     std::vector<ShownBox> infos;
     std::vector<ShownBox> errors;
+    // How many dialogs and boxes came while the busy cursor was on.
+    int shownBusy = 0;
 
     std::optional<QString> ChooseFile(QWidget*, const QString& fileName) override {
+        NoteBusy();
         fileDialogStarts.push_back(fileName);
         return NextAnswer(fileAnswers);
     }
     std::optional<QString> ChooseSaveFile(QWidget*, const QString& fileName) override {
+        NoteBusy();
         saveDialogStarts.push_back(fileName);
         return NextAnswer(saveAnswers);
     }
     void ShowInfo(QWidget*, const QString& text, const QString& caption) override {
+        NoteBusy();
         infos.push_back({text, caption});
     }
     void ShowError(QWidget*, const QString& text, const QString& caption) override {
+        NoteBusy();
         errors.push_back({text, caption});
     }
 
 private:
+    void NoteBusy() {
+        if (QGuiApplication::overrideCursor() != nullptr) ++shownBusy;
+    }
     // The first answer left, taken off the list; nothing (cancel) when none
     // is left. The text is moved out rather than the optional copied, which
     // GCC 12 at -O3 takes for a read of an uninitialised value.

@@ -7,6 +7,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QList>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QPushButton>
@@ -150,6 +154,67 @@ TEST_F(SaveWorkbookTest, WritesTheWorkbookOfKkmReportWhereTheUserSays) {
     EXPECT_EQ(dialogs_->saveDialogStarts[2], saves + QStringLiteral("/Касса за зиму.xlsx"));
 }
 
+TEST_F(SaveWorkbookTest, FollowsTheSourceOnShow) {
+    const QString january = WriteReport(QStringLiteral("january.txt"),
+                                        QStringLiteral("Итог продаж: 10\nИтог возвратов: 1\nДата: 30.01.2008\n"));
+    const QString february = WriteReport(QStringLiteral("february.txt"),
+                                         QStringLiteral("Итог продаж: 20\nИтог возвратов: 2\nДата: 03.02.2008\n"));
+    Open(january);
+    Click("Button3");
+    ASSERT_TRUE(Save()->isEnabled());
+
+    // Another source on show: the report of the first is not saved under
+    // its name.
+    Open(february);
+    EXPECT_FALSE(Save()->isEnabled());
+    Click("Button3");
+    ASSERT_TRUE(Save()->isEnabled());
+    Click("SaveXlsxButton");
+    ASSERT_EQ(dialogs_->saveDialogStarts.size(), 1u);
+    EXPECT_EQ(dialogs_->saveDialogStarts.back(), folder_.filePath(QStringLiteral("february.xlsx")));
+
+    // A load that fails leaves the source on show, but the button waits
+    // for a run; the name proposed is still that of the source on show,
+    // though the file field names the one that failed.
+    Open(folder_.filePath(QStringLiteral("missing.txt")));
+    ASSERT_EQ(dialogs_->errors.size(), 1u);
+    EXPECT_FALSE(Save()->isEnabled());
+    EXPECT_TRUE(form_->findChild<QLineEdit*>(QStringLiteral("Edit1"))->text().endsWith(QStringLiteral("missing.txt")));
+    Click("Button3");
+    ASSERT_TRUE(Save()->isEnabled());
+    Click("SaveXlsxButton");
+    ASSERT_EQ(dialogs_->saveDialogStarts.size(), 2u);
+    EXPECT_EQ(dialogs_->saveDialogStarts.back(), folder_.filePath(QStringLiteral("february.xlsx")));
+}
+
+// The busy cursor is on while a file loads and a report runs, and off
+// again before any box, whether the work completed or failed.
+TEST_F(SaveWorkbookTest, BusyWhileWorkingOnlyThen) {
+    QList<bool> busyAtChange;
+    for (const char* area : {"RichEdit2", "RichEdit3"}) {
+        QObject::connect(form_->findChild<QPlainTextEdit*>(QString::fromLatin1(area)), &QPlainTextEdit::textChanged,
+                         [&busyAtChange] { busyAtChange.append(QGuiApplication::overrideCursor() != nullptr); });
+    }
+    Open(Sample);
+    Click("Button3");
+    ASSERT_FALSE(busyAtChange.isEmpty());
+    EXPECT_FALSE(busyAtChange.contains(false));
+    dialogs_->saveAnswers.push_back(folder_.filePath(QStringLiteral("book.xlsx")));
+    Click("SaveXlsxButton");
+    Open(folder_.filePath(QStringLiteral("missing.txt")));  // fails
+    Open(WriteReport(QStringLiteral("bad.txt"), QStringLiteral("Итог продаж: 10\nДата: 01.AB.2008\n")));
+    Click("Button3");  // stops with an error
+    dialogs_->saveAnswers.push_back(folder_.filePath(QStringLiteral("no such folder/book.xlsx")));
+    Open(Sample);
+    Click("Button3");
+    Click("SaveXlsxButton");  // fails
+
+    EXPECT_EQ(dialogs_->infos.size(), 2u);
+    EXPECT_EQ(dialogs_->errors.size(), 3u);
+    EXPECT_EQ(dialogs_->shownBusy, 0);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
 TEST_F(SaveWorkbookTest, AWriteThatFailsShowsTheErrorAndKeepsTheTarget) {
     Open(Sample);
     Click("Button3");
@@ -163,7 +228,8 @@ TEST_F(SaveWorkbookTest, AWriteThatFailsShowsTheErrorAndKeepsTheTarget) {
         dialogs_->saveAnswers.push_back(target);
         Click("SaveXlsxButton");
         ASSERT_EQ(dialogs_->errors.size(), 1u) << target.toStdString();
-        EXPECT_TRUE(dialogs_->errors[0].text.startsWith(QStringLiteral("Cannot write file \"%1\". ").arg(target)))
+        EXPECT_TRUE(dialogs_->errors[0].text.startsWith(
+            QStringLiteral("Cannot write file \"%1\". ").arg(QDir::toNativeSeparators(target))))
             << dialogs_->errors[0].text.toStdString();
         EXPECT_EQ(dialogs_->errors[0].caption, form_->ApplicationTitle());
     }

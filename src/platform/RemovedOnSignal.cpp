@@ -1,0 +1,112 @@
+#include "RemovedOnSignal.h"
+
+#ifndef _WIN32
+
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+namespace kkm {
+namespace {
+
+constexpr int Slots = 16;
+constexpr std::array<int, 3> CaughtSignals{SIGINT, SIGTERM, SIGHUP};
+
+// The registered paths, as the handler reads them: a path is published
+// (release) once its copy is whole, and taken back before it is freed. The
+// handler only reads them and calls unlink and rmdir, both safe there.
+struct Registered {
+    std::atomic<const char*> path{nullptr};
+    std::atomic<bool> folder{false};
+};
+std::array<Registered, Slots> registered;
+std::mutex registering;  // guards the choice of a free slot
+
+void RemoveRegisteredAndRaise(int signal) {
+    // The files first, then the folders they may stand in.
+    for (const bool folders : {false, true}) {
+        for (Registered& entry : registered) {
+            const char* path = entry.path.load(std::memory_order_acquire);
+            if (path == nullptr || entry.folder.load(std::memory_order_relaxed) != folders) continue;
+            if (folders) {
+                ::rmdir(path);
+            } else {
+                ::unlink(path);
+            }
+        }
+    }
+    struct sigaction defaults {};
+    defaults.sa_handler = SIG_DFL;
+    sigemptyset(&defaults.sa_mask);
+    sigaction(signal, &defaults, nullptr);
+    // The signal is held while its handler runs: raised again, it comes as
+    // soon as the handler returns, now with its default action.
+    raise(signal);
+}
+
+// Installs the handler once, for each signal whose action is still the
+// default one.
+void InstallHandler() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (const int signal : CaughtSignals) {
+            struct sigaction current {};
+            if (sigaction(signal, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) continue;
+            struct sigaction handler {};
+            handler.sa_handler = RemoveRegisteredAndRaise;
+            sigemptyset(&handler.sa_mask);
+            for (const int other : CaughtSignals) sigaddset(&handler.sa_mask, other);
+            sigaction(signal, &handler, nullptr);
+        }
+    });
+}
+
+}  // namespace
+
+RemovedOnSignal::RemovedOnSignal(const std::filesystem::path& path, Kind kind) {
+    InstallHandler();
+    const std::lock_guard<std::mutex> lock(registering);
+    for (int i = 0; i < Slots; ++i) {
+        Registered& entry = registered[static_cast<std::size_t>(i)];
+        if (entry.path.load(std::memory_order_relaxed) != nullptr) continue;
+        entry.folder.store(kind == Kind::Folder, std::memory_order_relaxed);
+        entry.path.store(strdup(path.c_str()), std::memory_order_release);
+        slot_ = i;
+        return;
+    }
+}
+
+RemovedOnSignal::~RemovedOnSignal() {
+    if (slot_ < 0) return;
+    const std::lock_guard<std::mutex> lock(registering);
+    const char* path = registered[static_cast<std::size_t>(slot_)].path.exchange(nullptr, std::memory_order_acq_rel);
+    std::free(const_cast<char*>(path));
+}
+
+SignalsHeld::SignalsHeld() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (const int signal : CaughtSignals) sigaddset(&held, signal);
+    pthread_sigmask(SIG_BLOCK, &held, &saved_);
+}
+
+SignalsHeld::~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &saved_, nullptr); }
+
+}  // namespace kkm
+
+#else
+
+namespace kkm {
+
+RemovedOnSignal::RemovedOnSignal(const std::filesystem::path&, Kind) {}
+RemovedOnSignal::~RemovedOnSignal() = default;
+SignalsHeld::SignalsHeld() = default;
+SignalsHeld::~SignalsHeld() = default;
+
+}  // namespace kkm
+
+#endif

@@ -1,0 +1,56 @@
+// Temporary files and folders that go away when the program is interrupted.
+//
+// A program stopped by Ctrl+C (SIGINT), by `kill` (SIGTERM) or by a closed
+// terminal (SIGHUP) in the middle of writing leaves nothing behind: each
+// temporary file it registers is removed first, then each folder, then the
+// signal's default action is restored and the signal raised again,
+// so that the shell sees the program ended by it (exit 130 or 143).
+// A signal the program was started with ignored (a background job of a
+// script, nohup) stays ignored. Windows has no such signals: there this
+// does nothing.
+#pragma once
+
+#include <filesystem>
+
+#ifndef _WIN32
+#include <signal.h>
+#endif
+
+namespace kkm {
+
+class RemovedOnSignal {
+public:
+    enum class Kind { File, Folder };
+
+    // Registers the path (a folder must be empty by the time the signal
+    // comes, but for files registered after it). At most 16 paths are
+    // registered at once; beyond that a path is not removed on a signal.
+    RemovedOnSignal(const std::filesystem::path& path, Kind kind);
+    // Unregisters the path, without removing it.
+    ~RemovedOnSignal();
+
+    RemovedOnSignal(const RemovedOnSignal&) = delete;
+    RemovedOnSignal& operator=(const RemovedOnSignal&) = delete;
+
+private:
+    int slot_ = -1;
+};
+
+// Holds SIGINT, SIGTERM and SIGHUP back while it lives, so that a temporary
+// file is created and registered, or renamed and unregistered, as one step:
+// a signal that comes meanwhile is delivered when it ends.
+class SignalsHeld {
+public:
+    SignalsHeld();
+    ~SignalsHeld();
+
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+private:
+#ifndef _WIN32
+    sigset_t saved_{};  // the thread's signal mask before
+#endif
+};
+
+}  // namespace kkm

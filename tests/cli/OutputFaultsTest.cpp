@@ -1,0 +1,459 @@
+// kkm-report -o FILE where writing goes wrong or the name is no plain file:
+// a full disk, a file too large, a device, a FIFO, a link, a terminal, a
+// folder the user may not write, a log opened for appending, a folder that
+// cannot be synced, a signal in the middle of a workbook. Each row asserts
+// what the user keeps: the old file's bytes (or the data where it went), no
+// temporary file or folder left, the exit status and the message.
+//
+// The program is started with fork and exec, so that a row can set a limit,
+// a signal's action or another user in the child before the program runs.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "TestText.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using kkm::test::Date;
+using kkm::test::Returns;
+using kkm::test::Sales;
+
+const std::string Sample = KKM_EXAMPLES_DIR "/sample-report.txt";
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::vector<std::string> Names(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+struct Ended {
+    int Status = -1;  // the exit status, or 128 + the signal that ended it, as a shell shows it
+    std::string Out;
+    std::string Err;
+};
+
+// Reads a pipe to its end on a thread of its own.
+class PipeReader {
+public:
+    explicit PipeReader(int descriptor)
+        : thread_([this, descriptor] {
+              char buffer[4096];
+              ssize_t got = 0;
+              while ((got = read(descriptor, buffer, sizeof buffer)) > 0) text_.append(buffer, static_cast<std::size_t>(got));
+              close(descriptor);
+          }) {}
+    std::string Text() {
+        thread_.join();
+        return text_;
+    }
+
+private:
+    std::string text_;
+    std::thread thread_;
+};
+
+// Runs kkm-report with the arguments; `inChild` runs in the child before
+// the program starts, `whileRunning` in the parent every few milliseconds
+// with the child's pid until it gives true. Standard output is read from a
+// pipe, or goes to `out` when given (opened for appending, as `>>` does).
+Ended RunKkmReport(const fs::path& work, const std::vector<std::string>& arguments,
+                   const std::function<void()>& inChild = {}, const std::function<bool(pid_t)>& whileRunning = {},
+                   const std::optional<fs::path>& out = {}) {
+    std::vector<std::string> words{KKM_REPORT_BIN};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    int outPipe[2];
+    int errPipe[2];
+    if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0) {
+        ADD_FAILURE() << "no pipes";
+        return {};
+    }
+    const std::string tmp = (work / "tmp").string();
+
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int o = out ? open(out->c_str(), O_WRONLY | O_APPEND) : outPipe[1];
+        if (o < 0) _exit(125);
+        dup2(o, 1);
+        dup2(errPipe[1], 2);
+        setenv("LC_ALL", "C.UTF-8", 1);
+        setenv("TMPDIR", tmp.c_str(), 1);
+        if (inChild) inChild();
+        execv(argv[0], argv.data());
+        _exit(126);
+    }
+    close(outPipe[1]);
+    close(errPipe[1]);
+    PipeReader outText(outPipe[0]);
+    PipeReader errText(errPipe[0]);
+    Ended run;
+    int status = 0;
+    bool watching = static_cast<bool>(whileRunning);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (pid > 0 && waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            ADD_FAILURE() << "kkm-report did not finish within two minutes";
+            break;
+        }
+        if (watching && whileRunning(pid)) watching = false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(watching ? 1 : 10));
+    }
+    run.Out = outText.Text();
+    run.Err = errText.Text();
+    if (pid < 0) ADD_FAILURE() << "fork failed";
+    run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return run;
+}
+
+class OutputFaults : public testing::Test {
+protected:
+    void SetUp() override {
+        char folder[] = "/tmp/kkm-output-faults-XXXXXX";
+        ASSERT_NE(mkdtemp(folder), nullptr);
+        work_ = folder;
+        // Readable by the unprivileged user of the read-only row.
+        fs::permissions(work_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                   fs::perms::others_read | fs::perms::others_exec);
+        fs::create_directory(work_ / "tmp");
+        fs::create_directory(Target());
+    }
+    void TearDown() override {
+        if (mounted_) umount2(Target().c_str(), MNT_DETACH);
+        std::error_code ignored;
+        fs::permissions(Target(), fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(work_, ignored);
+    }
+
+    // The folder the output goes to, and nothing else.
+    fs::path Target() const { return work_ / "target"; }
+    // The workbook the sample makes, as a file the user keeps.
+    std::string GoodWorkbook() {
+        const Ended run = RunKkmReport(work_, {"--view", "xlsx", Sample});
+        EXPECT_EQ(run.Status, 0) << run.Err;
+        return run.Out;
+    }
+    // The CSV the sample makes.
+    std::string Csv() {
+        const Ended run = RunKkmReport(work_, {"--view", "csv", Sample});
+        EXPECT_EQ(run.Status, 0) << run.Err;
+        return run.Out;
+    }
+    void ExpectNoTemporaryLeft(const std::vector<std::string>& targetNames) const {
+        EXPECT_EQ(Names(Target()), targetNames);
+        EXPECT_EQ(Names(work_ / "tmp"), std::vector<std::string>{}) << "the workbook's temporary folder is left";
+    }
+
+    fs::path work_;
+    bool mounted_ = false;
+};
+
+// A full disk, a file too large for the process's limit: the old workbook
+// stays as it was, the reason is the system's, and nothing is left beside.
+TEST_F(OutputFaults, AWriteThatRunsOutOfRoomKeepsTheOldFile) {
+    const std::string old = GoodWorkbook();
+    ASSERT_FALSE(old.empty());
+
+    struct Row {
+        const char* what;
+        fs::path book;
+        std::string view;
+        std::function<std::string()> prepare;  // gives why the row cannot run, or nothing
+        std::function<void()> inChild;
+        std::string reason;
+    };
+    const Row rows[] = {
+        {"a full file system", Target() / "book.xlsx", "xlsx",
+         [&]() -> std::string {
+             // A small file system of the test's own, in a mount namespace
+             // of its own, filled up once the old file is on it.
+             if (unshare(CLONE_NEWNS) != 0) return "no mount namespace (not root?)";
+             if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return "mounts cannot be made private";
+             if (mount("tmpfs", Target().c_str(), "tmpfs", 0, "size=64k") != 0) return "no tmpfs may be mounted";
+             mounted_ = true;
+             WriteFile(Target() / "book.xlsx", old);
+             std::ofstream fill(Target() / "fill", std::ios::binary);
+             const std::string block(4096, '\0');
+             while (fill.write(block.data(), static_cast<std::streamsize>(block.size())) && fill.flush()) {
+             }
+             return {};
+         },
+         {}, "No space left on device"},
+        // The CSV's 119 bytes, beyond a limit of 64.
+        {"a file larger than the process may write", Target() / "sums.csv", "csv",
+         [&]() -> std::string {
+             WriteFile(Target() / "sums.csv", old);
+             return {};
+         },
+         [] {
+             // SIGXFSZ ignored: the write fails instead of ending the program.
+             signal(SIGXFSZ, SIG_IGN);
+             const rlimit limit{64, 64};
+             setrlimit(RLIMIT_FSIZE, &limit);
+         },
+         "File too large"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string cannot = row.prepare();
+        if (!cannot.empty()) {
+            std::printf("[ SKIPPED  ] row \"%s\": %s\n", row.what, cannot.c_str());
+            continue;
+        }
+        const Ended run = RunKkmReport(work_, {"--view", row.view, "-o", row.book.string(), Sample}, row.inChild);
+        EXPECT_EQ(run.Status, 1);
+        EXPECT_EQ(run.Out, "");
+        EXPECT_EQ(run.Err, "kkm-report: Cannot write file \"" + row.book.string() + "\". " + row.reason + ".\n");
+        EXPECT_TRUE(ReadFile(row.book) == old) << "the old file changed";
+        std::vector<std::string> names = Names(Target());
+        std::erase(names, "fill");
+        EXPECT_EQ(names, std::vector<std::string>{row.book.filename().string()});
+        fs::remove(row.book);
+        EXPECT_EQ(Names(work_ / "tmp"), std::vector<std::string>{});
+        if (mounted_) {
+            umount2(Target().c_str(), MNT_DETACH);
+            mounted_ = false;
+        }
+    }
+}
+
+// Names that are no regular file are written into and never replaced.
+TEST_F(OutputFaults, ANameThatIsNoPlainFileIsWrittenIntoAsItIs) {
+    const std::string csv = Csv();
+    ASSERT_FALSE(csv.empty());
+
+    // /dev/full: a device whose every write fails. Root gets its own node
+    // in the test's folder, so that the system's is never at stake.
+    fs::path full = "/dev/full";
+    if (geteuid() == 0) {
+        full = Target() / "full";
+        ASSERT_EQ(mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)), 0);
+    }
+    const Ended failed = RunKkmReport(work_, {"--view", "csv", "-o", full.string(), Sample});
+    EXPECT_EQ(failed.Status, 1);
+    EXPECT_EQ(failed.Err, "kkm-report: Cannot write file \"" + full.string() + "\". No space left on device.\n");
+    EXPECT_TRUE(fs::is_character_file(full));
+
+    // A device node: /dev/null's twin takes the bytes and stays a node.
+    if (geteuid() == 0) {
+        const fs::path null = Target() / "null";
+        ASSERT_EQ(mknod(null.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+        const Ended run = RunKkmReport(work_, {"--view", "csv", "-o", null.string(), Sample});
+        EXPECT_EQ(run.Status, 0) << run.Err;
+        EXPECT_TRUE(fs::is_character_file(null));
+    } else {
+        std::printf("[ SKIPPED  ] the device node row: mknod needs root\n");
+    }
+
+    // A FIFO with a reader: the reader gets the output, the FIFO stays.
+    const fs::path fifo = Target() / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    std::string read;
+    std::thread reader([&] { read = ReadFile(fifo); });
+    const Ended piped = RunKkmReport(work_, {"--view", "csv", "-o", fifo.string(), Sample});
+    reader.join();
+    EXPECT_EQ(piped.Status, 0) << piped.Err;
+    EXPECT_EQ(read, csv);
+    EXPECT_TRUE(fs::is_fifo(fifo));
+
+    // /dev/stdout and /dev/fd/1 of a run whose output a script appends to
+    // its log: the log keeps its earlier lines.
+    for (const char* name : {"/dev/stdout", "/dev/fd/1", "/proc/self/fd/1"}) {
+        SCOPED_TRACE(name);
+        const fs::path log = work_ / "run.log";
+        WriteFile(log, "earlier lines\n");
+        const Ended appended = RunKkmReport(work_, {"--view", "csv", "-o", name, Sample}, {}, {}, log);
+        EXPECT_EQ(appended.Status, 0) << appended.Err;
+        EXPECT_EQ(ReadFile(log), "earlier lines\n" + csv);
+        EXPECT_TRUE(fs::is_regular_file(log) && !fs::is_symlink(log));
+    }
+
+    // A terminal takes text, never a workbook.
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const std::string terminal = ptsname(master);
+    const Ended refused = RunKkmReport(work_, {"--view", "xlsx", "-o", terminal, Sample});
+    EXPECT_EQ(refused.Status, 1);
+    EXPECT_EQ(refused.Err,
+              "kkm-report: The workbook is not written to a terminal: give -o FILE or redirect the output.\n");
+    EXPECT_TRUE(fs::is_character_file(terminal));
+    close(master);
+
+    ExpectNoTemporaryLeft(geteuid() == 0 ? std::vector<std::string>{"fifo", "full", "null"}
+                                         : std::vector<std::string>{"fifo"});
+}
+
+// Standard output: a write that fails says why; a reader that has gone
+// ends the program by SIGPIPE, as it does any program of a pipeline.
+TEST_F(OutputFaults, StandardOutputThatCannotTakeTheOutput) {
+    const Ended full = RunKkmReport(work_, {"--view", "csv", Sample}, [] {
+        const int device = open("/dev/full", O_WRONLY);
+        if (device >= 0) dup2(device, 1);
+    });
+    EXPECT_EQ(full.Status, 1);
+    EXPECT_EQ(full.Err, "kkm-report: Cannot write the output: No space left on device.\n");
+
+    const Ended closed = RunKkmReport(work_, {"--view", "csv", Sample}, [] {
+        int ends[2];
+        if (pipe(ends) != 0) _exit(125);
+        close(ends[0]);
+        dup2(ends[1], 1);
+        signal(SIGPIPE, SIG_DFL);
+    });
+    EXPECT_EQ(closed.Status, 128 + SIGPIPE) << closed.Err;
+}
+
+// The output's name is taken byte for byte, as the sources' names are: a
+// Windows-1251 name unpacked from an archive is kept.
+TEST_F(OutputFaults, TheNameKeepsItsBytes) {
+    const fs::path target = Target() / "\xE0\xE2\xE3\xF3\xF1\xF2.csv";  // "август" in Windows-1251
+    const Ended run = RunKkmReport(work_, {"--view", "csv", "-o", target.string(), Sample});
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(ReadFile(target), Csv());
+    ExpectNoTemporaryLeft({target.filename().string()});
+}
+
+// A link stays a link: the file it points to is replaced, with its
+// permission bits. A new name gets what the umask allows.
+TEST_F(OutputFaults, ALinkStaysALinkAndTheFileKeepsItsPermissions) {
+    const std::string csv = Csv();
+    const fs::path file = Target() / "sums.csv";
+    const fs::path link = Target() / "latest.csv";
+    WriteFile(file, "old sums\n");
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink("sums.csv", link);
+
+    const Ended run = RunKkmReport(work_, {"--view", "csv", "-o", link.string(), Sample});
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::read_symlink(link), "sums.csv");
+    EXPECT_EQ(ReadFile(file), csv);
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+    const fs::path fresh = Target() / "fresh.csv";
+    const Ended created = RunKkmReport(work_, {"--view", "csv", "-o", fresh.string(), Sample}, [] { umask(027); });
+    EXPECT_EQ(created.Status, 0) << created.Err;
+    EXPECT_EQ(fs::status(fresh).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ExpectNoTemporaryLeft({"fresh.csv", "latest.csv", "sums.csv"});
+}
+
+// A folder the user may not write into: root writes anyway, so the program
+// runs as an unprivileged user there.
+TEST_F(OutputFaults, AFolderTheUserMayNotWriteKeepsItsFile) {
+    if (geteuid() != 0) GTEST_SKIP() << "another user can be taken only by root";
+    const fs::path source = work_ / "sample.txt";
+    fs::copy_file(Sample, source);
+    fs::permissions(source, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const fs::path kept = Target() / "sums.csv";
+    WriteFile(kept, "old sums\n");
+    fs::permissions(kept, fs::perms::all);
+    fs::permissions(Target(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                  fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(work_ / "tmp", fs::perms::all);
+    const Ended run = RunKkmReport(work_, {"--view", "csv", "-o", kept.string(), source.string()}, [] {
+        const gid_t nobody = 65534;
+        if (setgroups(0, nullptr) != 0 || setresgid(nobody, nobody, nobody) != 0 ||
+            setresuid(nobody, nobody, nobody) != 0) {
+            _exit(124);
+        }
+    });
+    if (run.Status == 126) GTEST_SKIP() << "an unprivileged user cannot run the program from its build folder";
+    EXPECT_EQ(run.Status, 1) << run.Err;
+    EXPECT_EQ(run.Err, "kkm-report: Cannot write file \"" + kept.string() + "\". Permission denied.\n");
+    EXPECT_EQ(ReadFile(kept), "old sums\n");
+    ExpectNoTemporaryLeft({"sums.csv"});
+}
+
+// The file is in place, but the folder's entry cannot be made to last: the
+// run says so, and the new file stays.
+TEST_F(OutputFaults, AFolderThatCannotBeSyncedIsReported) {
+    const fs::path target = Target() / "sums.csv";
+    WriteFile(target, "old sums\n");
+    const Ended run = RunKkmReport(work_, {"--view", "csv", "-o", target.string(), Sample}, [] {
+        setenv("LD_PRELOAD", KKM_FAILING_SYNC_LIB, 1);
+        setenv("ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0", 1);
+    });
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Err, "kkm-report: Cannot sync the folder of file \"" + target.string() + "\". Input/output error.\n");
+    EXPECT_EQ(ReadFile(target), Csv());
+    ExpectNoTemporaryLeft({"sums.csv"});
+}
+
+// Stopped while a large workbook is made: the temporary folder of the
+// workbook goes, the old file stays, and the program ends by the signal.
+TEST_F(OutputFaults, ASignalInTheMiddleOfAWorkbookLeavesNothingBehind) {
+    // A month met again after another is a row of its own: many rows.
+    std::string source;
+    for (int record = 0; record < 200000; ++record) {
+        source += Sales("1.00") + "\n" + Returns("0.10") + "\n" + Date(record % 2 == 0 ? "15.01.2008" : "15.02.2008") + "\n";
+    }
+    const fs::path sourceFile = work_ / "many-months.txt";
+    WriteFile(sourceFile, source);
+    const fs::path book = Target() / "book.xlsx";
+    const std::string old = "the workbook she keeps";
+    WriteFile(book, old);
+
+    for (const int sent : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(sent);
+        bool signalled = false;
+        const Ended run = RunKkmReport(work_, {"--view", "xlsx", "-o", book.string(), sourceFile.string()}, {},
+                                     [&](pid_t pid) {
+                                         // Sent once the workbook's folder holds its file.
+                                         for (const auto& folder : fs::directory_iterator(work_ / "tmp")) {
+                                             if (fs::exists(folder.path() / "workbook.xlsx")) {
+                                                 kill(pid, sent);
+                                                 signalled = true;
+                                                 return true;
+                                             }
+                                         }
+                                         return false;
+                                     });
+        ASSERT_TRUE(signalled) << "the run ended before its workbook was written: " << run.Err;
+        EXPECT_EQ(run.Status, 128 + sent);
+        EXPECT_EQ(ReadFile(book), old);
+        ExpectNoTemporaryLeft({"book.xlsx"});
+    }
+}
+
+}  // namespace
