@@ -46,10 +46,15 @@ if [[ $(id -u) -ne 0 ]]; then
   command -v sudo >/dev/null || { echo "setup.sh: run as root or install sudo" >&2; exit 1; }
   as_root=(sudo)
 fi
+# apt-get as root, without questions (the variable set after sudo, which
+# would drop it from the environment). Another package manager, such as the
+# automatic updates of a freshly started machine, may hold apt's locks for a
+# while: apt-get waits for them up to ten minutes instead of failing at once.
+apt_get=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600)
 apt_updated=false
 apt_update() {
   $apt_updated && return 0
-  DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get update -qq
+  "${apt_get[@]}" update -qq
   apt_updated=true
 }
 
@@ -62,7 +67,7 @@ install_missing_packages() {
   [[ ${#missing[@]} -eq 0 ]] && return 0
   echo "Installing missing packages: ${missing[*]}"
   apt_update
-  DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  "${apt_get[@]}" install -y -qq --no-install-recommends "${missing[@]}"
 }
 
 # `apt-get source` needs deb-src entries, which a fresh Debian often lacks.
