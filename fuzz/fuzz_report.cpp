@@ -112,7 +112,11 @@ std::string Text(__int128 units) {
     return kkm::AmountToText(kkm::Amount::FromUnits(static_cast<std::int64_t>(units)), Format);
 }
 
-std::string SumText(__int128 units) { return kkm::FormatSum2(Text(units)); }
+// A sum is written with a point whatever the mark of the running lines.
+std::string SumText(__int128 units) {
+    return kkm::FormatSum2(
+        kkm::AmountToText(kkm::Amount::FromUnits(static_cast<std::int64_t>(units)), kkm::NumberFormat{'.'}));
+}
 
 // A total counts as zero when nothing of it is a number character;
 // otherwise it is TextToAmount of ToLocaleNumber of it.

@@ -6,16 +6,21 @@
 # Prints all that lintian lists and fails when it calls anything an error
 # but the maintainer's address (in the control file and the changelog), which
 # stays at localhost until the project has a mail domain of its own. Without
-# lintian it says so and passes.
+# lintian it says so and passes; without a package in BUILD_DIR it fails.
 set -euo pipefail
 build=${1:?usage: lint-package.sh BUILD_DIR}
+# The package of the version just built: the newest in the folder. Found
+# without a pipe, so that a folder without one reaches the message below.
+deb=
+for f in "$build"/*.deb; do
+  [[ -f $f ]] || continue
+  if [[ -z $deb || $f -nt $deb ]]; then deb=$f; fi
+done
+[[ -n $deb ]] || { echo "lint-package: no .deb in $build" >&2; exit 1; }
 if ! command -v lintian > /dev/null; then
   echo "lint-package: lintian is not installed (scripts/setup.sh package); the package is not checked"
   exit 0
 fi
-# The package of the version just built: the newest in the folder.
-deb=$(ls -t "$build"/*.deb 2> /dev/null | head -n1)
-[[ -n $deb ]] || { echo "lint-package: no .deb in $build" >&2; exit 1; }
 echo "lintian $(basename "$deb"):"
 report=$(lintian --fail-on none --tag-display-limit 0 "$deb" 2>&1 | grep -v '^running with root privileges' || true)
 [[ -n $report ]] && echo "$report"

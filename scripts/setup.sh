@@ -4,36 +4,50 @@
 # everything is there: it only asks dpkg (and, for windows, the locale list).
 #
 #   bash scripts/setup.sh [GROUP...]
+#   bash scripts/setup.sh --installed [GROUP...]
 #
-# Without a group: what building, running and testing on Linux need.
-#   bench    what the benchmarks compare against
+# Without a group: what building and running the programs on Linux need
+# (`make run`, `make package`). The groups add:
+#   test     what the tests build and run with (`make test`), and what the
+#            window's picture taker is built with (`make screenshots`)
+#   bench    the benchmarks' library and what they compare against
+#   fuzz     the compiler and runtime of the libFuzzer targets
 #   shots    what `make screenshots` renders with (and
 #            scripts/windows-setup-shots.sh)
 #   package  Debian's package checker, which `make package` runs
 #   windows  cross-building for Windows, Wine to run the result, the source
 #            packages that are built for Windows, and the locales the Windows
 #            tests set
+#
+# --installed changes nothing: it exits with 0 when every package of the
+# groups (and of the base) is installed, 1 otherwise.
 set -euo pipefail
 
 packages=(
   build-essential dpkg-dev cmake ninja-build pkg-config help2man man-db
   qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  libxlsxwriter-dev python3-openpyxl
-  clang libclang-rt-14-dev
-  xvfb xauth python3
-  librsvg2-bin
+  libxlsxwriter-dev librsvg2-bin
 )
+only_check=false
+if [[ ${1:-} == --installed ]]; then
+  only_check=true
+  shift
+fi
 want_sources=false
 want_locales=false
 for group in "$@"; do
   case "$group" in
-    bench) packages+=(gawk time) ;;
+    # GoogleTest's CMake files take Google Mock only where it is installed:
+    # the tests use GoogleTest alone. The window's tests run on Qt's
+    # offscreen platform, without an X server.
+    test) packages+=(libgtest-dev python3 python3-openpyxl) ;;
+    bench) packages+=(libbenchmark-dev gawk time) ;;
+    fuzz) packages+=(clang libclang-rt-14-dev) ;;
     shots) packages+=(xvfb xauth imagemagick xdotool libreoffice-calc-nogui poppler-utils) ;;
     package) packages+=(lintian) ;;
     windows)
       packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 nsis icoutils googletest libz-mingw-w64-dev
-                 fonts-dejavu-core locales)
+                 fonts-dejavu-core locales python3)
       want_sources=true
       want_locales=true
       ;;
@@ -41,28 +55,44 @@ for group in "$@"; do
   esac
 done
 
+missing_packages() {
+  local p status
+  for p in "${packages[@]}"; do
+    status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+    [[ "$status" == "install ok installed" ]] || echo "$p"
+  done
+}
+
+if $only_check; then
+  missing=$(missing_packages)
+  [[ -z $missing ]] && exit 0
+  exit 1
+fi
+
 as_root=()
 if [[ $(id -u) -ne 0 ]]; then
   command -v sudo >/dev/null || { echo "setup.sh: run as root or install sudo" >&2; exit 1; }
   as_root=(sudo)
 fi
+# apt-get as root, without questions (the variable set after sudo, which
+# would drop it from the environment). Another package manager, such as the
+# automatic updates of a freshly started machine, may hold apt's locks for a
+# while: apt-get waits for them up to ten minutes instead of failing at once.
+apt_get=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600)
 apt_updated=false
 apt_update() {
   $apt_updated && return 0
-  DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get update -qq
+  "${apt_get[@]}" update -qq
   apt_updated=true
 }
 
 install_missing_packages() {
-  local missing=() p status
-  for p in "${packages[@]}"; do
-    status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
-    [[ "$status" == "install ok installed" ]] || missing+=("$p")
-  done
+  local missing=()
+  mapfile -t missing < <(missing_packages)
   [[ ${#missing[@]} -eq 0 ]] && return 0
   echo "Installing missing packages: ${missing[*]}"
   apt_update
-  DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  "${apt_get[@]}" install -y -qq --no-install-recommends "${missing[@]}"
 }
 
 # `apt-get source` needs deb-src entries, which a fresh Debian often lacks.

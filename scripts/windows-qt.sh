@@ -51,7 +51,7 @@ src_root=$cache/src
 if ! compgen -G "$src_root/qt6-base-$upstream*/CMakeLists.txt" > /dev/null; then
   mkdir -p "$src_root"
   log "fetching the source package qt6-base=$host_version"
-  (cd "$src_root" && apt-get source -qq "qt6-base=$host_version" >&2)
+  (cd "$src_root" && apt-get -o DPkg::Lock::Timeout=600 source -qq "qt6-base=$host_version" >&2)
 fi
 src=$(compgen -G "$src_root/qt6-base-$upstream*/CMakeLists.txt" | head -n1)
 src=$(dirname "$src")

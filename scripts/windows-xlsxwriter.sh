@@ -43,7 +43,7 @@ src_root=$cache/src
 if ! compgen -G "$src_root/libxlsxwriter-$upstream/CMakeLists.txt" > /dev/null; then
   mkdir -p "$src_root"
   log "fetching the source package libxlsxwriter=$host_version"
-  (cd "$src_root" && apt-get source -qq "libxlsxwriter=$host_version" >&2)
+  (cd "$src_root" && apt-get -o DPkg::Lock::Timeout=600 source -qq "libxlsxwriter=$host_version" >&2)
 fi
 src=$src_root/libxlsxwriter-$upstream
 

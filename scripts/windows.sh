@@ -16,22 +16,25 @@ action=${2:-build}
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 source "$root/scripts/windows-env.sh"
 
-# The cross build, configured once per build folder; CMake itself notices
-# later changes of the project's files.
+# The cross build, configured once per build folder, and again when
+# KKM_WERROR changes (`make` sets it under CI); CMake itself notices later
+# changes of the project's files.
 build_programs() {
-  local qt=$1
+  local qt=$1 host
+  host=$(gcc -dumpmachine)
   # A build folder configured against another Qt starts afresh: CMake keeps
   # the Qt it found first.
   if [[ -f $build/CMakeCache.txt ]] &&
      ! grep -qxF "CMAKE_PREFIX_PATH:UNINITIALIZED=$qt" "$build/CMakeCache.txt"; then
     rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles" "$build/build.ninja"
   fi
-  if [[ ! -f $build/build.ninja ]]; then
+  if [[ ! -f $build/build.ninja ]] ||
+     ! grep -qxF "KKM_WERROR:BOOL=${KKM_WERROR:-OFF}" "$build/CMakeCache.txt"; then
     cmake -S "$root" -B "$build" -G Ninja \
       -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
       -DCMAKE_BUILD_TYPE=Release \
       -DCMAKE_PREFIX_PATH="$qt" -DCMAKE_FIND_ROOT_PATH="$qt" \
-      -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(gcc -dumpmachine)/cmake" \
+      -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$host/cmake" \
       -DCMAKE_CROSSCOMPILING_EMULATOR="$root/scripts/wine.sh" \
       -DKKM_WINDOWS_CACHE="$kkm_cache" \
       -DKKM_WERROR="${KKM_WERROR:-OFF}"
@@ -67,12 +70,17 @@ run_tests() {
 }
 
 bash "$root/scripts/setup.sh" windows
-export KKM_XLSXWRITER_PREFIX; KKM_XLSXWRITER_PREFIX=$(bash "$root/scripts/windows-xlsxwriter.sh")
+# Each prefix is taken into a variable by an assignment of its own, so that
+# a failing script (or a folder that is not there) stops the run here, under
+# set -e, instead of handing an empty prefix on.
+xlsxwriter=$(bash "$root/scripts/windows-xlsxwriter.sh")
+export KKM_XLSXWRITER_PREFIX=$xlsxwriter
 if [[ -n ${KKM_WINDOWS_QT:-} ]]; then
-  build_programs "$(cd "$KKM_WINDOWS_QT" && pwd)"
+  qt=$(cd "$KKM_WINDOWS_QT" && pwd) || { echo "windows.sh: KKM_WINDOWS_QT=$KKM_WINDOWS_QT is no folder" >&2; exit 1; }
 else
-  build_programs "$(bash "$root/scripts/windows-qt.sh")"
+  qt=$(bash "$root/scripts/windows-qt.sh")
 fi
+build_programs "$qt"
 if [[ $action == test ]]; then
   run_tests
 fi

@@ -86,20 +86,20 @@ TableRows RowsOf(const MonthTable& table, TableGrain by) {
 
 }  // namespace
 
-std::string MonthTableCsv(const MonthTable& table, const NumberFormat& format, TableGrain by) {
+std::string MonthTableCsv(const MonthTable& table, TableGrain by) {
     const TableRows rows = RowsOf(table, by);
     std::string csv;
     for (const char* name : rows.KeyNames) csv.append(name).push_back(',');
     csv.append("sales,returns\n");
     for (const TableRow& row : rows.Rows) {
         for (const auto& [name, value] : row.Keys) csv.append(std::to_string(value)).push_back(',');
-        csv.append(CsvField(SumText(row.Sales, format))).push_back(',');
-        csv.append(CsvField(SumText(row.Returns, format))).push_back('\n');
+        csv.append(CsvField(SumText(row.Sales))).push_back(',');
+        csv.append(CsvField(SumText(row.Returns))).push_back('\n');
     }
     return csv;
 }
 
-std::string MonthTableJson(const MonthTable& table, const NumberFormat& format, TableGrain by) {
+std::string MonthTableJson(const MonthTable& table, TableGrain by) {
     const TableRows rows = RowsOf(table, by);
     std::string json = "{\"";
     json.append(rows.ListName).append("\":[");
@@ -110,8 +110,8 @@ std::string MonthTableJson(const MonthTable& table, const NumberFormat& format, 
             if (k != 0) json.push_back(',');
             json.append("\"").append(row.Keys[k].first).append("\":").append(std::to_string(row.Keys[k].second));
         }
-        json.append(",\"sales\":").append(JsonString(SumText(row.Sales, format)));
-        json.append(",\"returns\":").append(JsonString(SumText(row.Returns, format))).push_back('}');
+        json.append(",\"sales\":").append(JsonString(SumText(row.Sales)));
+        json.append(",\"returns\":").append(JsonString(SumText(row.Returns))).push_back('}');
     }
     json.append("],\"totals\":{\"sales\":").append(JsonString(table.Totals.Sales));
     json.append(",\"returns\":").append(JsonString(table.Totals.Returns)).append("}}\n");

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "CommandLine.h"
-#include "NumberText.h"
 #include "Report.h"
 
 namespace kkm::cli {
@@ -22,8 +21,7 @@ struct MonthTable {
 // per quarter; by year: "year,sales,returns" and a row per year, in
 // calendar order, each the sum of its months' figures (PeriodTotals.h).
 // Windows-1251 text.
-std::string MonthTableCsv(const MonthTable& table, const NumberFormat& format,
-                          TableGrain by = TableGrain::Month);
+std::string MonthTableCsv(const MonthTable& table, TableGrain by = TableGrain::Month);
 
 // One JSON object, followed by "\n":
 // {"months":[{"year":2008,"month":1,"sales":"2734.50","returns":"100.00"},...],
@@ -33,7 +31,6 @@ std::string MonthTableCsv(const MonthTable& table, const NumberFormat& format,
 // Amounts are strings, so that no reader loses a digit. Every character
 // beyond ASCII is written as a \u escape, so the text is ASCII (and so the
 // same in any output encoding).
-std::string MonthTableJson(const MonthTable& table, const NumberFormat& format,
-                           TableGrain by = TableGrain::Month);
+std::string MonthTableJson(const MonthTable& table, TableGrain by = TableGrain::Month);
 
 }  // namespace kkm::cli

@@ -143,9 +143,9 @@ Output ReportText(const ReportRequest& request, std::vector<Source> sources, Out
         case ReportOutput::Totals:
             return {EncodeLines({table.Totals.Sales, table.Totals.Returns}, encoding)};
         case ReportOutput::Csv:
-            return {Encode(MonthTableCsv(table, format, request.By), encoding)};
+            return {Encode(MonthTableCsv(table, request.By), encoding)};
         case ReportOutput::Json:
-            return {Encode(MonthTableJson(table, format, request.By), encoding)};
+            return {Encode(MonthTableJson(table, request.By), encoding)};
         case ReportOutput::Xlsx:
             return {WorkbookBytes(table.Months)};
     }

@@ -239,9 +239,9 @@ private:
         const MonthSummary closed{state.CurYear, state.CurMonth, state.MonthSales - state.LastSales,
                                   state.MonthReturns - state.LastReturns};
         std::string salesSummary = SummaryLine(SummaryPlace::InRun, SummaryOf::Sales, closed.Month, closed.Year,
-                                               SumText(closed.Sales, format_));
+                                               SumText(closed.Sales));
         std::string returnsSummary = SummaryLine(SummaryPlace::InRun, SummaryOf::Returns, closed.Month,
-                                                 closed.Year, SumText(closed.Returns, format_));
+                                                 closed.Year, SumText(closed.Returns));
         state.MonthSales = state.LastSales;
         state.MonthReturns = state.LastReturns;
         state.CurMonth = Low16(month);
@@ -301,8 +301,12 @@ void ProcessReportLine(ReportState& state, std::string_view line, TextLines& rep
     LineReader<TextLines>(state, report, format, nullptr, nullptr).Read(line);
 }
 
-std::string SumText(Amount value, const NumberFormat& format) {
-    return FormatSum2(AmountToText(value, format));
+// The amount is written with a point whatever the user's mark: FormatSum2
+// takes only "." or "," for the mark, and would keep any other one among
+// the integer digits.
+std::string SumText(Amount value) {
+    AmountTextBuffer buffer;
+    return FormatSum2(AmountText(value, NumberFormat{'.'}, buffer));
 }
 
 template <class Report>
@@ -324,12 +328,12 @@ ReportTotals ReportRun<Report>::Close() {
     const MonthSummary last{state_.CurYear, state_.CurMonth, state_.MonthSales, state_.MonthReturns};
     AddLine(report_, ClosingSeparator);
     AddLine(report_, SummaryLine(SummaryPlace::Closing, SummaryOf::Sales, last.Month, last.Year,
-                                 SumText(last.Sales, format_)));
+                                 SumText(last.Sales)));
     AddLine(report_, SummaryLine(SummaryPlace::Closing, SummaryOf::Returns, last.Month, last.Year,
-                                 SumText(last.Returns, format_)));
+                                 SumText(last.Returns)));
     AddLine(report_, Spacer);
     if (onMonth_) onMonth_(last);
-    return ReportTotals{SumText(state_.GrandSales, format_), SumText(state_.GrandReturns, format_)};
+    return ReportTotals{SumText(state_.GrandSales), SumText(state_.GrandReturns)};
 }
 
 template class ReportRun<TextLines>;

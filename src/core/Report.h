@@ -81,9 +81,10 @@ public:
 void ProcessReportLine(ReportState& state, std::string_view line, TextLines& report,
                        const NumberFormat& format);
 
-// The sum text of an amount, as the month summaries and the grand-total
-// fields show it: a point and exactly two decimals, further ones cut off.
-std::string SumText(Amount value, const NumberFormat& format);
+// The sum text of an amount, as the month summaries, the grand-total fields
+// and the month table show it: a point and exactly two decimals, further
+// ones cut off, whatever decimal mark the running lines are written with.
+std::string SumText(Amount value);
 
 // One month as the report sums it up, in a summary block the report took
 // or in the closing summary.

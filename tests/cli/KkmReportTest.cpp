@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <utility>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Cp1251Codec.h"
@@ -119,6 +120,26 @@ TEST(ExpectedFiles, EveryViewInBothEncodingsMatches) {
             EXPECT_EQ(cp1251.ExitCode, 0) << what;
             EXPECT_EQ(cp1251.Out, Cp1251(expected)) << what;
             EXPECT_EQ(cp1251.Err, "") << what;
+        }
+    }
+}
+
+// The sums are written with a point under any decimal mark: every view
+// made of the month sums and the grand totals gives the expected file's
+// bytes with ";" or "/" as with "," (only the full view's running totals
+// carry the mark).
+TEST(ExpectedFiles, SumsAreTheSameUnderAnyDecimalMark) {
+    const QString expected = Examples + QStringLiteral("/expected/");
+    for (const char* mark : {";", "/"}) {
+        for (const char* view : {"totals", "csv", "json", "brief", "names", "columns"}) {
+            const QStringList output = std::string_view(view) == "totals"
+                                           ? QStringList{QStringLiteral("--totals")}
+                                           : QStringList{QStringLiteral("--view"), QLatin1String(view)};
+            const Result result =
+                KkmReport(output + QStringList{QStringLiteral("--decimal-mark"), QLatin1String(mark), Sample});
+            EXPECT_EQ(result.ExitCode, 0) << mark << " " << view << ": " << result.Err;
+            EXPECT_EQ(result.Out, ReadBytes(expected + QLatin1String(view) + QStringLiteral(".txt")))
+                << mark << " " << view;
         }
     }
 }
@@ -920,9 +941,6 @@ TEST(Options, EncodingNamesTakeTheirUsualSpellings) {
         EXPECT_EQ(result.ExitCode, 0) << name << result.Err;
         EXPECT_EQ(result.Out, "12.50\n1.25\n") << name;
     }
-    const Result semicolon = KkmReport({QStringLiteral("--totals"), QStringLiteral("--decimal-mark"),
-                                        QStringLiteral(";"), Sample});
-    EXPECT_EQ(semicolon.ExitCode, 0) << semicolon.Err;
 }
 
 // ---- What every system must keep ------------------------------------------

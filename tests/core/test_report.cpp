@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -434,6 +435,45 @@ TEST_F(ReportTest, FullRunWithoutDatesClosesMonthZero) {
     EXPECT_EQ(report.Get(5), W<"Месяц 00 Год 0 возврат продаж: 0.25">());
     EXPECT_EQ(result.Totals.Sales, "3.50");
     EXPECT_EQ(result.Totals.Returns, "0.25");
+}
+
+// The month sums and the grand totals are written with a point under every
+// decimal mark; only the running totals carry the mark. A mark other than
+// "." or "," must not end up among a sum's integer digits ("1234;50.00").
+TEST(ReportDecimalMarks, SumsAreTheSameUnderEveryMark) {
+    const TextLines source = Lines({Sales("1234.5"), Returns("0,25"), Date("15.01.2008"), Sales("100.125"),
+                                    Returns("10"), Date("01.02.2008"), Sales("0.07"), Returns("0"),
+                                    Date("03.02.2008")});
+    // "#" stands for the mark in the running totals.
+    const std::vector<std::string> pattern = {
+        "15.01.2008",
+        W<"1234.5      / продаж: 1234#5">(),
+        W<"0,25     / возвратов: 0#25">(),
+        "----------------------------------",
+        W<"Месяц 01 год 2008 продажи:  1234.50">(),
+        W<"Месяц 01 год 2008 возврат продаж: 0.25">(),
+        " ",
+        "01.02.2008",
+        W<"100.125      / продаж: 1334#625">(),
+        W<"10     / возвратов: 10#25">(),
+        "03.02.2008",
+        W<"0.07      / продаж: 1334#695">(),
+        W<"0     / возвратов: 10#25">(),
+        "==================================",
+        W<"Месяц 02 Год 2008 продаж: 100.19">(),
+        W<"Месяц 02 Год 2008 возврат продаж: 10.00">(),
+        " ",
+    };
+    for (const char mark : {'.', ',', ';', '\'', '/'}) {
+        std::vector<std::string> expected = pattern;
+        for (std::string& line : expected) std::replace(line.begin(), line.end(), '#', mark);
+
+        TextLines report;
+        const ReportResult result = RunFullReport(source, report, NumberFormat{mark});
+        EXPECT_EQ(report.Items(), expected) << "mark " << mark;
+        EXPECT_EQ(result.Totals.Sales, "1334.69") << "mark " << mark;
+        EXPECT_EQ(result.Totals.Returns, "10.25") << "mark " << mark;
+    }
 }
 
 // Every run starts from zero: a month change before the run's first returns
