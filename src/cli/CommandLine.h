@@ -36,7 +36,6 @@ struct ReportRequest {
     std::optional<QString> OutputFile;
     std::optional<char> DecimalMark;     // Windows-1251; the locale's when absent
     InputEncoding Input = InputEncoding::Auto;
-    bool Quiet = false;                  // check: the exit status alone
 };
 
 struct PeriodsRequest {

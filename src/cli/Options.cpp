@@ -129,12 +129,6 @@ constexpr OptionDefinition Options[] = {
              "renamed into place when the whole run succeeds; a\n"
              "device, a FIFO or /dev/stdout is written into",
      .Read = [](GivenOptions& given, const QString& value) { given.Report.OutputFile = OutputFileNamed(value); }},
-    {.Short = 'q',
-     .Long = "quiet",
-     .Forms = form::Check,
-     .Section = HelpSection::Report,
-     .Help = "check: print no finding, only tell by the exit status",
-     .Read = [](GivenOptions& given, const QString&) { given.Report.Quiet = true; }},
     // The periods.
     {.Long = "years",
      .Forms = form::Periods,

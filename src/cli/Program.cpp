@@ -225,9 +225,7 @@ Outcome RunCommand(const Command& command) {
                 // check could not be made.
                 try {
                     Output findings = CheckText(command.Report, OpenSources(command.Report.Files), encoding);
-                    const int status = findings.empty() ? ExitSuccess : ExitFailure;
-                    if (command.Report.Quiet) findings.clear();
-                    return {status, std::move(findings), {}};
+                    return {findings.empty() ? ExitSuccess : ExitFailure, std::move(findings), {}};
                 } catch (const KkmError& e) {
                     return {ExitUsage, {}, ErrorLine(EncodeUtf8(PlaceOf(e), encoding) + message(e.Message()))};
                 }
