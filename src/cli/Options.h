@@ -24,7 +24,7 @@ inline constexpr unsigned Check = 4;    // kkm-report check FILE...
 inline constexpr unsigned Periods = 8;  // kkm-report periods START END
 inline constexpr unsigned All = Report | Totals | Check | Periods;
 // No form: the option is a command of its own (--help, --version), answered
-// whatever else the command line holds.
+// whatever values the other options are given.
 inline constexpr unsigned Alone = 0;
 }  // namespace form
 
@@ -89,8 +89,8 @@ struct GivenOptions {
     std::optional<ViewChoice> View;
     std::optional<TableGrain> By;
     // The values that go into the report (and check) or the period listing
-    // as they are read; the files, the dates and the output are added when
-    // the command is made.
+    // as they are read; the files, the dates and what a report prints are
+    // added when the command is made.
     ReportRequest Report;
     PeriodsRequest Periods;
     // The arguments that are no option: the command word (check, periods)
