@@ -4,111 +4,86 @@
 #include <QCommandLineParser>
 #include <QDate>
 #include <QRegularExpression>
+#include <optional>
 
-#include "Cp1251Codec.h"
+#include "Options.h"
 
 namespace kkm::cli {
 namespace {
 
-const QString PeriodsCommand = QStringLiteral("periods");
-const QString CheckCommand = QStringLiteral("check");
+QString Text(const char* ascii) { return QString::fromLatin1(ascii); }
 
-// Every option of both forms. One parser reads them all; which form may use
-// which option is checked afterwards, so that a misplaced option gets a
-// message that names the form it belongs to.
-struct Options {
-    QCommandLineOption Help{{QStringLiteral("h"), QStringLiteral("help")}, QString()};
-    QCommandLineOption Version{{QStringLiteral("v"), QStringLiteral("version")}, QString()};
-    QCommandLineOption Encoding{QStringLiteral("encoding"), QString(), QStringLiteral("ENC")};
-    QCommandLineOption InputEncoding{QStringLiteral("input-encoding"), QString(), QStringLiteral("ENC")};
-    // The report.
-    QCommandLineOption View{QStringLiteral("view"), QString(), QStringLiteral("VIEW")};
-    QCommandLineOption Totals{QStringLiteral("totals"), QString()};
-    QCommandLineOption DecimalMark{QStringLiteral("decimal-mark"), QString(), QStringLiteral("C")};
-    QCommandLineOption By{QStringLiteral("by"), QString(), QStringLiteral("GRAIN")};
-    QCommandLineOption OutputFile{{QStringLiteral("o"), QStringLiteral("output")}, QString(), QStringLiteral("FILE")};
-    // The periods.
-    QCommandLineOption Years{QStringLiteral("years"), QString()};
-    QCommandLineOption Quarters{QStringLiteral("quarters"), QString()};
-    QCommandLineOption Months{QStringLiteral("months"), QString()};
-    QCommandLineOption DateFormat{QStringLiteral("date-format"), QString(), QStringLiteral("FORMAT")};
-};
-
-// An encoding by one of its usual names, in any letter case.
-bool IsUtf8Name(const QString& name) {
-    const QString n = name.toLower();
-    return n == u"utf-8" || n == u"utf8";
-}
-bool IsCp1251Name(const QString& name) {
-    const QString n = name.toLower();
-    return n == u"cp1251" || n == u"windows-1251";
+// The option as the parser knows it: its names, and its value's when it
+// takes one.
+QCommandLineOption ParserOption(const OptionDefinition& option) {
+    QStringList names;
+    if (option.Short != 0) names << QString(QChar::fromLatin1(option.Short));
+    names << Text(option.Long);
+    return QCommandLineOption(names, QString(), option.Value ? Text(option.Value) : QString());
 }
 
-OutputEncoding ParseEncoding(const QString& name, OutputEncoding current) {
-    if (IsUtf8Name(name)) return OutputEncoding::Utf8;
-    if (IsCp1251Name(name)) return OutputEncoding::Cp1251;
-    throw UsageError(QStringLiteral("Unknown encoding '%1': use utf-8 or cp1251.").arg(name), current);
-}
+// Reads the options and the operands, each option's value on its own. A
+// value that cannot be read is told once the whole line is read: then the
+// message is written in the --encoding given, wherever it stands, and
+// --help and --version still answer.
+GivenOptions ReadCommandLine(const QStringList& arguments) {
+    QCommandLineParser parser;
+    for (const OptionDefinition& option : OptionDefinitions()) parser.addOption(ParserOption(option));
+    if (!parser.parse(arguments)) throw UsageError(parser.errorText(), OutputEncoding::Utf8);
 
-InputEncoding ParseInputEncoding(const QString& name, OutputEncoding encoding) {
-    if (name.toLower() == u"auto") return InputEncoding::Auto;
-    if (IsUtf8Name(name)) return InputEncoding::Utf8;
-    if (IsCp1251Name(name)) return InputEncoding::Cp1251;
-    throw UsageError(QStringLiteral("Unknown input encoding '%1': use auto, cp1251 or utf-8.").arg(name), encoding);
-}
-
-void ParseView(const QString& name, ReportRequest& request, OutputEncoding encoding) {
-    struct Named {
-        const char16_t* name;
-        ReportOutput output;
-        ReportView view;
-    };
-    static constexpr Named views[] = {
-        {u"full", ReportOutput::View, ReportView::Full},
-        {u"brief", ReportOutput::View, ReportView::Brief},
-        {u"names", ReportOutput::View, ReportView::Names},
-        {u"columns", ReportOutput::View, ReportView::Columns},
-        {u"csv", ReportOutput::Csv, ReportView::Full},
-        {u"json", ReportOutput::Json, ReportView::Full},
-        {u"xlsx", ReportOutput::Xlsx, ReportView::Full},
-    };
-    for (const Named& v : views) {
-        if (name == QStringView(v.name)) {
-            request.Output = v.output;
-            request.View = v.view;
-            return;
+    GivenOptions given;
+    std::optional<QString> fault;
+    for (const OptionDefinition& option : OptionDefinitions()) {
+        const QString name = Text(option.Long);
+        if (!parser.isSet(name)) continue;
+        given.Named.push_back(&option);
+        try {
+            option.Read(given, option.Value ? parser.value(name) : QString());
+        } catch (const BadValue& bad) {
+            if (!fault) fault = bad.Message;
         }
     }
-    throw UsageError(
-        QStringLiteral("Unknown view '%1': use full, brief, names, columns, csv, json or xlsx.").arg(name), encoding);
+    given.Operands = parser.positionalArguments();
+    if (fault && !given.Help && !given.Version) throw UsageError(*fault, given.Encoding);
+    return given;
 }
 
-TableGrain ParseGrain(const QString& name, OutputEncoding encoding) {
-    if (name == u"month") return TableGrain::Month;
-    if (name == u"quarter") return TableGrain::Quarter;
-    if (name == u"year") return TableGrain::Year;
-    throw UsageError(QStringLiteral("Unknown grain '%1': use month, quarter or year.").arg(name), encoding);
-}
-
-// One punctuation character that Windows-1251 can write: a digit would be
-// read as part of the number, and a letter, a blank or a control character
-// is no mark anyone writes a number with.
-char ParseDecimalMark(const QString& text, OutputEncoding encoding) {
-    const std::string bytes = ToCp1251(text);
-    const bool one = text.size() == 1 && (bytes != "?" || text == u"?");
-    const QChar c = one ? text.front() : QChar();
-    if (!one || c.isLetterOrNumber() || c.isSpace() || !c.isPrint()) {
-        throw UsageError(
-            QStringLiteral("--decimal-mark takes one punctuation character of Windows-1251 (such as . or ,), "
-                           "not '%1'.")
-                .arg(text),
-            encoding);
+// The form that a set of forms holds alone, if it holds one alone.
+const FormDefinition* SoleForm(unsigned forms) {
+    for (const FormDefinition& f : FormDefinitions()) {
+        if (f.Form == forms) return &f;
     }
-    return bytes.front();
+    return nullptr;
+}
+
+// The form of the command line: a command word first, or a report, printing
+// its totals when --totals is given.
+const FormDefinition& FormOf(const GivenOptions& given) {
+    for (const FormDefinition& f : FormDefinitions()) {
+        if (*f.Word != '\0' && !given.Operands.isEmpty() && given.Operands.front() == Text(f.Word)) return f;
+    }
+    return *SoleForm(given.Totals ? form::Totals : form::Report);
+}
+
+// Stops at the first option given, in the order of the table, that the form
+// does not take. An option that one command alone takes names that command
+// (--months belongs to the periods command); any other is not an option of
+// the form.
+void RefuseOptionsOutside(const FormDefinition& form, const GivenOptions& given) {
+    for (const OptionDefinition* option : given.Named) {
+        if ((option->Forms & form.Form) != 0) continue;
+        const QString name = Text(option->Long);
+        const FormDefinition* home = SoleForm(option->Forms);
+        if (home != nullptr && *home->Word != '\0') {
+            throw UsageError(QStringLiteral("--%1 belongs to the %2 command.").arg(name, Text(home->Word)),
+                             given.Encoding);
+        }
+        throw UsageError(QStringLiteral("--%1 is not an option of %2.").arg(name, Text(form.Name)), given.Encoding);
+    }
 }
 
 // YYYY-MM-DD, a real calendar day.
-CalendarDate ParseDate(const QString& text, OutputEncoding encoding) {
+CalendarDate DateOf(const QString& text, OutputEncoding encoding) {
     static const QRegularExpression form(QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2}$"));
     const QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
     if (!form.match(text).hasMatch() || !date.isValid()) {
@@ -118,102 +93,118 @@ CalendarDate ParseDate(const QString& text, OutputEncoding encoding) {
                         static_cast<std::uint16_t>(date.day())};
 }
 
-void RefuseOptions(const QCommandLineParser& parser, const QList<const QCommandLineOption*>& options,
-                   const QString& why, OutputEncoding encoding) {
-    for (const QCommandLineOption* option : options) {
-        if (parser.isSet(*option)) {
-            throw UsageError(QStringLiteral("--%1 %2.").arg(option->names().constLast(), why), encoding);
-        }
-    }
-}
-
-}  // namespace
-
-Command ParseCommandLine(const QStringList& arguments) {
-    const Options o;
-    QCommandLineParser parser;
-    parser.addOptions({o.Help, o.Version, o.Encoding, o.InputEncoding, o.View, o.Totals, o.DecimalMark, o.By,
-                       o.OutputFile, o.Years, o.Quarters, o.Months, o.DateFormat});
-    if (!parser.parse(arguments)) throw UsageError(parser.errorText(), OutputEncoding::Utf8);
-
+// What is to be done, made of what the command line gives: the form chosen,
+// the options weighed against it and against each other, the operands read
+// as its files or dates, the defaults filled in.
+Command CommandOf(const GivenOptions& given) {
     Command command;
-    if (parser.isSet(o.Help)) {
+    command.Encoding = given.Encoding;
+    const OutputEncoding encoding = given.Encoding;
+    if (given.Help) {
         command.What = Command::Action::Help;
         return command;
     }
-    if (parser.isSet(o.Version)) {
+    if (given.Version) {
         command.What = Command::Action::Version;
         return command;
     }
-    if (parser.isSet(o.Encoding)) {
-        command.Encoding = ParseEncoding(parser.value(o.Encoding), command.Encoding);
-    }
-    const OutputEncoding encoding = command.Encoding;
-    const QStringList positional = parser.positionalArguments();
 
-    if (!positional.isEmpty() && positional.front() == PeriodsCommand) {
-        RefuseOptions(parser, {&o.View, &o.Totals, &o.DecimalMark, &o.InputEncoding, &o.By, &o.OutputFile},
-                      QStringLiteral("is not an option of periods"), encoding);
-        if (positional.size() != 3) {
+    const FormDefinition& form = FormOf(given);
+    if (form.Form == form::Periods) {
+        RefuseOptionsOutside(form, given);
+        if (given.Operands.size() != 3) {
             throw UsageError(QStringLiteral("periods takes two dates, START and END."), encoding);
         }
-        PeriodsRequest& request = command.Periods;
-        request.Start = ParseDate(positional[1], encoding);
-        request.End = ParseDate(positional[2], encoding);
-        request.Kinds = {parser.isSet(o.Years), parser.isSet(o.Quarters), parser.isSet(o.Months)};
+        PeriodsRequest& request = command.Periods = given.Periods;
+        request.Start = DateOf(given.Operands[1], encoding);
+        request.End = DateOf(given.Operands[2], encoding);
         if (!request.Kinds.Years && !request.Kinds.Quarters && !request.Kinds.Months) {
             request.Kinds = {true, true, true};
         }
-        if (parser.isSet(o.DateFormat)) request.DateFormat = parser.value(o.DateFormat);
         command.What = Command::Action::Periods;
         return command;
     }
 
-    RefuseOptions(parser, {&o.Years, &o.Quarters, &o.Months, &o.DateFormat},
-                  QStringLiteral("belongs to the periods command"), encoding);
-    ReportRequest& request = command.Report;
-    request.Files = positional;
-    command.What = Command::Action::Report;
-    if (!positional.isEmpty() && positional.front() == CheckCommand) {
-        RefuseOptions(parser, {&o.View, &o.Totals, &o.By, &o.OutputFile}, QStringLiteral("is not an option of check"),
-                      encoding);
-        request.Files.removeFirst();
+    ReportRequest& request = command.Report = given.Report;
+    if (form.Form == form::Check) {
+        RefuseOptionsOutside(form, given);
+        request.Files = given.Operands.mid(1);
         command.What = Command::Action::Check;
+    } else {
+        // What the report prints. --view with --totals, and --by outside the
+        // month table, have messages of their own, which tell more than the
+        // form's refusal would.
+        if (given.Totals && given.View) {
+            throw UsageError(QStringLiteral("--totals and --view exclude each other."), encoding);
+        }
+        if (given.Totals) request.Output = ReportOutput::Totals;
+        if (given.View) {
+            request.Output = given.View->Output;
+            request.View = given.View->View;
+        }
+        if (given.By) {
+            if (request.Output != ReportOutput::Csv && request.Output != ReportOutput::Json) {
+                throw UsageError(QStringLiteral("--by belongs to the views csv and json."), encoding);
+            }
+            request.By = *given.By;
+        }
+        RefuseOptionsOutside(form, given);
+        request.Files = given.Operands;
+        command.What = Command::Action::Report;
     }
     if (request.Files.isEmpty()) {
         throw UsageError(QStringLiteral("No report file given (use - for standard input)."), encoding);
     }
-    if (parser.isSet(o.Totals) && parser.isSet(o.View)) {
-        throw UsageError(QStringLiteral("--totals and --view exclude each other."), encoding);
-    }
-    if (parser.isSet(o.Totals)) request.Output = ReportOutput::Totals;
-    if (parser.isSet(o.View)) ParseView(parser.value(o.View), request, encoding);
-    if (parser.isSet(o.By)) {
-        if (request.Output != ReportOutput::Csv && request.Output != ReportOutput::Json) {
-            throw UsageError(QStringLiteral("--by belongs to the views csv and json."), encoding);
-        }
-        request.By = ParseGrain(parser.value(o.By), encoding);
-    }
-    if (parser.isSet(o.OutputFile)) {
-        const QString file = parser.value(o.OutputFile);
-        if (file.isEmpty()) throw UsageError(QStringLiteral("-o takes a file name (or - for standard output)."), encoding);
-        if (file != u"-") request.OutputFile = file;
-    }
-    if (parser.isSet(o.DecimalMark)) request.DecimalMark = ParseDecimalMark(parser.value(o.DecimalMark), encoding);
-    if (parser.isSet(o.InputEncoding)) request.Input = ParseInputEncoding(parser.value(o.InputEncoding), encoding);
     return command;
 }
 
+// "--view VIEW", "-o FILE", "--totals": the option as the synopsis writes it.
+QString SynopsisName(const OptionDefinition& option) {
+    QString text = option.Short != 0 ? QStringLiteral("-") + QChar::fromLatin1(option.Short)
+                                     : QStringLiteral("--") + Text(option.Long);
+    if (option.Value) text += u' ' + Text(option.Value);
+    return text;
+}
+
+// The options of one section of --help: their names in a column of their
+// own (names too wide for it push their first line on), then their lines.
+QString OptionLines(HelpSection section) {
+    constexpr qsizetype HelpColumn = 22;
+    QString text;
+    for (const OptionDefinition& option : OptionDefinitions()) {
+        if (option.Section != section) continue;
+        QString names = QStringLiteral("  ");
+        if (option.Short != 0) names += QStringLiteral("-%1, ").arg(QChar::fromLatin1(option.Short));
+        names += QStringLiteral("--") + Text(option.Long);
+        if (option.Value) names += u' ' + Text(option.Value);
+        const QStringList lines = QString::fromUtf8(option.Help).split(u'\n');
+        text += names.leftJustified(HelpColumn - 2) + QStringLiteral("  ") + lines.front() + u'\n';
+        for (qsizetype k = 1; k < lines.size(); ++k) text += QString(HelpColumn, u' ') + lines[k] + u'\n';
+    }
+    return text;
+}
+
+}  // namespace
+
+Command ParseCommandLine(const QStringList& arguments) { return CommandOf(ReadCommandLine(arguments)); }
+
 QString UsageText() {
-    return QStringLiteral(
-        "Usage: kkm-report [--view VIEW] [--by GRAIN] [--decimal-mark C] [--input-encoding ENC] [--encoding ENC]\n"
-        "                  [-o FILE] FILE...\n"
-        "  or:  kkm-report --totals [--decimal-mark C] [--input-encoding ENC] [--encoding ENC] [-o FILE] FILE...\n"
-        "  or:  kkm-report check [--decimal-mark C] [--input-encoding ENC] [--encoding ENC] FILE...\n"
-        "  or:  kkm-report periods [--years] [--quarters] [--months] [--date-format FORMAT] [--encoding ENC] START END\n");
+    QString text;
+    for (const FormDefinition& form : FormDefinitions()) {
+        text += text.isEmpty() ? QStringLiteral("Usage: kkm-report") : QStringLiteral("  or:  kkm-report");
+        if (*form.Word != '\0') text += u' ' + Text(form.Word);
+        for (const OptionDefinition& option : OptionDefinitions()) {
+            if ((option.Forms & form.Form) == 0) continue;
+            text += option.Required ? u' ' + SynopsisName(option) : QStringLiteral(" [") + SynopsisName(option) + u']';
+        }
+        text += u' ' + Text(form.Operands) + u'\n';
+    }
+    return text;
 }
 
 QString HelpText() {
+    // The prose between the option sections is the help's own; each option's
+    // lines come from its definition.
     return UsageText() + QStringLiteral(R"help(
 Summarise cash-register reports month by month, with the same texts as the
 Project1 window, check that a report reads as it is written, or list the
@@ -239,22 +230,8 @@ files apart, each is then decided on its own. Every source must hold a sales
 total, returns total or date line.
 
 Report options:
-  --view VIEW         what to print: one of the views below (default: full)
-  --totals            print instead the grand totals of sales and of
-                      returns, one per line (two decimals)
-  --decimal-mark C    the decimal separator used to read the totals and to
-                      write the running totals: one punctuation character
-                      (default: the locale's)
-  --input-encoding ENC  how to read the report files: auto (the default,
-                      as above), cp1251 or utf-8
-  --by GRAIN          the rows of the csv and json views: month (the
-                      default), quarter or year
-  -o, --output FILE   write the output to FILE instead of standard output
-                      (- is standard output). A regular FILE is replaced
-                      only by a complete copy, written beside it and
-                      renamed into place when the whole run succeeds; a
-                      device, a FIFO or /dev/stdout is written into
-
+)help") +
+           OptionLines(HelpSection::Report) + QStringLiteral(R"help(
 Views:
   full                every record with its running totals, the month
                       summaries and the closing summary
@@ -303,23 +280,16 @@ Check:
     odd-report.txt:14: date "31.02.2008 21:05" is no calendar date: taken as month 02.2008.
 
 Periods:
-  --years             list the years of the range
-  --quarters          list its quarters
-  --months            list its months
-  --date-format FORMAT  a Qt date format such as dd.MM.yyyy (default: the
-                      locale's short-date format)
-
+)help") +
+           OptionLines(HelpSection::Periods) + QStringLiteral(R"help(
 START and END are dates as YYYY-MM-DD; START must lie in 2000 or later and
 not after END. One line per period, "first day - last day", the kinds in the
 order years, quarters, months; with none of --years, --quarters and --months
 all three are listed.
 
 Common options:
-  --encoding ENC      the encoding of what is printed: utf-8 (the default)
-                      or cp1251 (also written utf8, windows-1251)
-  -h, --help          show this help
-  -v, --version       show the version
-
+)help") +
+           OptionLines(HelpSection::Common) + QStringLiteral(R"help(
 Exit status:
 
 0 done (check: nothing found); 1 an error, reported in one line on stderr:

@@ -1,12 +1,6 @@
-// The command line of kkm-report: what the user asked for.
-//
-//   kkm-report [--view full|brief|names|columns|csv|json|xlsx] [--by month|quarter|year]
-//              [--decimal-mark C] [--input-encoding auto|cp1251|utf-8] [--encoding utf-8|cp1251]
-//              [-o FILE] FILE...
-//   kkm-report --totals [--decimal-mark C] [--input-encoding ENC] [--encoding ENC] [-o FILE] FILE...
-//   kkm-report check [--decimal-mark C] [--input-encoding ENC] [--encoding ENC] FILE...
-//   kkm-report periods [--years] [--quarters] [--months] [--date-format FORMAT]
-//              [--encoding utf-8|cp1251] START END
+// The command line of kkm-report: what the user asked for. Its options are
+// defined in one table (Options.cpp), from which the parser, the usage and
+// the option sections of --help are made.
 #pragma once
 
 #include <QString>
