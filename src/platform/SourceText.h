@@ -31,8 +31,10 @@
 // are the Windows-1251 letters "яю" or "юя", which a line of stray bytes in
 // a register's file may begin with, and whose following bytes never give
 // such units. Otherwise they are read as what they are in the text around
-// them (in UTF-8 text, bytes of no character). A mark followed by no unit
-// but line ends is one at the source's start only.
+// them (in UTF-8 text, bytes of no character). Line ends right after a mark
+// are empty lines of its text, and the units looked at are those of the
+// line after them; a mark followed by nothing but line ends is one at the
+// source's start only.
 // A character that Windows-1251 has no byte for becomes "?". A source taken
 // as UTF-8 or UTF-16 that later holds bytes of no character of it stops with
 // an error at that line, which says why the source was taken as UTF-8.
