@@ -2,6 +2,9 @@
 
 #ifndef _WIN32
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <array>
@@ -26,6 +29,28 @@ struct Registered {
 std::array<Registered, Slots> registered;
 std::mutex registering;  // guards the choice of a free slot
 
+// Empties a folder of its files (not of folders) and removes it, with
+// calls that are safe in a signal handler: the workbook library may have a
+// temporary file of its own in the folder for a moment.
+void RemoveFolder(const char* path) {
+    const int folder = ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        alignas(8) char entries[4096];
+        long size = 0;
+        while ((size = ::syscall(SYS_getdents64, folder, entries, sizeof entries)) > 0) {
+            for (long at = 0; at < size;) {
+                const auto* entry = reinterpret_cast<const struct dirent64*>(entries + at);
+                const char* name = entry->d_name;
+                const bool dots = name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+                if (!dots) ::unlinkat(folder, name, 0);
+                at += entry->d_reclen;
+            }
+        }
+        ::close(folder);
+    }
+    ::rmdir(path);
+}
+
 void RemoveRegisteredAndRaise(int signal) {
     // The files first, then the folders they may stand in.
     for (const bool folders : {false, true}) {
@@ -33,7 +58,7 @@ void RemoveRegisteredAndRaise(int signal) {
             const char* path = entry.path.load(std::memory_order_acquire);
             if (path == nullptr || entry.folder.load(std::memory_order_relaxed) != folders) continue;
             if (folders) {
-                ::rmdir(path);
+                RemoveFolder(path);
             } else {
                 ::unlink(path);
             }

@@ -22,8 +22,8 @@ class RemovedOnSignal {
 public:
     enum class Kind { File, Folder };
 
-    // Registers the path (a folder must be empty by the time the signal
-    // comes, but for files registered after it). At most 16 paths are
+    // Registers the path (a folder is emptied of its files and removed; a
+    // folder within it stays). At most 16 paths are
     // registered at once; beyond that a path is not removed on a signal.
     RemovedOnSignal(const std::filesystem::path& path, Kind kind);
     // Unregisters the path, without removing it.

@@ -17,6 +17,12 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "RemovedOnSignal.h"
 #endif
 
 namespace {
@@ -70,6 +76,38 @@ TEST_F(OutputFileTest, AFailureKeepsWhatWasThereAndNamesTheReason) {
     }
     EXPECT_EQ(Names(), QStringList{QStringLiteral("folder")});
 }
+
+#ifndef _WIN32
+// A signal that stops the program removes what is registered: a file, and a
+// folder with whatever files stand in it, then ends the program by the
+// signal itself.
+TEST_F(OutputFileTest, ASignalRemovesTheRegisteredFilesAndFolders) {
+    const QString folder = Path(QStringLiteral("library"));
+    ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("library")));
+    Write(folder + QStringLiteral("/its own temporary file"), "x");
+    Write(folder + QStringLiteral("/workbook.xlsx"), "PK");
+    const QString copy = Path(QStringLiteral(".book.xlsx.AbC123"));
+    Write(copy, "half a workbook");
+    Write(Path(QStringLiteral("book.xlsx")), "the workbook she keeps");
+    for (const int sent : {SIGTERM, SIGINT}) {
+        const pid_t child = fork();
+        if (child == 0) {
+            const kkm::RemovedOnSignal removedFolder(folder.toStdString(), kkm::RemovedOnSignal::Kind::Folder);
+            const kkm::RemovedOnSignal removedCopy(copy.toStdString(), kkm::RemovedOnSignal::Kind::File);
+            raise(sent);
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sent) << status;
+        EXPECT_EQ(Names(), QStringList{QStringLiteral("book.xlsx")});
+        ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("library")));
+        Write(folder + QStringLiteral("/workbook.xlsx"), "PK");
+        Write(copy, "half a workbook");
+    }
+    EXPECT_EQ(Read(Path(QStringLiteral("book.xlsx"))), "the workbook she keeps");
+}
+#endif
 
 #ifdef _WIN32
 // A spreadsheet holds the workbook it shows open without letting it be
