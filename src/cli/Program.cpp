@@ -1,6 +1,7 @@
 #include "Program.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLocale>
 #include <algorithm>
 #include <cerrno>
@@ -91,6 +92,13 @@ Output ReportText(const ReportRequest& request, std::vector<Source> sources, Out
 
     ReportStream stream(std::move(consumer), ReportStream::DefaultBatchSize, writer.Filter());
     ReportRun<ReportStream> run(stream, format, std::move(onMonth));
+    // The workbook lists every record with its source and line: the
+    // records' lines count over all the sources.
+    const bool workbook = request.Output == ReportOutput::Xlsx;
+    std::vector<RecordSummary> records;
+    std::vector<WorkbookSource> workbookSources;
+    std::size_t linesRead = 0;
+    if (workbook) run.TellRecords([&records](RecordSummary&& record) { records.push_back(std::move(record)); });
     // Every source must hold a record line: an empty export or a file that
     // is no report is an error, not a report of nothing.
     std::size_t recordsBefore = 0;
@@ -100,8 +108,12 @@ Output ReportText(const ReportRequest& request, std::vector<Source> sources, Out
         [&](std::size_t k) {
             stream.SetOrigin(static_cast<ReportStream::Origin>(k));
             recordsBefore = run.Records();
+            if (workbook) workbookSources.push_back({QFileInfo(sources[k].Name).fileName().toStdString(), linesRead});
         },
-        [&run](std::size_t, std::size_t, std::string_view text) { run.Read(text); },
+        [&](std::size_t, std::size_t, std::string_view text) {
+            ++linesRead;
+            run.Read(text);
+        },
         [&](std::size_t k) {
             if (run.Records() == recordsBefore) withoutRecord.push_back(sources[k].Name.toStdString());
         });
@@ -128,7 +140,7 @@ Output ReportText(const ReportRequest& request, std::vector<Source> sources, Out
         case ReportOutput::Json:
             return {Encode(MonthTableJson(table, format, request.By), encoding)};
         case ReportOutput::Xlsx:
-            return {WorkbookBytes(table.Months)};
+            return {WorkbookBytes({table.Months, records, workbookSources})};
     }
     return out;
 }
