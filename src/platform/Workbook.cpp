@@ -124,6 +124,15 @@ std::size_t TextWidth(const std::string& utf8) { return static_cast<std::size_t>
 
 std::string Utf8(std::string_view cp1251) { return FromCp1251(cp1251).toStdString(); }
 
+// A text for the page header and the document properties, which the
+// library writes into the markup as it is: control characters, which XML
+// does not allow there, become blanks. (A cell's text the library writes
+// escaped.)
+std::string MarkupText(std::string utf8) {
+    std::replace_if(utf8.begin(), utf8.end(), [](char c) { return c >= 0 && c < ' '; }, ' ');
+    return utf8;
+}
+
 // A failed library call ends the workbook with the library's reason.
 void Require(lxw_error error, const std::string& what) {
     if (error != LXW_NO_ERROR) {
@@ -312,7 +321,7 @@ std::string PeriodText(std::span<const RecordSummary> records) {
             return std::string(text);
         }
         constexpr qsizetype MostCharacters = 24;
-        return FromCp1251(record.DateText).left(MostCharacters).toStdString();
+        return MarkupText(FromCp1251(record.DateText).left(MostCharacters).toStdString());
     };
     const std::string from = dayText(*first);
     const std::string to = dayText(*last);
@@ -469,7 +478,7 @@ void SetProperties(lxw_workbook* book, const WorkbookContent& content, const std
     std::string names;
     for (const WorkbookSource& source : content.Sources) {
         if (!names.empty()) names += ", ";
-        names += source.Name;
+        names += MarkupText(source.Name);
     }
     const std::string program = std::string("kkm-report ") + KKM_VERSION;
     std::string title = "Продажи и возвраты по месяцам";

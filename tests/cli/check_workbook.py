@@ -153,6 +153,20 @@ def date_cell(text):
         "dd.mm.yyyy hh:mm:ss" if found[6] else "dd.mm.yyyy hh:mm")
 
 
+def cell_text(value):
+    """A text cell's text as a spreadsheet shows it: the characters the file
+    writes as _xHHHH_ (control characters) are themselves again."""
+    if not isinstance(value, str):
+        return value
+    return re.sub(r"_x([0-9A-Fa-f]{4})_", lambda code: chr(int(code[1], 16)), value)
+
+
+def markup(text):
+    """A text as the page header and the properties hold it: control
+    characters, which their markup cannot, as blanks."""
+    return re.sub(r"[\x00-\x1f]", " ", text)
+
+
 def period_of(records):
     """The period the pages and the properties name: the first and the last
     dated record's day."""
@@ -162,7 +176,7 @@ def period_of(records):
 
     def day(text):
         cell = date_cell(text)
-        return cell[0].strftime("%d.%m.%Y") if cell else text[:24]
+        return cell[0].strftime("%d.%m.%Y") if cell else markup(text[:24])
 
     first, last = day(dated[0]), day(dated[-1])
     return first if first == last else f"{first} – {last}"
@@ -235,7 +249,8 @@ def check_pages(reports, sheet, name, period):
         and setup.fitToHeight == 0,
         "with its header row on every page": sheet.print_title_rows == "$1:$1",
         "headed by the sheet's name": header.left.text == "&A",
-        "headed by the period": (header.right.text or "") == period,
+        # "&" starts a code: the period's own is doubled.
+        "headed by the period": (header.right.text or "") == period.replace("&", "&&"),
         "numbered": sheet.oddFooter.center.text == "Страница &P из &N",
     }
     for what, holds in checks.items():
@@ -341,6 +356,7 @@ def check_records(reports, book, stored, sheet_rows, period):
         sums = {"Продажи": Decimal(0), "Возвраты": Decimal(0)}
         for r, record in enumerate(part, start=2):
             row = {h: sheet.cell(row=r, column=i + 1) for i, h in enumerate(heads)}
+            texts = {h: cell_text(row[h].value) for h in ("Дата в отчете", "Файл")}
             where = f"{name}!{r} (line {record['line']})"
             when = date_cell(record["date"]) if record["date"] is not None else None
             if when:
@@ -351,8 +367,8 @@ def check_records(reports, book, stored, sheet_rows, period):
             else:
                 if row["Дата и время"].value is not None:
                     fault(reports, f"{where}: {row['Дата и время'].value!r} for {record['date']!r}")
-                if row["Дата в отчете"].value != record["date"]:
-                    fault(reports, f"{where}: the date text {row['Дата в отчете'].value!r}, not {record['date']!r}")
+                if texts["Дата в отчете"] != record["date"]:
+                    fault(reports, f"{where}: the date text {texts['Дата в отчете']!r}, not {record['date']!r}")
             for head in ("Продажи", "Возвраты"):
                 figure = record["sales" if head == "Продажи" else "returns"]
                 value = values.cell(row=r, column=heads.index(head) + 1).value
@@ -362,8 +378,8 @@ def check_records(reports, book, stored, sheet_rows, period):
                 if row[head].number_format != MONEY:
                     fault(reports, f"{where}: {head} as {row[head].number_format!r}")
                 sums[head] += figure
-            if row["Файл"].value != record["file"] or row["Строка"].value != record["line"]:
-                fault(reports, f"{where}: from {row['Файл'].value!r} line {row['Строка'].value!r}")
+            if texts["Файл"] != record["file"] or row["Строка"].value != record["line"]:
+                fault(reports, f"{where}: from {texts['Файл']!r} line {row['Строка'].value!r}")
             year, month = row["Год"].value, row["Номер месяца"].value
             if not isinstance(year, int) or not isinstance(month, int):
                 fault(reports, f"{where}: summed into {year!r}.{month!r}")
@@ -374,7 +390,7 @@ def check_records(reports, book, stored, sheet_rows, period):
                 elif head == "Дата и время" and when:
                     widest[i] = max(widest[i], len(when[0].strftime("%d.%m.%Y %H:%M")))
                 elif row[head].value is not None:
-                    widest[i] = max(widest[i], len(str(row[head].value)))
+                    widest[i] = max(widest[i], len(str(texts.get(head, row[head].value))))
         if not part and any(c.value is not None for c in sheet[2]):
             fault(reports, f"{name}: no record, but row 2 holds {[c.value for c in sheet[2]]}")
         check_total_row(reports, sheet, values, name, len(part), sums)
@@ -417,7 +433,7 @@ def check_pivot(program, reports, months):
 
 def check_properties(reports, book, zipped, period, version):
     properties = book.properties
-    name = ", ".join(os.path.basename(r) for r in reports)
+    name = ", ".join(markup(os.path.basename(r)) for r in reports)
     want = {
         "title": "Продажи и возвраты по месяцам",
         "subject": f"Период: {period}" if period else None,

@@ -104,5 +104,16 @@ TEST_F(WorkbookRecords, OfNoRecordIsOneEmptyRow) {
     EXPECT_EQ(Check(workbook, 5, {empty}), QString());
 }
 
+// The date's text as it stands and the file's name go into the page header
+// and the document properties, whose markup takes no control characters:
+// the cells keep them, the markup has blanks for them.
+TEST_F(WorkbookRecords, KeepTheirMarkupWhateverTheTextsHold) {
+    const std::string source =
+        test::Cp1251Of("Итог продаж: 5\nИтог возвратов продаж: 1\nДата: 01.02.2008 \x01\x1f <смена & \"1\">\n");
+    const QString name = QStringLiteral("касса\u0002.txt");
+    const QString path = Write(name, source);
+    EXPECT_EQ(Check(Workbook({{name, source}}, MaxSheetRows), MaxSheetRows, {path}), QString());
+}
+
 }  // namespace
 }  // namespace kkm
