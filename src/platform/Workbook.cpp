@@ -270,6 +270,15 @@ public:
         for (const auto& [row, value] : nets_) {
             worksheet_write_formula_num(sheet_, row, NetColumn(), netFormula.c_str(), formats_.money, value);
         }
+        // The total row's sums name their table, as Excel writes them: a
+        // reader that keeps the total row out of the table (LibreOffice)
+        // cannot resolve a column alone there.
+        for (std::size_t c = 0; c < columns_.size(); ++c) {
+            if (columns_[c].Kind == ColumnKind::Key) continue;
+            const std::string total = "=SUBTOTAL(109," + name_ + "[" + columns_[c].Head + "])";
+            worksheet_write_formula_num(sheet_, rows + 1, static_cast<lxw_col_t>(c), total.c_str(), formats_.money,
+                                        ExactValue(sums_[c]));
+        }
 
         for (std::size_t c = 0; c < widths_.size(); ++c) {
             const auto col = static_cast<lxw_col_t>(c);
@@ -372,6 +381,9 @@ lxw_row_t WriteMonths(lxw_workbook* book, std::span<const MonthSummary> months, 
             const std::string seriesName = "=" + sheetName + "$" + col + "$1";
             chart_series_set_name(series, seriesName.c_str());
         }
+        // The months by their names, as the cells show them: a chart
+        // reader may not take the cells' format on its own.
+        chart_axis_set_num_format(chart->x_axis, "[$-419]MMMM YYYY");
         chart_title_set_name(chart, "Продажи и возвраты по месяцам");
         chart_legend_set_position(chart, LXW_CHART_LEGEND_BOTTOM);
         lxw_chart_options place{};

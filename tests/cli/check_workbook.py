@@ -228,7 +228,7 @@ def check_total_row(reports, sheet, values, name, data_rows, sums):
     for head, want in sums.items():
         column = heads.index(head) + 1
         cell = sheet.cell(row=row, column=column)
-        if cell.value != f"=SUBTOTAL(109,[{head}])":
+        if cell.value != f"=SUBTOTAL(109,{name}[{head}])":
             fault(reports, f"{name}!{cell.coordinate}: {cell.value!r}")
         stored = values.cell(row=row, column=column).value
         if stored != float(want):
