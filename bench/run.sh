@@ -191,9 +191,12 @@ elif [[ -x "$cli" ]]; then
       totals-utf8 | full-utf8)
         ratio_cp=$(calc "$ms / $(cli "${name%-utf8}" 1m 1)" 2)
         target="/ Windows-1251 source: $ratio_cp, <= 1.3: $(verdict "$(calc "$ratio_cp <= 1.3" 0)")" ;;
-      # The workbook is the csv's month table and more: what it adds to
-      # the same run, side by side.
-      xlsx) target="xlsx - csv: $(calc "$ms - $(cli csv 1m 1)" 1) ms, < 250 ms: $(verdict "$(calc "$ms - $(cli csv 1m 1) < 250" 0)")" ;;
+      # The workbook is the csv's month table and every record besides:
+      # its time beside the csv run's, and its peak memory.
+      xlsx)
+        ratio_csv=$(calc "$ms / $(cli csv 1m 1)" 1)
+        peak_mb=$(calc "$(cli xlsx 1m 3) / 1024" 0)
+        target="/ csv: $ratio_csv, <= 3: $(verdict "$(calc "$ratio_csv <= 3" 0)"); peak < 400 MB: $(verdict "$(calc "$peak_mb < 400" 0)")" ;;
       *) target="<= iconv and >= 3 x faster than mawk: $(verdict "$(calc "$ms <= $iconv_ms && 3 * $ms <= $mawk_ms" 0)")" ;;
     esac
     printf '  %-32s %9.1f %9.1f %9.1f %9.1f %9s %9s   %s\n' "${labels[$name]}" "$ms" "$(cli "$name" 1m 2)" \

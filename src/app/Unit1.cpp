@@ -222,6 +222,7 @@ void TForm1::Button2Click() {
     // or not: there is nothing to save until the next run completes.
     SaveXlsxButton->setEnabled(false);
     reportMonths_.clear();
+    reportRecords_.clear();
     const BusyCursor busy;
     source_->Load(kkm::LoadTextFile(path));
     loadedSource_ = path;
@@ -233,6 +234,7 @@ void TForm1::Button3Click() {
     Button1->setEnabled(false);
     SaveXlsxButton->setEnabled(false);
     reportMonths_.clear();
+    reportRecords_.clear();
     {
         const BusyCursor busy;
         RunReport();
@@ -253,15 +255,18 @@ void TForm1::RunReport() {
 
     kkm::ReportResult result;
     std::vector<kkm::MonthSummary> months;
+    std::vector<kkm::RecordSummary> records;
     report_->Rebuild([&](kkm::TextLines& report) {
         result = kkm::RunFullReport(
             source, report, numberFormat_,
             [this](std::size_t position, std::size_t) { Gauge1->SetProgress(GaugeValue(position)); },
-            [&months](const kkm::MonthSummary& month) { months.push_back(month); });
+            [&months](const kkm::MonthSummary& month) { months.push_back(month); },
+            [&records](kkm::RecordSummary&& record) { records.push_back(std::move(record)); });
     });
     Edit2->setText(kkm::FromCp1251(result.Totals.Sales));
     Edit3->setText(kkm::FromCp1251(result.Totals.Returns));
     reportMonths_ = std::move(months);
+    reportRecords_ = std::move(records);
 }
 
 // The dialog proposes the source on show (the file loaded last), named
@@ -280,8 +285,12 @@ void TForm1::SaveXlsxButtonClick() {
     saveFolder_ = QFileInfo(*chosen).absolutePath();
     const BusyCursor busy;
     // Named with the system's separators, as the error box shows it.
-    kkm::WriteOutputFile(QDir::toNativeSeparators(*chosen), {kkm::WorkbookBytes(reportMonths_)},
-                         kkm::OutputBytes::File);
+    // The source is named as kkm-report names a file it reads: the same
+    // report gives the same workbook in both.
+    std::vector<kkm::WorkbookSource> sources;
+    if (!loadedSource_.isEmpty()) sources.push_back({QFileInfo(loadedSource_).fileName().toStdString(), 0});
+    kkm::WriteOutputFile(QDir::toNativeSeparators(*chosen),
+                         {kkm::WorkbookBytes({reportMonths_, reportRecords_, sources})}, kkm::OutputBytes::File);
 }
 
 void TForm1::Button1Click() {

@@ -81,8 +81,9 @@ private:
     QString openDialogFileName_;  // OpenDialog1's file name: the path chosen last
     QString loadedSource_;        // the file whose lines RichEdit2 took last
     QString saveFolder_;          // the folder of the last saved workbook, while the window is open
-    // The month rows of the last full report that completed; what the
-    // workbook is made of.
+    // The month rows and the records of the last full report that
+    // completed; what the workbook is made of.
     std::vector<kkm::MonthSummary> reportMonths_;
+    std::vector<kkm::RecordSummary> reportRecords_;
     kkm::NumberFormat numberFormat_;
 };

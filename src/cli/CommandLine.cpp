@@ -253,11 +253,16 @@ of its year. --by year adds the months of each year. Quarters and years
 come in calendar order, with the CSV headers "year,quarter,sales,returns"
 and "year,sales,returns"; JSON names its list "quarters" or "years".
 
-The workbook holds three sheets, "Месяцы", "Кварталы" and "Годы": a header
-row, the year and the month's Russian name (or the quarter), Продажи,
-Возвраты and Выручка (sales less returns) as numbers with two decimals,
-and a totals row of SUM formulas; the month sheet has a column chart of
-sales and returns by month.
+The workbook holds the sheets "Месяцы", "Кварталы", "Годы" and "Записи",
+each a table of its name with filter buttons and a total row that follows
+a filter: the month as a date beside its year and number (or the quarter,
+or the year), Продажи, Возвраты and Выручка (sales less returns, a
+formula) as numbers with two decimals; the month sheet has a column chart
+of sales and returns by month. "Записи" holds every record: its date and
+time, its sales and returns as read, the month it is summed into, its file
+and line ("Записи_2" and so on when a sheet is full). The sheets print on
+A4, and the document's properties name the period, the files and
+kkm-report.
 
 Check:
   check reads the FILEs exactly as a report does and prints every line that

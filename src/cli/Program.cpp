@@ -1,6 +1,7 @@
 #include "Program.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLocale>
 #include <algorithm>
 #include <cerrno>
@@ -106,6 +107,13 @@ Output ReportText(const ReportRequest& request, std::vector<Source> sources, Out
 
     ReportStream stream(std::move(consumer), ReportStream::DefaultBatchSize, writer.Filter());
     ReportRun<ReportStream> run(stream, format, std::move(onMonth));
+    // The workbook lists every record with its source and line: the
+    // records' lines count over all the sources.
+    const bool workbook = request.Output == ReportOutput::Xlsx;
+    std::vector<RecordSummary> records;
+    std::vector<WorkbookSource> workbookSources;
+    std::size_t linesRead = 0;
+    if (workbook) run.TellRecords([&records](RecordSummary&& record) { records.push_back(std::move(record)); });
     // Every source must hold a record line: an empty export or a file that
     // is no report is an error, not a report of nothing.
     std::size_t recordsBefore = 0;
@@ -115,8 +123,10 @@ Output ReportText(const ReportRequest& request, std::vector<Source> sources, Out
         [&](std::size_t k) {
             stream.SetOrigin(static_cast<ReportStream::Origin>(k));
             recordsBefore = run.Records();
+            if (workbook) workbookSources.push_back({QFileInfo(sources[k].Name).fileName().toStdString(), linesRead});
         },
-        [&run](std::size_t, std::size_t, std::string_view text, const SourceReader& reader) {
+        [&](std::size_t, std::size_t, std::string_view text, const SourceReader& reader) {
+            ++linesRead;
             // The report's own search for the markers comes first: a line
             // where it found one is a record line and left alone.
             if (!run.Read(text) && reader.GuessedCp1251()) [[unlikely]] StopAtUtf8Marker(text);
@@ -147,7 +157,7 @@ Output ReportText(const ReportRequest& request, std::vector<Source> sources, Out
         case ReportOutput::Json:
             return {Encode(MonthTableJson(table, request.By), encoding)};
         case ReportOutput::Xlsx:
-            return {WorkbookBytes(table.Months)};
+            return {WorkbookBytes({table.Months, records, workbookSources})};
     }
     return out;
 }

@@ -40,7 +40,7 @@ std::uint16_t QuarterOfMonth(std::uint16_t month) noexcept {
     return QuarterOf(CalendarDate{2000, month, 1});
 }
 
-std::vector<QuarterTotal> QuarterTotals(const std::vector<MonthSummary>& months) {
+std::vector<QuarterTotal> QuarterTotals(std::span<const MonthSummary> months) {
     std::map<std::pair<std::uint16_t, std::uint16_t>, QuarterTotal> rows;
     for (const MonthSummary& month : months) {
         const std::uint16_t quarter = QuarterOfMonth(month.Month);
@@ -49,7 +49,7 @@ std::vector<QuarterTotal> QuarterTotals(const std::vector<MonthSummary>& months)
     return InOrder(std::move(rows));
 }
 
-std::vector<YearTotal> YearTotals(const std::vector<MonthSummary>& months) {
+std::vector<YearTotal> YearTotals(std::span<const MonthSummary> months) {
     std::map<std::uint16_t, YearTotal> rows;
     for (const MonthSummary& month : months) {
         AddTo(rows, month.Year, month, [&] { return YearTotal{month.Year, {}, {}}; });

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "Amount.h"
@@ -40,7 +41,7 @@ std::uint16_t QuarterOfMonth(std::uint16_t month) noexcept;
 // Sums of the shown month figures (ShownAmount) by quarter and by year, in
 // calendar order. Every month row counts, a month met twice twice. Throws
 // KkmError when a sum leaves the Amount range.
-std::vector<QuarterTotal> QuarterTotals(const std::vector<MonthSummary>& months);
-std::vector<YearTotal> YearTotals(const std::vector<MonthSummary>& months);
+std::vector<QuarterTotal> QuarterTotals(std::span<const MonthSummary> months);
+std::vector<YearTotal> YearTotals(std::span<const MonthSummary> months);
 
 }  // namespace kkm

@@ -142,8 +142,13 @@ template <class Report>
 class LineReader {
 public:
     LineReader(ReportState& state, Report& report, const NumberFormat& format,
-               const MonthSink* onMonth, ReadingNotes* notes) noexcept
-        : state_(state), report_(report), format_(format), onMonth_(onMonth), notes_(notes) {}
+               const MonthSink* onMonth, ReadingNotes* notes, RecordTeller* records) noexcept
+        : state_(state),
+          report_(report),
+          format_(format),
+          onMonth_(onMonth),
+          notes_(notes),
+          records_(records) {}
 
     // Gives whether the line is a record line: it holds a date, sales total
     // or returns total marker.
@@ -229,6 +234,7 @@ private:
         if (sameMonth && sameYear) {
             InsertAboveLastTwo(report_, dateText);
             state.CurYear = Low16(year);
+            if (records_ != nullptr) records_->Date(dateText);
             return;
         }
 
@@ -252,8 +258,13 @@ private:
         InsertAboveLastTwo(report_, returnsSummary);
         InsertAboveLastTwo(report_, Spacer);
         InsertAboveLastTwo(report_, dateText);
-        // A block the report could not take sums up no month.
-        if (report_.Count() != before && onMonth_ != nullptr && *onMonth_) (*onMonth_)(closed);
+        // A block the report could not take sums up no month: its records
+        // wait for the next one.
+        if (report_.Count() != before) {
+            if (records_ != nullptr) records_->MonthClosed(closed.Year, closed.Month);
+            if (onMonth_ != nullptr && *onMonth_) (*onMonth_)(closed);
+        }
+        if (records_ != nullptr) records_->Date(dateText);
 
         state.CurYear = Low16(year);
     }
@@ -275,6 +286,7 @@ private:
         last = value;
         grand += value;
         month += value;
+        if (records_ != nullptr) records_->Total(kind, value);
         // The running line, "<total text><label><grand total>", is written
         // for every total of the source. A report that keeps only some lines
         // takes the others empty, without their being built.
@@ -292,13 +304,14 @@ private:
     const NumberFormat& format_;
     const MonthSink* onMonth_;
     ReadingNotes* notes_;
+    RecordTeller* records_;
 };
 
 }  // namespace
 
 void ProcessReportLine(ReportState& state, std::string_view line, TextLines& report,
                        const NumberFormat& format) {
-    LineReader<TextLines>(state, report, format, nullptr, nullptr).Read(line);
+    LineReader<TextLines>(state, report, format, nullptr, nullptr, nullptr).Read(line);
 }
 
 // The amount is written with a point whatever the user's mark: FormatSum2
@@ -309,6 +322,43 @@ std::string SumText(Amount value) {
     return FormatSum2(AmountText(value, NumberFormat{'.'}, buffer));
 }
 
+void RecordTeller::Total(LineKind kind, Amount value) {
+    if (kind == LineKind::SalesTotal) {
+        open_.Sales += value;
+    } else {
+        open_.Returns += value;
+    }
+    open_.Line = line_;
+    openHasTotals_ = true;
+}
+
+void RecordTeller::Date(std::string_view dateText) {
+    open_.DateText.assign(dateText);
+    open_.Dated = true;
+    open_.Line = line_;
+    held_.push_back(std::move(open_));
+    open_ = RecordSummary{};
+    openHasTotals_ = false;
+}
+
+void RecordTeller::MonthClosed(std::uint16_t year, std::uint16_t month) {
+    for (RecordSummary& record : held_) {
+        record.Year = year;
+        record.Month = month;
+        sink_(std::move(record));
+    }
+    held_.clear();
+}
+
+void RecordTeller::End(std::uint16_t year, std::uint16_t month) {
+    if (openHasTotals_) {
+        held_.push_back(std::move(open_));
+        open_ = RecordSummary{};
+        openHasTotals_ = false;
+    }
+    MonthClosed(year, month);
+}
+
 template <class Report>
 ReportRun<Report>::ReportRun(Report& report, const NumberFormat& format, MonthSink onMonth,
                              ReadingNotes* notes)
@@ -316,8 +366,9 @@ ReportRun<Report>::ReportRun(Report& report, const NumberFormat& format, MonthSi
 
 template <class Report>
 bool ReportRun<Report>::Read(std::string_view line) {
-    if (!LineReader<Report>(state_, report_, format_, &onMonth_, notes_).Read(line)) return false;
-    ++records_;
+    if (records_) records_->NextLine();
+    if (!LineReader<Report>(state_, report_, format_, &onMonth_, notes_, records_.get()).Read(line)) return false;
+    ++recordLines_;
     return true;
 }
 
@@ -332,6 +383,7 @@ ReportTotals ReportRun<Report>::Close() {
     AddLine(report_, SummaryLine(SummaryPlace::Closing, SummaryOf::Returns, last.Month, last.Year,
                                  SumText(last.Returns)));
     AddLine(report_, Spacer);
+    if (records_) records_->End(last.Year, last.Month);
     if (onMonth_) onMonth_(last);
     return ReportTotals{SumText(state_.GrandSales), SumText(state_.GrandReturns)};
 }
@@ -340,7 +392,7 @@ template class ReportRun<TextLines>;
 template class ReportRun<ReportStream>;
 
 ReportResult RunFullReport(const TextLines& source, TextLines& report, const NumberFormat& format,
-                           const ReportProgress& progress, MonthSink onMonth) {
+                           const ReportProgress& progress, MonthSink onMonth, RecordSink onRecord) {
     report.Clear();
     const auto& lines = source.Items();
     const std::size_t count = lines.size();
@@ -348,6 +400,7 @@ ReportResult RunFullReport(const TextLines& source, TextLines& report, const Num
     report.Items().reserve(count + 4);
 
     ReportRun<TextLines> run(report, format, std::move(onMonth));
+    if (onRecord) run.TellRecords(std::move(onRecord));
     for (std::size_t i = 0; i < count; ++i) {
         try {
             run.Read(lines[i]);

@@ -5,8 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Amount.h"
 #include "Cp1251.h"
@@ -98,6 +100,56 @@ struct MonthSummary {
 };
 using MonthSink = std::function<void(const MonthSummary&)>;
 
+// One record of the report: the totals read since the record before it,
+// closed by a date line, or the totals the report ends with when no date
+// line follows them.
+struct RecordSummary {
+    std::string DateText;  // the date line's date, after the marker, trimmed
+    bool Dated = false;    // closed by a date line; else DateText is empty
+    // The line that closes the record, counted from 1 over every line the
+    // run read: its date line, or the last of its totals when no date line
+    // follows them.
+    std::size_t Line = 0;
+    Amount Sales;    // the sum of its sales totals
+    Amount Returns;  // the sum of its returns totals
+    // The month summary that sums its totals up.
+    std::uint16_t Year = 0;
+    std::uint16_t Month = 0;
+
+    friend bool operator==(const RecordSummary&, const RecordSummary&) = default;
+};
+using RecordSink = std::function<void(RecordSummary&&)>;
+
+// The records of a run, each held until the month summary that sums it up
+// is known. A month summary sums up the records closed since the summary
+// before it, but not the record whose date closes the month: its totals
+// were read last and open the next month. A date line that sets a month
+// afresh (the first one, or one after a month 00) closes no month, so its
+// records wait for the next summary. Held are the records of one month.
+class RecordTeller {
+public:
+    explicit RecordTeller(RecordSink sink) : sink_(std::move(sink)) {}
+
+    // The next line of the run is being read.
+    void NextLine() noexcept { ++line_; }
+    // A total of the open record, as read.
+    void Total(LineKind kind, Amount value);
+    // A date line: it closes the open record.
+    void Date(std::string_view dateText);
+    // The month summary the report took: the records held are told with it.
+    void MonthClosed(std::uint16_t year, std::uint16_t month);
+    // The end of the run, with its last month: totals that no date line
+    // followed are a record of their own, and every record held is told.
+    void End(std::uint16_t year, std::uint16_t month);
+
+private:
+    RecordSink sink_;
+    std::vector<RecordSummary> held_;
+    RecordSummary open_;
+    bool openHasTotals_ = false;
+    std::size_t line_ = 0;
+};
+
 // The texts of the two grand-total fields.
 struct ReportTotals {
     std::string Sales;
@@ -117,6 +169,13 @@ public:
     ReportRun(Report& report, const NumberFormat& format, MonthSink onMonth = {},
               ReadingNotes* notes = nullptr);
 
+    // Tells `sink` of every record the run reads, in report order, each
+    // with the month that sums it up (RecordTeller): so a record is told
+    // once its month is closed, the last ones by Close, and the records of
+    // a month come just before its summary is told. Set before the first
+    // line.
+    void TellRecords(RecordSink sink) { records_ = std::make_unique<RecordTeller>(std::move(sink)); }
+
     // ProcessReportLine: throws its errors, and the run then stops there.
     // Gives whether the line is a record line (Records).
     bool Read(std::string_view line);
@@ -128,15 +187,16 @@ public:
 
     // The record lines read so far: lines that hold a date, sales total or
     // returns total marker.
-    std::size_t Records() const noexcept { return records_; }
+    std::size_t Records() const noexcept { return recordLines_; }
 
 private:
     ReportState state_;
-    std::size_t records_ = 0;
+    std::size_t recordLines_ = 0;
     Report& report_;
     NumberFormat format_;
     MonthSink onMonth_;
     ReadingNotes* notes_;
+    std::unique_ptr<RecordTeller> records_;
 };
 
 extern template class ReportRun<TextLines>;
@@ -155,9 +215,12 @@ using ReportProgress = std::function<void(std::size_t position, std::size_t coun
 // The full run over the lines of a source: the report's lines replace what
 // `report` held. On an error it stops at that line, keeps what it wrote, and
 // throws the error with the source line (counted from 1) added. `onMonth`,
-// when given, hears of every month summary, as ReportRun tells them.
+// when given, hears of every month summary, as ReportRun tells them, and
+// `onRecord` of every record (ReportRun::TellRecords), the line of a record
+// being its source line.
 ReportResult RunFullReport(const TextLines& source, TextLines& report, const NumberFormat& format,
-                           const ReportProgress& progress = {}, MonthSink onMonth = {});
+                           const ReportProgress& progress = {}, MonthSink onMonth = {},
+                           RecordSink onRecord = {});
 
 // Deletes every line that IsMonthSummaryLine does not keep.
 void BriefByMonths(TextLines& report);

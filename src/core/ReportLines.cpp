@@ -1,6 +1,7 @@
 #include "ReportLines.h"
 
 #include "NumberText.h"
+#include "Periods.h"
 #include "fmKKM.h"
 
 namespace kkm {
@@ -22,6 +23,19 @@ static_assert(InRunYearWord.Size() == ClosingYearWord.Size());
 // (or none) where the text is shorter.
 std::string_view Chars(std::string_view text, std::size_t first, std::size_t count) noexcept {
     return first < text.size() ? text.substr(first, count) : std::string_view();
+}
+
+// The number of a run of `count` digits at `at`, or -1 when a character
+// there is no digit (or the text ends).
+int DigitsAt(std::string_view text, std::size_t at, std::size_t count) noexcept {
+    if (at + count > text.size()) return -1;
+    int value = 0;
+    for (std::size_t i = at; i < at + count; ++i) {
+        const char c = text[i];
+        if (c < '0' || c > '9') return -1;
+        value = value * 10 + (c - '0');
+    }
+    return value;
 }
 
 }  // namespace
@@ -49,5 +63,43 @@ std::string SummaryLine(SummaryPlace place, SummaryOf what, std::uint16_t month,
 std::string_view DateDayText(std::string_view date) noexcept { return Chars(date, 0, 2); }
 std::string_view DateMonthText(std::string_view date) noexcept { return Chars(date, 3, 2); }
 std::string_view DateYearText(std::string_view date) noexcept { return Chars(date, 6, 4); }
+
+std::optional<DateTimeParts> ReadDateTime(std::string_view date) noexcept {
+    const int day = DigitsAt(date, 0, 2);
+    const int month = DigitsAt(date, 3, 2);
+    const int year = DigitsAt(date, 6, 4);
+    if (day < 0 || month < 0 || year < 0 || date[2] != '.' || date[5] != '.') return std::nullopt;
+    if (year < 1 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month)) return std::nullopt;
+    DateTimeParts parts;
+    parts.Year = static_cast<std::uint16_t>(year);
+    parts.Month = static_cast<std::uint8_t>(month);
+    parts.Day = static_cast<std::uint8_t>(day);
+
+    std::size_t at = 10;
+    if (at == date.size()) return parts;
+    // The time, after at least one blank.
+    while (at < date.size() && (date[at] == ' ' || date[at] == '\t')) ++at;
+    if (at == 10 || at == date.size()) return std::nullopt;
+    const bool oneDigitHour = at + 1 < date.size() && date[at + 1] == ':';
+    const int hour = DigitsAt(date, at, oneDigitHour ? 1 : 2);
+    at += oneDigitHour ? 1 : 2;
+    if (hour < 0 || hour > 23 || at >= date.size() || date[at] != ':') return std::nullopt;
+    const int minute = DigitsAt(date, at + 1, 2);
+    at += 3;
+    if (minute < 0 || minute > 59) return std::nullopt;
+    int second = 0;
+    if (at < date.size()) {
+        if (date[at] != ':') return std::nullopt;
+        second = DigitsAt(date, at + 1, 2);
+        at += 3;
+        if (second < 0 || second > 59 || at != date.size()) return std::nullopt;
+        parts.HasSeconds = true;
+    }
+    parts.Hour = static_cast<std::uint8_t>(hour);
+    parts.Minute = static_cast<std::uint8_t>(minute);
+    parts.Second = static_cast<std::uint8_t>(second);
+    parts.HasTime = true;
+    return parts;
+}
 
 }  // namespace kkm

@@ -76,4 +76,24 @@ std::string_view DateDayText(std::string_view date) noexcept;    // characters 1
 std::string_view DateMonthText(std::string_view date) noexcept;  // characters 4-5
 std::string_view DateYearText(std::string_view date) noexcept;   // characters 7-10
 
+// A date line's date as a calendar date and time of day, for whoever shows
+// it as one (the workbook): "DD.MM.YYYY", then optionally blanks and the
+// time "H:MM", "HH:MM" or "HH:MM:SS", and nothing else; a day of the
+// Gregorian calendar in the years 0001-9999 and a time 00:00:00-23:59:59.
+// The report itself reads only the month and the year (above).
+struct DateTimeParts {
+    std::uint16_t Year = 1;
+    std::uint8_t Month = 1;
+    std::uint8_t Day = 1;
+    std::uint8_t Hour = 0;
+    std::uint8_t Minute = 0;
+    std::uint8_t Second = 0;
+    bool HasTime = false;  // the text gives a time
+    bool HasSeconds = false;
+
+    friend bool operator==(const DateTimeParts&, const DateTimeParts&) = default;
+};
+// Nothing when the text is not such a date.
+std::optional<DateTimeParts> ReadDateTime(std::string_view date) noexcept;
+
 }  // namespace kkm

@@ -8,19 +8,24 @@
 #include <algorithm>
 #include <clocale>
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
-#include <functional>
 #include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
 #endif
 
 #include "ArgumentText.h"
+#include "Check.h"
 #include "Cp1251Codec.h"
 #include "Error.h"
 #include "PeriodTotals.h"
 #include "RemovedOnSignal.h"
+#include "ReportLines.h"
 #include "Summary.h"
 
 namespace kkm {
@@ -86,11 +91,18 @@ std::optional<std::time_t> FixedCreationTime() {
     return static_cast<std::time_t>(seconds);
 }
 
-double CellValue(Amount value) {
-    // Whole kopecks, an exact integer in a double up to 2^53 of them: the
-    // division gives the double nearest to the two-decimal figure.
+// The number of a two-decimal figure the month table shows (ShownAmount):
+// whole kopecks, an exact integer in a double up to 2^53 of them, divided
+// into the double nearest to the figure.
+double ShownValue(Amount value) {
     const std::int64_t kopecks = ShownAmount(value).Units() / (Amount::UnitsPerOne / 100);
     return static_cast<double>(kopecks) / 100.0;
+}
+
+// The number of an amount as read, every decimal it holds: the double
+// nearest to it.
+double ExactValue(Amount value) {
+    return static_cast<double>(value.Units()) / static_cast<double>(Amount::UnitsPerOne);
 }
 
 // Characters of a figure as "#,##0.00" writes it: digits, a group separator
@@ -105,115 +117,410 @@ std::size_t FigureWidth(Amount value) {
     return digits + (digits - 1) / 3 + 3 + (value.Units() < 0 ? 1 : 0);
 }
 
+std::size_t NumberWidth(std::int64_t value) { return std::to_string(value).size(); }
+
+// Characters of a UTF-8 text as a spreadsheet counts them.
+std::size_t TextWidth(const std::string& utf8) { return static_cast<std::size_t>(QString::fromStdString(utf8).size()); }
+
 std::string Utf8(std::string_view cp1251) { return FromCp1251(cp1251).toStdString(); }
 
-// A sheet of one header row, the data rows and a totals row: the first
-// `keys` columns name the period, the last three hold Продажи, Возвраты,
-// Выручка.
-class Sheet {
+// A text for the page header and the document properties, which the
+// library writes into the markup as it is: control characters, which XML
+// does not allow there, become blanks. (A cell's text the library writes
+// escaped.)
+std::string MarkupText(std::string utf8) {
+    std::replace_if(utf8.begin(), utf8.end(), [](char c) { return c >= 0 && c < ' '; }, ' ');
+    return utf8;
+}
+
+// A failed library call ends the workbook with the library's reason.
+void Require(lxw_error error, const std::string& what) {
+    if (error != LXW_NO_ERROR) {
+        throw KkmError("Cannot make the workbook: " + what + ": " + lxw_strerror(error));
+    }
+}
+
+// Dates that a spreadsheet can hold: the years 1900 to 9999.
+bool IsSheetYear(int year) noexcept { return year >= 1900 && year <= 9999; }
+
+// The number formats the cells use.
+struct Formats {
+    lxw_format* money = nullptr;     // "#,##0.00"
+    lxw_format* month = nullptr;     // the month's name and year, in Russian
+    lxw_format* date = nullptr;      // day, month, year
+    lxw_format* minutes = nullptr;   // and the time to the minute
+    lxw_format* seconds = nullptr;   // and to the second
+};
+
+// What a table column holds: the table sums its amounts in the total row,
+// and Выручка is the formula of the amounts before it.
+enum class ColumnKind { Key, Amount, Net };
+
+struct TableColumn {
+    const char* Head;
+    ColumnKind Kind = ColumnKind::Key;
+};
+
+// Printed on A4, one page wide, the header row on every page; above each
+// page the sheet's name (&A) and the period, below it the page's number
+// among the sheet's pages (&P, &N).
+void SetUpPages(lxw_worksheet* sheet, bool landscape, const std::string& period) {
+    constexpr std::uint8_t A4 = 9;
+    worksheet_set_paper(sheet, A4);
+    if (landscape) {
+        worksheet_set_landscape(sheet);
+    } else {
+        worksheet_set_portrait(sheet);
+    }
+    worksheet_fit_to_pages(sheet, 1, 0);
+    Require(worksheet_repeat_rows(sheet, 0, 0), "the repeated header row");
+    std::string header = "&L&A";
+    if (!period.empty()) {
+        // "&" starts a code: a text's own is doubled.
+        header += "&R";
+        for (const char c : period) {
+            header += c;
+            if (c == '&') header += '&';
+        }
+    }
+    Require(worksheet_set_header(sheet, header.c_str()), "the page header");
+    Require(worksheet_set_footer(sheet, "&CСтраница &P из &N"), "the page footer");
+}
+
+// A sheet that holds one table of the same name: a header row, the data
+// rows, and a total row "Итого" of SUBTOTAL sums (109: the rows a filter
+// shows) of the amount columns. The caller writes the data rows' cells;
+// the table writes the header, the total row and Выручка.
+class TableSheet {
 public:
-    Sheet(lxw_workbook* book, const char* name, const std::vector<std::string>& keyHeads, lxw_format* head,
-          lxw_format* money, lxw_format* totalMoney)
-        : sheet_(workbook_add_worksheet(book, name)),
-          keys_(static_cast<lxw_col_t>(keyHeads.size())),
-          head_(head),
-          money_(money),
-          totalMoney_(totalMoney) {
-        if (sheet_ == nullptr) throw KkmError("Cannot make the workbook: no sheet " + std::string(name));
-        std::vector<std::string> heads = keyHeads;
-        for (const char* text : {"Продажи", "Возвраты", "Выручка"}) heads.emplace_back(text);
-        widths_.assign(heads.size(), 0);
-        for (lxw_col_t c = 0; c < heads.size(); ++c) Text(0, c, heads[c], head_);
-        worksheet_freeze_panes(sheet_, 1, 0);
-        // Printed one page wide, the header row on every page.
-        worksheet_fit_to_pages(sheet_, 1, 0);
-        worksheet_repeat_rows(sheet_, 0, 0);
+    TableSheet(lxw_workbook* book, std::string name, std::vector<TableColumn> columns, const Formats& formats)
+        : sheet_(workbook_add_worksheet(book, name.c_str())),
+          name_(std::move(name)),
+          columns_(std::move(columns)),
+          formats_(formats),
+          widths_(columns_.size(), 0),
+          sums_(columns_.size()) {
+        if (sheet_ == nullptr) throw KkmError("Cannot make the workbook: no sheet " + name_);
+        for (std::size_t c = 0; c < columns_.size(); ++c) Widen(c, TextWidth(columns_[c].Head) + 2);
     }
 
     lxw_worksheet* Handle() const noexcept { return sheet_; }
-    lxw_row_t Rows() const noexcept { return row_; }
 
-    // The next data row: its key cells are written by `writeKeys`.
-    void Row(const std::function<void(lxw_row_t)>& writeKeys, Amount sales, Amount returns) {
-        ++row_;
-        writeKeys(row_);
-        const Amount net = ShownAmount(sales) - ShownAmount(returns);
-        Figure(row_, keys_, sales, money_);
-        Figure(row_, keys_ + 1, returns, money_);
-        Figure(row_, keys_ + 2, net, money_);
-        sales_ += ShownAmount(sales);
-        returns_ += ShownAmount(returns);
+    void Number(lxw_row_t row, lxw_col_t col, std::int64_t value) {
+        worksheet_write_number(sheet_, row, col, static_cast<double>(value), nullptr);
+        Widen(col, NumberWidth(value));
     }
 
-    void Number(lxw_row_t row, lxw_col_t col, double value) {
-        worksheet_write_number(sheet_, row, col, value, nullptr);
-        Widen(col, std::to_string(static_cast<long long>(value)).size());
+    void Text(lxw_row_t row, lxw_col_t col, const std::string& utf8, std::size_t width) {
+        worksheet_write_string(sheet_, row, col, utf8.c_str(), nullptr);
+        Widen(col, width);
     }
 
-    void Text(lxw_row_t row, lxw_col_t col, const std::string& utf8, lxw_format* format) {
-        worksheet_write_string(sheet_, row, col, utf8.c_str(), format);
-        Widen(col, static_cast<std::size_t>(QString::fromStdString(utf8).size()));
+    void Date(lxw_row_t row, lxw_col_t col, const lxw_datetime& when, lxw_format* format, std::size_t width) {
+        lxw_datetime copy = when;
+        worksheet_write_datetime(sheet_, row, col, &copy, format);
+        Widen(col, width);
     }
 
-    // The totals row, "Итого", with SUM formulas over the data rows and
-    // their values; then the column widths.
-    void Finish() {
-        const lxw_row_t total = row_ + 1;
-        Text(total, 0, "Итого", head_);
-        const Amount sums[] = {sales_, returns_, sales_ - returns_};
-        for (lxw_col_t i = 0; i < 3; ++i) {
-            const lxw_col_t col = keys_ + i;
-            std::string formula = "=0";
-            if (row_ >= 1) {
-                char first[16];
-                char last[16];
-                lxw_rowcol_to_cell(first, 1, col);
-                lxw_rowcol_to_cell(last, row_, col);
-                formula = std::string("=SUM(") + first + ":" + last + ")";
+    // An amount column's cell: `shown` is the figure written, `sum` what it
+    // adds to the total row.
+    void Money(lxw_row_t row, lxw_col_t col, double shown, Amount sum) {
+        worksheet_write_number(sheet_, row, col, shown, formats_.money);
+        sums_[col] += sum;
+        Widen(col, FigureWidth(sum));
+    }
+
+    // Выручка of a data row: its value, stored with the formula.
+    void Net(lxw_row_t row, double value, Amount sum) {
+        nets_.emplace_back(row, value);
+        sums_[NetColumn()] += sum;
+        Widen(NetColumn(), FigureWidth(sum));
+    }
+
+    // The table over the header row and `dataRows` rows (an empty one when
+    // there are none: a table holds at least one), the total row below;
+    // then the column widths, the frozen header row and the pages.
+    void Finish(lxw_row_t dataRows, lxw_format* const* columnFormats, bool landscape, const std::string& period) {
+        const lxw_row_t rows = std::max<lxw_row_t>(dataRows, 1);
+        const std::string netFormula = NetFormula();
+        std::vector<lxw_table_column> columns(columns_.size());
+        std::vector<lxw_table_column*> pointers;
+        for (std::size_t c = 0; c < columns_.size(); ++c) {
+            lxw_table_column& column = columns[c];
+            column.header = const_cast<char*>(columns_[c].Head);
+            column.format = columnFormats[c];
+            if (columns_[c].Kind != ColumnKind::Key) {
+                column.total_function = LXW_TABLE_FUNCTION_SUM;
+                column.total_value = ExactValue(sums_[c]);
+                Widen(c, FigureWidth(sums_[c]));
             }
-            worksheet_write_formula_num(sheet_, total, col, formula.c_str(), totalMoney_, CellValue(sums[i]));
-            Widen(col, FigureWidth(sums[i]));
+            if (columns_[c].Kind == ColumnKind::Net) column.formula = const_cast<char*>(netFormula.c_str());
+            pointers.push_back(&column);
         }
-        for (lxw_col_t c = 0; c < widths_.size(); ++c) {
-            worksheet_set_column(sheet_, c, c, static_cast<double>(widths_[c] + 2), nullptr);
+        columns.front().total_string = const_cast<char*>("Итого");
+        pointers.push_back(nullptr);
+
+        lxw_table_options options{};
+        options.name = const_cast<char*>(name_.c_str());
+        options.total_row = LXW_TRUE;
+        options.columns = pointers.data();
+        Require(worksheet_add_table(sheet_, 0, 0, rows + 1, static_cast<lxw_col_t>(columns_.size() - 1), &options),
+              "the table " + name_);
+        // The table wrote the formula in every row without a value.
+        for (const auto& [row, value] : nets_) {
+            worksheet_write_formula_num(sheet_, row, NetColumn(), netFormula.c_str(), formats_.money, value);
         }
+        // The total row's sums name their table, as Excel writes them: a
+        // reader that keeps the total row out of the table (LibreOffice)
+        // cannot resolve a column alone there.
+        for (std::size_t c = 0; c < columns_.size(); ++c) {
+            if (columns_[c].Kind == ColumnKind::Key) continue;
+            const std::string total = "=SUBTOTAL(109," + name_ + "[" + columns_[c].Head + "])";
+            worksheet_write_formula_num(sheet_, rows + 1, static_cast<lxw_col_t>(c), total.c_str(), formats_.money,
+                                        ExactValue(sums_[c]));
+        }
+
+        for (std::size_t c = 0; c < widths_.size(); ++c) {
+            const auto col = static_cast<lxw_col_t>(c);
+            worksheet_set_column(sheet_, col, col, static_cast<double>(widths_[c] + 2), nullptr);
+        }
+        worksheet_freeze_panes(sheet_, 1, 0);
+        SetUpPages(sheet_, landscape, period);
     }
 
 private:
-    void Figure(lxw_row_t row, lxw_col_t col, Amount value, lxw_format* format) {
-        worksheet_write_number(sheet_, row, col, CellValue(value), format);
-        Widen(col, FigureWidth(value));
+    void Widen(std::size_t col, std::size_t width) { widths_[col] = std::max(widths_[col], width); }
+
+    lxw_col_t NetColumn() const {
+        for (std::size_t c = 0; c < columns_.size(); ++c) {
+            if (columns_[c].Kind == ColumnKind::Net) return static_cast<lxw_col_t>(c);
+        }
+        throw KkmError("Cannot make the workbook: the table " + name_ + " has no Выручка");
     }
 
-    void Widen(lxw_col_t col, std::size_t width) { widths_[col] = std::max(widths_[col], width); }
+    // Выручка = Продажи - Возвраты of the same row, named as a table names
+    // its columns.
+    std::string NetFormula() const {
+        const std::string row = name_ + "[[#This Row],[";
+        return "=" + row + "Продажи]]-" + row + "Возвраты]]";
+    }
 
     lxw_worksheet* sheet_;
-    lxw_col_t keys_;
-    lxw_format* head_;
-    lxw_format* money_;
-    lxw_format* totalMoney_;
-    lxw_row_t row_ = 0;
-    Amount sales_;
-    Amount returns_;
+    std::string name_;
+    std::vector<TableColumn> columns_;
+    const Formats& formats_;
     std::vector<std::size_t> widths_;
+    std::vector<Amount> sums_;
+    std::vector<std::pair<lxw_row_t, double>> nets_;
 };
+
+// The period the records span, for the pages and the properties: the
+// first dated record's day to the last one's, each as "DD.MM.YYYY" where it
+// reads as a calendar date, otherwise its text as it stands (cut short).
+std::string PeriodText(std::span<const RecordSummary> records) {
+    const auto dated = [](const RecordSummary& record) { return record.Dated; };
+    const auto first = std::find_if(records.begin(), records.end(), dated);
+    if (first == records.end()) return {};
+    const auto last = std::find_if(records.rbegin(), records.rend(), dated);
+    const auto dayText = [](const RecordSummary& record) {
+        if (const std::optional<DateTimeParts> parts = ReadDateTime(record.DateText)) {
+            char text[16];
+            std::snprintf(text, sizeof text, "%02u.%02u.%04u", unsigned{parts->Day}, unsigned{parts->Month},
+                          unsigned{parts->Year});
+            return std::string(text);
+        }
+        constexpr qsizetype MostCharacters = 24;
+        return MarkupText(FromCp1251(record.DateText).left(MostCharacters).toStdString());
+    };
+    const std::string from = dayText(*first);
+    const std::string to = dayText(*last);
+    return from == to ? from : from + " – " + to;
+}
+
+// The month sheet: a month is the date of its first day, shown as its name
+// and year, with its year and number beside it as numbers; a month that is
+// no calendar month has no date. Gives the number of month rows.
+lxw_row_t WriteMonths(lxw_workbook* book, std::span<const MonthSummary> months, const Formats& formats,
+                      const std::string& period) {
+    TableSheet sheet(book, MonthSheetName,
+                     {{"Месяц"},
+                      {"Год"},
+                      {"Номер месяца"},
+                      {"Продажи", ColumnKind::Amount},
+                      {"Возвраты", ColumnKind::Amount},
+                      {"Выручка", ColumnKind::Net}},
+                     formats);
+    lxw_row_t row = 0;
+    for (const MonthSummary& month : months) {
+        ++row;
+        const std::string_view name = MonthName(month.Month);
+        if (!name.empty() && IsSheetYear(month.Year)) {
+            const lxw_datetime first{month.Year, month.Month, 1, 0, 0, 0};
+            // The longest name, "сентябрь", and the year.
+            sheet.Date(row, 0, first, formats.month, 13);
+        }
+        sheet.Number(row, 1, month.Year);
+        sheet.Number(row, 2, month.Month);
+        sheet.Money(row, 3, ShownValue(month.Sales), ShownAmount(month.Sales));
+        sheet.Money(row, 4, ShownValue(month.Returns), ShownAmount(month.Returns));
+        const Amount net = ShownAmount(month.Sales) - ShownAmount(month.Returns);
+        sheet.Net(row, ShownValue(net), net);
+    }
+    lxw_format* const columnFormats[] = {formats.month, nullptr, nullptr, formats.money, formats.money, formats.money};
+    sheet.Finish(row, columnFormats, true, period);
+
+    // Sales and returns by month, the month below each pair of columns.
+    if (row >= 1) {
+        lxw_chart* chart = workbook_add_chart(book, LXW_CHART_COLUMN);
+        const std::string sheetName = std::string("'") + MonthSheetName + "'!";
+        const std::string last = std::to_string(row + 1);
+        const std::string categories = "=" + sheetName + "$A$2:$A$" + last;
+        for (const char* col : {"D", "E"}) {
+            const std::string values = "=" + sheetName + "$" + col + "$2:$" + col + "$" + last;
+            lxw_chart_series* series = chart_add_series(chart, categories.c_str(), values.c_str());
+            const std::string seriesName = "=" + sheetName + "$" + col + "$1";
+            chart_series_set_name(series, seriesName.c_str());
+        }
+        // The months by their names, as the cells show them: a chart
+        // reader may not take the cells' format on its own.
+        chart_axis_set_num_format(chart->x_axis, "[$-419]MMMM YYYY");
+        chart_title_set_name(chart, "Продажи и возвраты по месяцам");
+        chart_legend_set_position(chart, LXW_CHART_LEGEND_BOTTOM);
+        lxw_chart_options place{};
+        place.x_offset = 10;
+        place.x_scale = 1.6;
+        place.y_scale = 1.4;
+        // Beside the table, one column apart: both on one landscape page.
+        worksheet_insert_chart_opt(sheet.Handle(), 1, 7, chart, &place);
+    }
+    return row;
+}
+
+// A quarter or year sheet: its key columns, then the amounts.
+template <class Row, class WriteKeys>
+void WritePeriods(lxw_workbook* book, const char* name, std::vector<TableColumn> keys, const std::vector<Row>& rows,
+                  const Formats& formats, const std::string& period, WriteKeys&& writeKeys) {
+    const std::size_t keyCount = keys.size();
+    keys.push_back({"Продажи", ColumnKind::Amount});
+    keys.push_back({"Возвраты", ColumnKind::Amount});
+    keys.push_back({"Выручка", ColumnKind::Net});
+    TableSheet sheet(book, name, std::move(keys), formats);
+    const auto sales = static_cast<lxw_col_t>(keyCount);
+    lxw_row_t row = 0;
+    for (const Row& total : rows) {
+        ++row;
+        writeKeys(sheet, row, total);
+        sheet.Money(row, sales, ShownValue(total.Sales), total.Sales);
+        sheet.Money(row, sales + 1, ShownValue(total.Returns), total.Returns);
+        const Amount net = total.Sales - total.Returns;
+        sheet.Net(row, ShownValue(net), net);
+    }
+    std::vector<lxw_format*> columnFormats(keyCount, nullptr);
+    columnFormats.insert(columnFormats.end(), 3, formats.money);
+    sheet.Finish(row, columnFormats.data(), false, period);
+}
+
+// The record sheets, "Записи", "Записи_2", ...: one row per record, at
+// most `sheetRows` rows a sheet with the header and the total row.
+void WriteRecords(lxw_workbook* book, const WorkbookContent& content, std::uint32_t sheetRows,
+                  const Formats& formats, const std::string& period) {
+    const std::span<const RecordSummary> records = content.Records;
+    const std::span<const WorkbookSource> sources = content.Sources;
+    const std::size_t perSheet = sheetRows - 2;
+    std::vector<std::size_t> nameWidths;
+    for (const WorkbookSource& source : sources) nameWidths.push_back(TextWidth(source.Name));
+    lxw_format* const columnFormats[] = {formats.minutes, nullptr, formats.money, formats.money,
+                                         nullptr,         nullptr, nullptr,       nullptr};
+
+    std::size_t next = 0;
+    for (std::size_t number = 1; next < records.size() || number == 1; ++number) {
+        const std::string name = number == 1 ? std::string(RecordSheetName)
+                                             : std::string(RecordSheetName) + "_" + std::to_string(number);
+        TableSheet sheet(book, name,
+                         {{"Дата и время"},
+                          {"Дата в отчете"},
+                          {"Продажи", ColumnKind::Amount},
+                          {"Возвраты", ColumnKind::Amount},
+                          {"Год"},
+                          {"Номер месяца"},
+                          {"Файл"},
+                          {"Строка"}},
+                         formats);
+        const std::size_t end = std::min(records.size(), next + perSheet);
+        lxw_row_t row = 0;
+        for (; next < end; ++next) {
+            const RecordSummary& record = records[next];
+            ++row;
+            if (record.Dated) {
+                const std::optional<DateTimeParts> when = ReadDateTime(record.DateText);
+                if (when && IsSheetYear(when->Year)) {
+                    const lxw_datetime cell{when->Year, when->Month, when->Day, when->Hour, when->Minute,
+                                            static_cast<double>(when->Second)};
+                    lxw_format* format = !when->HasTime ? formats.date
+                                         : when->HasSeconds ? formats.seconds
+                                                            : formats.minutes;
+                    sheet.Date(row, 0, cell, format, !when->HasTime ? 10 : when->HasSeconds ? 19 : 16);
+                } else {
+                    const std::string text = Utf8(record.DateText);
+                    sheet.Text(row, 1, text, TextWidth(text));
+                }
+            }
+            sheet.Money(row, 2, ExactValue(record.Sales), record.Sales);
+            sheet.Money(row, 3, ExactValue(record.Returns), record.Returns);
+            sheet.Number(row, 4, record.Year);
+            sheet.Number(row, 5, record.Month);
+            // The source whose lines hold the record's: the last one that
+            // begins before it.
+            const auto after = std::upper_bound(
+                sources.begin(), sources.end(), record.Line,
+                [](std::size_t line, const WorkbookSource& source) { return line <= source.LinesBefore; });
+            if (after != sources.begin()) {
+                const auto k = static_cast<std::size_t>(after - sources.begin()) - 1;
+                sheet.Text(row, 6, sources[k].Name, nameWidths[k]);
+                sheet.Number(row, 7, static_cast<std::int64_t>(record.Line - sources[k].LinesBefore));
+            }
+        }
+        sheet.Finish(row, columnFormats, false, period);
+    }
+}
+
+// The document's properties: what it is, the period, the sources, the
+// program; the creation time.
+void SetProperties(lxw_workbook* book, const WorkbookContent& content, const std::string& period) {
+    std::string names;
+    for (const WorkbookSource& source : content.Sources) {
+        if (!names.empty()) names += ", ";
+        names += MarkupText(source.Name);
+    }
+    const std::string program = std::string("kkm-report ") + KKM_VERSION;
+    std::string title = "Продажи и возвраты по месяцам";
+    std::string subject = period.empty() ? std::string() : "Период: " + period;
+    std::string comments = "Сделано программой " + program;
+    if (!names.empty()) comments += " из отчета ККМ: " + names;
+
+    lxw_doc_properties properties{};
+    properties.title = title.data();
+    if (!subject.empty()) properties.subject = subject.data();
+    if (!names.empty()) properties.keywords = names.data();
+    properties.comments = comments.data();
+    // Now, unless SOURCE_DATE_EPOCH fixes it (seconds since 1970), as
+    // reproducible builds do: the same report then gives the same bytes.
+    properties.created = FixedCreationTime().value_or(std::time(nullptr));
+    Require(workbook_set_properties(book, &properties), "the document properties");
+    // The application the file names is the library's own ("Microsoft
+    // Excel"): the program is a property of its own.
+    Require(workbook_set_custom_property_string(book, "Программа", program.c_str()), "the program property");
+}
 
 // Writes the workbook to the file `fileName` (the library's name for it),
 // its temporary files in `tmpdir`.
-void WriteWorkbook(const std::vector<MonthSummary>& months, const std::string& fileName, std::string tmpdir) {
+void WriteWorkbook(const WorkbookContent& content, std::uint32_t sheetRows, const std::string& fileName,
+                   std::string tmpdir) {
     lxw_workbook_options options{};
     options.constant_memory = LXW_FALSE;
     options.tmpdir = tmpdir.data();
     lxw_workbook* book = workbook_new_opt(fileName.c_str(), &options);
     if (book == nullptr) throw KkmError("Cannot make the workbook: no room for it");
-    // The workbook's creation time is now, unless SOURCE_DATE_EPOCH fixes
-    // it (seconds since 1970), as reproducible builds do: the same report
-    // then gives the same bytes.
-    if (const std::optional<std::time_t> created = FixedCreationTime()) {
-        lxw_doc_properties properties{};
-        properties.created = *created;
-        workbook_set_properties(book, &properties);
-    }
 
     // The workbook is freed by workbook_close, whatever happens before it.
     struct Closer {
@@ -224,71 +531,29 @@ void WriteWorkbook(const std::vector<MonthSummary>& months, const std::string& f
         }
     } closer{book};
 
-    lxw_format* head = workbook_add_format(book);
-    format_set_bold(head);
-    lxw_format* money = workbook_add_format(book);
-    format_set_num_format(money, "#,##0.00");
-    lxw_format* totalMoney = workbook_add_format(book);
-    format_set_num_format(totalMoney, "#,##0.00");
-    format_set_bold(totalMoney);
+    Formats formats;
+    formats.money = workbook_add_format(book);
+    format_set_num_format(formats.money, "#,##0.00");
+    formats.month = workbook_add_format(book);
+    format_set_num_format(formats.month, "[$-419]MMMM YYYY");
+    formats.date = workbook_add_format(book);
+    format_set_num_format(formats.date, "dd.mm.yyyy");
+    formats.minutes = workbook_add_format(book);
+    format_set_num_format(formats.minutes, "dd.mm.yyyy hh:mm");
+    formats.seconds = workbook_add_format(book);
+    format_set_num_format(formats.seconds, "dd.mm.yyyy hh:mm:ss");
 
-    Sheet monthSheet(book, MonthSheetName, {"Год", "Месяц"}, head, money, totalMoney);
-    for (const MonthSummary& month : months) {
-        monthSheet.Row(
-            [&](lxw_row_t row) {
-                monthSheet.Number(row, 0, month.Year);
-                const std::string_view name = MonthName(month.Month);
-                if (name.empty()) {
-                    monthSheet.Number(row, 1, month.Month);
-                } else {
-                    monthSheet.Text(row, 1, Utf8(name), nullptr);
-                }
-            },
-            month.Sales, month.Returns);
-    }
-    const lxw_row_t monthRows = monthSheet.Rows();
-    monthSheet.Finish();
-
-    Sheet quarterSheet(book, QuarterSheetName, {"Год", "Квартал"}, head, money, totalMoney);
-    for (const QuarterTotal& quarter : QuarterTotals(months)) {
-        quarterSheet.Row(
-            [&](lxw_row_t row) {
-                quarterSheet.Number(row, 0, quarter.Year);
-                quarterSheet.Number(row, 1, quarter.Quarter);
-            },
-            quarter.Sales, quarter.Returns);
-    }
-    quarterSheet.Finish();
-
-    Sheet yearSheet(book, YearSheetName, {"Год"}, head, money, totalMoney);
-    for (const YearTotal& year : YearTotals(months)) {
-        yearSheet.Row([&](lxw_row_t row) { yearSheet.Number(row, 0, year.Year); }, year.Sales, year.Returns);
-    }
-    yearSheet.Finish();
-
-    // Sales and returns by month, the year and the month's name below each
-    // pair of columns.
-    if (monthRows >= 1) {
-        lxw_chart* chart = workbook_add_chart(book, LXW_CHART_COLUMN);
-        const std::string sheet = std::string("'") + MonthSheetName + "'!";
-        const std::string last = std::to_string(monthRows + 1);
-        const std::string categories = "=" + sheet + "$A$2:$B$" + last;
-        for (const char* col : {"C", "D"}) {
-            const std::string values = "=" + sheet + "$" + col + "$2:$" + col + "$" + last;
-            lxw_chart_series* series = chart_add_series(chart, categories.c_str(), values.c_str());
-            const std::string name = "=" + sheet + "$" + col + "$1";
-            chart_series_set_name(series, name.c_str());
-        }
-        chart_title_set_name(chart, "Продажи и возвраты по месяцам");
-        chart_legend_set_position(chart, LXW_CHART_LEGEND_BOTTOM);
-        lxw_chart_options place{};
-        place.x_offset = 10;
-        place.x_scale = 1.6;
-        place.y_scale = 1.4;
-        worksheet_insert_chart_opt(monthSheet.Handle(), 1, 6, chart, &place);
-        // The table and the chart beside it on one landscape page.
-        worksheet_set_landscape(monthSheet.Handle());
-    }
+    const std::string period = PeriodText(content.Records);
+    SetProperties(book, content, period);
+    WriteMonths(book, content.Months, formats, period);
+    WritePeriods(book, QuarterSheetName, {{"Год"}, {"Квартал"}}, QuarterTotals(content.Months), formats, period,
+                 [](TableSheet& sheet, lxw_row_t row, const QuarterTotal& quarter) {
+                     sheet.Number(row, 0, quarter.Year);
+                     sheet.Number(row, 1, quarter.Quarter);
+                 });
+    WritePeriods(book, YearSheetName, {{"Год"}}, YearTotals(content.Months), formats, period,
+                 [](TableSheet& sheet, lxw_row_t row, const YearTotal& year) { sheet.Number(row, 0, year.Year); });
+    WriteRecords(book, content, sheetRows, formats, period);
 
     closer.closed = true;
     const lxw_error error = workbook_close(book);
@@ -322,7 +587,8 @@ private:
 
 }  // namespace
 
-std::string WorkbookBytes(const std::vector<MonthSummary>& months) {
+std::string WorkbookBytes(const WorkbookContent& content, std::uint32_t sheetRows) {
+    KKM_CHECK(sheetRows >= 3 && sheetRows <= MaxSheetRows, "WorkbookBytes: a sheet holds 3 to 1048576 rows");
     // The library opens its files by narrow names: it writes into a
     // temporary folder of its own, by an ASCII name, and the bytes are read
     // back from there.
@@ -342,7 +608,7 @@ std::string WorkbookBytes(const std::vector<MonthSummary>& months) {
     const QString path = library.WorkbookPath();
     {
         const CNumericLocale numbers;
-        WriteWorkbook(months, LibraryFileName(path), *tmpdir);
+        WriteWorkbook(content, sheetRows, LibraryFileName(path), *tmpdir);
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {

@@ -1,29 +1,64 @@
 // The month table of a report as an Excel workbook (.xlsx), with its
-// quarters and years and a chart, for the spreadsheet and the accounting
-// program.
+// quarters, years and records and a chart, for the spreadsheet and the
+// accounting program.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string>
-#include <vector>
 
 #include "Report.h"
 
 namespace kkm {
 
-// The bytes of a workbook of three sheets, "Месяцы" (the month rows in
-// report order), "Кварталы" and "Годы" (PeriodTotals.h): a header row,
-// amounts as numbers of whole kopecks in a thousands-grouped two-decimal
-// format, Выручка = sales less returns, a totals row of SUM formulas with
-// their values stored, the header row frozen, and on the month sheet a
-// column chart of sales and returns by month. The figures are the ones the
-// month table shows (ShownAmount). Throws KkmError when the workbook cannot
-// be made (no room for its temporary files, a sum beyond the Amount range).
-// Its creation time is now, or SOURCE_DATE_EPOCH when that is set.
-std::string WorkbookBytes(const std::vector<MonthSummary>& months);
+// A source file of the report, as the workbook names it.
+struct WorkbookSource {
+    std::string Name;             // UTF-8: the file's name without its folder
+    std::size_t LinesBefore = 0;  // the report's lines in the sources before it
+};
 
-// The sheet names, UTF-8.
+// What a workbook is made of: the month summaries and the records of one
+// full run (ReportRun), and the sources it read, in order. A record's line
+// counts over the lines of every source; the source whose lines hold it
+// gives its name and its own line.
+struct WorkbookContent {
+    std::span<const MonthSummary> Months;
+    std::span<const RecordSummary> Records;
+    std::span<const WorkbookSource> Sources;
+};
+
+// The most rows a sheet holds (Excel's limit), the header and the total
+// row among them.
+inline constexpr std::uint32_t MaxSheetRows = 1048576;
+
+// The bytes of the workbook:
+// - the sheets "Месяцы" (the month rows in report order), "Кварталы" and
+//   "Годы" (PeriodTotals.h), each one table of the same name: a header row
+//   with filter buttons, banded rows, the amounts as numbers of whole
+//   kopecks in a thousands-grouped two-decimal format (the figures the month
+//   table shows, ShownAmount), Выручка a formula of the row's sales less its
+//   returns, and a total row "Итого" of SUBTOTAL sums that follow a filter.
+//   Every formula has its value stored. A month is the date of its first day
+//   (empty for a month that is no calendar month) beside its year and number;
+//   the month sheet holds a column chart of sales and returns by month;
+// - the records (RecordSummary), one row each, in tables "Записи",
+//   "Записи_2", ... of at most `sheetRows` rows a sheet (at least 3): the
+//   date and time as a date cell where they read as one (ReadDateTime),
+//   otherwise the date's text; the sales and returns as read; the year and
+//   month that sum them up; the source's name and line;
+// - printed on A4 one page wide, the header row on every page, the sheet's
+//   name and the report's period above, "Страница N из M" below;
+// - document properties that name the period, the sources and the program.
+// Its creation time is now, or SOURCE_DATE_EPOCH when that is set. Throws
+// KkmError when the workbook cannot be made (no room for its temporary
+// files, a sum beyond the Amount range).
+std::string WorkbookBytes(const WorkbookContent& content, std::uint32_t sheetRows = MaxSheetRows);
+
+// The sheet and table names, UTF-8.
 inline constexpr const char* MonthSheetName = "Месяцы";
 inline constexpr const char* QuarterSheetName = "Кварталы";
 inline constexpr const char* YearSheetName = "Годы";
+inline constexpr const char* RecordSheetName = "Записи";
 
 }  // namespace kkm

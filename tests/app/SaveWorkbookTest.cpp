@@ -145,7 +145,8 @@ TEST_F(SaveWorkbookTest, WritesTheWorkbookOfKkmReportWhereTheUserSays) {
     EXPECT_TRUE(dialogs_->errors.empty());
     const QByteArray written = ReadBytes(target);
     EXPECT_TRUE(written.startsWith(QByteArrayLiteral("PK\x03\x04")));
-    EXPECT_EQ(written, CommandLineWorkbook(Sample));
+    // The workbook names the source file: kkm-report's of the same file.
+    EXPECT_EQ(written, CommandLineWorkbook(source));
     EXPECT_EQ(QDir(saves).entryList(QDir::Files), QStringList{QStringLiteral("Зима 2008.xlsx")});
 
     // The next save proposes the source's name in the folder saved to last.

@@ -1,16 +1,31 @@
 #!/usr/bin/python3
 """Reads back the workbook kkm-report writes, as a spreadsheet program would,
-and holds it against the CSV of the same report.
+and holds it against the CSV of the same report and against the report's
+own records.
 
     check_workbook.py KKM_REPORT REPORT...
+    check_workbook.py --records WORKBOOK SHEET_ROWS REPORT...
 
-For each report: the three sheets and their header rows; every figure equal,
-to the kopeck, to the CSV's at the same grain; the month names; the totals
-row's SUM formulas and the values stored with them; the number format, the
-frozen header row, the column widths; the chart's part in the zip. The
-workbook is written under a Russian locale (decimal comma) to a Cyrillic
-file name. Exits 1 with the faults found.
+The first form, for each report and then for all of them as one report:
+the sheets, each one table (its name, range,
+header, filter, banded rows, total row of SUBTOTAL sums with their values
+stored); every month, quarter and year figure equal, to the kopeck, to the
+CSV's at the same grain; the month's date cell and its format beside its
+year and number; Выручка's formula and value; the records sheet row by row
+against the records read from the report here, to the kopeck, and its pivot
+by month against the month table; the number formats, the frozen header
+row, the column widths; the pages (A4, one page wide, the header row
+repeated, the page header and footer); the document properties; the chart.
+The workbook is written under a Russian locale (decimal comma) to a
+Cyrillic file name, with SOURCE_DATE_EPOCH set.
+
+The second form checks a workbook made elsewhere (a test that sets a small
+number of rows a sheet): its record sheets, split at SHEET_ROWS rows, against
+the records of the REPORTs read as one.
+
+Exits 1 with the faults found.
 """
+import calendar
 import csv
 import io
 import os
@@ -19,37 +34,48 @@ import subprocess
 import sys
 import tempfile
 import zipfile
+from datetime import datetime, timezone
 from decimal import Decimal
 
 import openpyxl
 
-MONTHS = ["Январь", "Февраль", "Март", "Апрель", "Май", "Июнь", "Июль", "Август",
-          "Сентябрь", "Октябрь", "Ноябрь", "Декабрь"]
-SHEETS = ["Месяцы", "Кварталы", "Годы"]
+PERIOD_SHEETS = ["Месяцы", "Кварталы", "Годы"]
+RECORDS = "Записи"
 HEADS = {
-    "Месяцы": ["Год", "Месяц", "Продажи", "Возвраты", "Выручка"],
+    "Месяцы": ["Месяц", "Год", "Номер месяца", "Продажи", "Возвраты", "Выручка"],
     "Кварталы": ["Год", "Квартал", "Продажи", "Возвраты", "Выручка"],
     "Годы": ["Год", "Продажи", "Возвраты", "Выручка"],
+    RECORDS: ["Дата и время", "Дата в отчете", "Продажи", "Возвраты", "Год", "Номер месяца", "Файл", "Строка"],
 }
+AMOUNTS = {"Продажи", "Возвраты", "Выручка"}
 GRAINS = {"Месяцы": "month", "Кварталы": "quarter", "Годы": "year"}
+MONEY = "#,##0.00"
+MONTH_FORMAT = "[$-419]MMMM YYYY"
+MOST_ROWS = 1048576
+CREATED = 1199145600  # 2008-01-01 00:00:00 UTC
+
+MARK_DATE = "Дата:"
+MARK_SALES = "Итог продаж:"
+MARK_RETURNS = "Итог возвратов продаж:"
+DATE_TIME = re.compile(r"(\d\d)\.(\d\d)\.(\d{4})(?:[ \t]+(\d{1,2}):(\d\d)(?::(\d\d))?)?")
 
 faults = []
 
 
-def fault(report, text):
-    faults.append(f"{os.path.basename(report)}: {text}")
+def fault(reports, text):
+    faults.append(f"{' + '.join(os.path.basename(r) for r in reports)}: {text}")
 
 
 def run(program, args, locale="C.UTF-8"):
-    env = dict(os.environ, LC_ALL=locale)
+    env = dict(os.environ, LC_ALL=locale, SOURCE_DATE_EPOCH=str(CREATED))
     done = subprocess.run([program] + args, capture_output=True, env=env)
     if done.returncode != 0:
         raise SystemExit(f"{' '.join(args)} failed: {done.stderr.decode(errors='replace')}")
     return done.stdout
 
 
-def csv_rows(program, report, grain):
-    text = run(program, ["--view", "csv", "--by", grain, report]).decode()
+def csv_rows(program, reports, grain):
+    text = run(program, ["--view", "csv", "--by", grain] + reports).decode()
     rows = list(csv.reader(io.StringIO(text)))
     return rows[0], rows[1:]
 
@@ -58,107 +84,435 @@ def column_letter(index):
     return openpyxl.utils.get_column_letter(index + 1)
 
 
-def check_report(program, report, folder):
-    target = os.path.join(folder, "Выручка за год.xlsx")
-    run(program, ["--view", "xlsx", "-o", target, report], locale="ru_RU.UTF-8")
-    book = openpyxl.load_workbook(target)
-    stored = openpyxl.load_workbook(target, data_only=True)
-    if book.sheetnames != SHEETS:
-        fault(report, f"sheets {book.sheetnames}")
-        return
+def cut(value):
+    """A sum as the month table shows it: two decimals, the rest cut off."""
+    return value.quantize(Decimal("0.01"), rounding="ROUND_DOWN")
 
-    for name in SHEETS:
+
+# ---------------------------------------------------------------------------
+# The report's records, read here on their own.
+
+def source_records(reports):
+    """The records of reports read as one, file after file, whose markers
+    begin their lines: the totals since the date line before, the date text,
+    the file and the line that close them; totals that no date follows as a
+    record without a date."""
+    records = []
+    sales = returns = Decimal(0)
+    has_totals = False
+    last = None
+    for report in reports:
+        data = open(report, "rb").read()
+        try:
+            text = data.decode("utf-8-sig")
+        except UnicodeDecodeError:
+            text = data.decode("cp1251")
+        name = os.path.basename(report)
+        lines = re.split(r"\r\n|\n|\r", text)
+        if lines and lines[-1] == "":
+            lines.pop()
+        for number, line in enumerate(lines, start=1):
+            marks = [m for m in (MARK_DATE, MARK_SALES, MARK_RETURNS) if m in line]
+            if not marks:
+                continue
+            if len(marks) > 1 or not line.startswith(marks[0]):
+                raise SystemExit(f"{report}:{number}: a line this reader does not take")
+            rest = line[len(marks[0]):].strip()
+            if marks[0] == MARK_DATE:
+                records.append({"date": rest, "file": name, "line": number, "sales": sales, "returns": returns})
+                sales = returns = Decimal(0)
+                has_totals = False
+            else:
+                # Blanks group the digits; the decimal mark is a point or a comma.
+                value = Decimal(rest.replace(" ", "").replace(",", "."))
+                if marks[0] == MARK_SALES:
+                    sales += value
+                else:
+                    returns += value
+                has_totals = True
+                last = (name, number)
+    if has_totals:
+        records.append({"date": None, "file": last[0], "line": last[1], "sales": sales, "returns": returns})
+    return records
+
+
+def date_cell(text):
+    """The date-time a date text is, with its format, or None."""
+    found = DATE_TIME.fullmatch(text)
+    if not found:
+        return None
+    day, month, year = int(found[1]), int(found[2]), int(found[3])
+    if not (1900 <= year <= 9999 and 1 <= month <= 12 and 1 <= day <= calendar.monthrange(year, month)[1]):
+        return None
+    if found[4] is None:
+        return datetime(year, month, day), "dd.mm.yyyy"
+    hour, minute, second = int(found[4]), int(found[5]), int(found[6] or 0)
+    if hour > 23 or minute > 59 or second > 59:
+        return None
+    return datetime(year, month, day, hour, minute, second), (
+        "dd.mm.yyyy hh:mm:ss" if found[6] else "dd.mm.yyyy hh:mm")
+
+
+def cell_text(value):
+    """A text cell's text as a spreadsheet shows it: the characters the file
+    writes as _xHHHH_ (control characters) are themselves again."""
+    if not isinstance(value, str):
+        return value
+    return re.sub(r"_x([0-9A-Fa-f]{4})_", lambda code: chr(int(code[1], 16)), value)
+
+
+def markup(text):
+    """A text as the page header and the properties hold it: control
+    characters, which their markup cannot, as blanks."""
+    return re.sub(r"[\x00-\x1f]", " ", text)
+
+
+def period_of(records):
+    """The period the pages and the properties name: the first and the last
+    dated record's day."""
+    dated = [r["date"] for r in records if r["date"] is not None]
+    if not dated:
+        return ""
+
+    def day(text):
+        cell = date_cell(text)
+        return cell[0].strftime("%d.%m.%Y") if cell else markup(text[:24])
+
+    first, last = day(dated[0]), day(dated[-1])
+    return first if first == last else f"{first} – {last}"
+
+
+# ---------------------------------------------------------------------------
+# Checks of a sheet.
+
+def check_table(reports, sheet, name, data_rows):
+    heads = HEADS[RECORDS if name.startswith(RECORDS) else name]
+    tables = list(sheet.tables.values())
+    if len(tables) != 1:
+        fault(reports, f"{name}: tables {list(sheet.tables.keys())}")
+        return
+    table = tables[0]
+    last = column_letter(len(heads) - 1)
+    rows = max(data_rows, 1)
+    checks = {
+        "its name": table.name == name and table.displayName == name,
+        f"over A1:{last}{rows + 2}": table.ref == f"A1:{last}{rows + 2}",
+        "a header row": table.headerRowCount in (None, 1),
+        "a total row": table.totalsRowCount == 1,
+        "filtered by its header": table.autoFilter is not None and table.autoFilter.ref == f"A1:{last}{rows + 1}",
+        "banded by rows": table.tableStyleInfo is not None and table.tableStyleInfo.showRowStripes,
+        "of its columns": [c.name for c in table.tableColumns] == heads,
+        "summing its amounts": [c.totalsRowFunction for c in table.tableColumns]
+        == ["sum" if h in AMOUNTS else None for h in heads],
+        "totalled as Итого": table.tableColumns[0].totalsRowLabel == "Итого",
+    }
+    if "Выручка" in heads:
+        formula = table.tableColumns[heads.index("Выручка")].calculatedColumnFormula
+        checks["Выручка's formula"] = formula is not None and formula.attr_text == net_formula(name)[1:]
+    for what, holds in checks.items():
+        if not holds:
+            fault(reports, f"{name}: the table is not {what} ({table.ref})")
+
+
+def net_formula(name):
+    return f"={name}[[#This Row],[Продажи]]-{name}[[#This Row],[Возвраты]]"
+
+
+def check_total_row(reports, sheet, values, name, data_rows, sums):
+    """The total row below the data: Итого, SUBTOTAL(109) of each amount
+    column with the sum stored."""
+    heads = HEADS[RECORDS if name.startswith(RECORDS) else name]
+    row = max(data_rows, 1) + 2
+    if sheet.cell(row=row, column=1).value != "Итого":
+        fault(reports, f"{name}!A{row}: {sheet.cell(row=row, column=1).value!r}")
+    for head, want in sums.items():
+        column = heads.index(head) + 1
+        cell = sheet.cell(row=row, column=column)
+        if cell.value != f"=SUBTOTAL(109,{name}[{head}])":
+            fault(reports, f"{name}!{cell.coordinate}: {cell.value!r}")
+        stored = values.cell(row=row, column=column).value
+        if stored != float(want):
+            fault(reports, f"{name}!{cell.coordinate}: stored {stored!r}, not {want}")
+        if cell.number_format != MONEY:
+            fault(reports, f"{name}!{cell.coordinate}: format {cell.number_format!r}")
+
+
+def check_pages(reports, sheet, name, period):
+    setup = sheet.page_setup
+    header = sheet.oddHeader
+    checks = {
+        "on A4": setup.paperSize == 9,
+        "landscape" if name == "Месяцы" else "portrait":
+            setup.orientation == ("landscape" if name == "Месяцы" else "portrait"),
+        "one page wide": sheet.sheet_properties.pageSetUpPr is not None
+        and sheet.sheet_properties.pageSetUpPr.fitToPage and setup.fitToWidth in (None, 1)
+        and setup.fitToHeight == 0,
+        "with its header row on every page": sheet.print_title_rows == "$1:$1",
+        "headed by the sheet's name": header.left.text == "&A",
+        # "&" starts a code: the period's own is doubled.
+        "headed by the period": (header.right.text or "") == period.replace("&", "&&"),
+        "numbered": sheet.oddFooter.center.text == "Страница &P из &N",
+    }
+    for what, holds in checks.items():
+        if not holds:
+            fault(reports, f"{name}: printed not {what}")
+
+
+def check_widths(reports, sheet, name, widest):
+    heads = HEADS[RECORDS if name.startswith(RECORDS) else name]
+    for i, need in enumerate(widest):
+        width = sheet.column_dimensions[column_letter(i)].width
+        if width is None or width < max(need, len(heads[i])):
+            fault(reports, f"{name}: column {column_letter(i)} {width} wide for {need} characters")
+
+
+def check_common(reports, sheet, name):
+    heads = HEADS[RECORDS if name.startswith(RECORDS) else name]
+    if [c.value for c in sheet[1]][:len(heads)] != heads:
+        fault(reports, f"{name}: header {[c.value for c in sheet[1]]}")
+    if sheet.freeze_panes != "A2":
+        fault(reports, f"{name}: frozen at {sheet.freeze_panes}")
+
+
+def check_periods(program, reports, book, stored, period):
+    for name in PERIOD_SHEETS:
         sheet = book[name]
         values = stored[name]
         heads = HEADS[name]
-        keys = len(heads) - 3
-        rows = list(sheet.iter_rows(values_only=True))
-        if list(rows[0]) != heads:
-            fault(report, f"{name}: header {rows[0]}")
-        if sheet.freeze_panes != "A2":
-            fault(report, f"{name}: frozen at {sheet.freeze_panes}")
+        first_amount = heads.index("Продажи")
+        check_common(reports, sheet, name)
+        check_pages(reports, sheet, name, period)
 
-        _, expected = csv_rows(program, report, GRAINS[name])
-        data = rows[1:-1]
-        if len(data) != len(expected):
-            fault(report, f"{name}: {len(data)} rows, the CSV {len(expected)}")
-            continue
-        sums = [Decimal(0)] * 3
+        _, expected = csv_rows(program, reports, GRAINS[name])
+        check_table(reports, sheet, name, len(expected))
+        rows = list(sheet.iter_rows(min_row=2, max_row=len(expected) + 1))
+        sums = {h: Decimal(0) for h in heads if h in AMOUNTS}
         widest = [0] * len(heads)
-        for r, (row, want) in enumerate(zip(data, expected), start=2):
+        for r, (row, want) in enumerate(zip(rows, expected), start=2):
             year = int(want[0])
-            figures = [Decimal(want[keys]), Decimal(want[keys + 1])]
-            figures.append(figures[0] - figures[1])
-            if row[0] != year:
-                fault(report, f"{name}!A{r}: {row[0]!r}, not {year}")
+            keys = {"Год": year}
             if name == "Месяцы":
                 month = int(want[1])
-                label = MONTHS[month - 1] if 1 <= month <= 12 else month
-                if row[1] != label:
-                    fault(report, f"{name}!B{r}: {row[1]!r}, not {label!r}")
-            elif name == "Кварталы" and row[1] != int(want[1]):
-                fault(report, f"{name}!B{r}: {row[1]!r}, not {want[1]}")
-            for i, figure in enumerate(figures):
-                cell = sheet.cell(row=r, column=keys + i + 1)
+                keys["Номер месяца"] = month
+                cell = row[0]
+                if 1 <= month <= 12:
+                    if cell.value != datetime(year, month, 1) or cell.number_format != MONTH_FORMAT:
+                        fault(reports, f"{name}!A{r}: {cell.value!r} as {cell.number_format!r}")
+                elif cell.value is not None:
+                    fault(reports, f"{name}!A{r}: {cell.value!r} for month {month}")
+            elif name == "Кварталы":
+                keys["Квартал"] = int(want[1])
+            for head, value in keys.items():
+                if row[heads.index(head)].value != value:
+                    fault(reports, f"{name}!{row[heads.index(head)].coordinate}: {row[heads.index(head)].value!r}, "
+                                  f"not {value}")
+            figures = {"Продажи": Decimal(want[-2]), "Возвраты": Decimal(want[-1])}
+            figures["Выручка"] = figures["Продажи"] - figures["Возвраты"]
+            for head, figure in figures.items():
+                col = heads.index(head)
+                cell = row[col]
+                stored_value = values.cell(row=r, column=col + 1).value
                 # The double nearest to the two-decimal figure: exact to
                 # the kopeck as a spreadsheet shows it.
-                if not isinstance(cell.value, (int, float)) or cell.value != float(figure):
-                    fault(report, f"{name}!{cell.coordinate}: {cell.value!r}, not {figure}")
-                if cell.number_format != "#,##0.00":
-                    fault(report, f"{name}!{cell.coordinate}: format {cell.number_format!r}")
-                sums[i] += figure
-                widest[keys + i] = max(widest[keys + i], len(f"{figure:,.2f}"))
+                if head == "Выручка" and cell.value != net_formula(name):
+                    fault(reports, f"{name}!{cell.coordinate}: {cell.value!r}")
+                if not isinstance(stored_value, (int, float)) or stored_value != float(figure):
+                    fault(reports, f"{name}!{cell.coordinate}: {stored_value!r}, not {figure}")
+                if cell.number_format != MONEY:
+                    fault(reports, f"{name}!{cell.coordinate}: format {cell.number_format!r}")
+                sums[head] += figure
+                widest[col] = max(widest[col], len(f"{figure:,.2f}"))
+        check_total_row(reports, sheet, values, name, len(expected), sums)
+        for head, total in sums.items():
+            widest[heads.index(head)] = max(widest[heads.index(head)], len(f"{total:,.2f}"))
+        check_widths(reports, sheet, name, widest)
 
-        last = len(rows)
-        total = rows[-1]
-        if total[0] != "Итого":
-            fault(report, f"{name}!A{last}: {total[0]!r}")
-        for i, want in enumerate(sums):
-            col = column_letter(keys + i)
-            formula = f"=SUM({col}2:{col}{last - 1})"
-            cell = sheet.cell(row=last, column=keys + i + 1)
-            if cell.value != formula:
-                fault(report, f"{name}!{col}{last}: {cell.value!r}, not {formula}")
-            value = values.cell(row=last, column=keys + i + 1).value
-            if value != float(want):
-                fault(report, f"{name}!{col}{last}: stored {value!r}, not {want}")
-            widest[keys + i] = max(widest[keys + i], len(f"{want:,.2f}"))
-        for i, need in enumerate(widest):
-            width = sheet.column_dimensions[column_letter(i)].width
-            if width is None or width < max(need, len(heads[i])):
-                fault(report, f"{name}: column {column_letter(i)} {width} wide for {need} characters")
 
-    with zipfile.ZipFile(target) as zipped:
-        names = zipped.namelist()
-        charts = [n for n in names if re.fullmatch(r"xl/charts/chart\d+\.xml", n)]
-        if len(charts) != 1:
-            fault(report, f"charts {charts}")
-            return
-        chart = zipped.read(charts[0]).decode()
-        months = len(csv_rows(program, report, "month")[1])
-        checks = {
-            "a column chart": '<c:barDir val="col"/>' in chart,
-            "two series": chart.count("<c:ser>") == 2,
-            "sales by month": f"'Месяцы'!$C$2:$C${months + 1}" in chart,
-            "returns by month": f"'Месяцы'!$D$2:$D${months + 1}" in chart,
-            "on the month sheet": "../drawings/drawing1.xml" in zipped.read(
-                "xl/worksheets/_rels/sheet1.xml.rels").decode(),
-        }
-        for what, holds in checks.items():
+def record_sheet_names(count, per_sheet):
+    sheets = max(1, -(-count // per_sheet))
+    return [RECORDS] + [f"{RECORDS}_{k}" for k in range(2, sheets + 1)]
+
+
+def check_records(reports, book, stored, sheet_rows, period):
+    """The record sheets against the reports' records, row by row; gives
+    the (year, month) the rows sum their records into, in order."""
+    records = source_records(reports)
+    per_sheet = sheet_rows - 2
+    names = record_sheet_names(len(records), per_sheet)
+    got = [n for n in book.sheetnames if n.startswith(RECORDS)]
+    if got != names:
+        fault(reports, f"record sheets {got}, not {names}")
+        return None
+    months = []
+    for k, name in enumerate(names):
+        sheet = book[name]
+        values = stored[name]
+        part = records[k * per_sheet:(k + 1) * per_sheet]
+        check_common(reports, sheet, name)
+        check_pages(reports, sheet, name, period)
+        check_table(reports, sheet, name, len(part))
+        heads = HEADS[RECORDS]
+        widest = [0] * len(heads)
+        sums = {"Продажи": Decimal(0), "Возвраты": Decimal(0)}
+        for r, record in enumerate(part, start=2):
+            row = {h: sheet.cell(row=r, column=i + 1) for i, h in enumerate(heads)}
+            texts = {h: cell_text(row[h].value) for h in ("Дата в отчете", "Файл")}
+            where = f"{name}!{r} (line {record['line']})"
+            when = date_cell(record["date"]) if record["date"] is not None else None
+            if when:
+                if row["Дата и время"].value != when[0] or row["Дата и время"].number_format != when[1]:
+                    fault(reports, f"{where}: {row['Дата и время'].value!r} as {row['Дата и время'].number_format!r}")
+                if row["Дата в отчете"].value is not None:
+                    fault(reports, f"{where}: a date cell and the text {row['Дата в отчете'].value!r}")
+            else:
+                if row["Дата и время"].value is not None:
+                    fault(reports, f"{where}: {row['Дата и время'].value!r} for {record['date']!r}")
+                if texts["Дата в отчете"] != record["date"]:
+                    fault(reports, f"{where}: the date text {texts['Дата в отчете']!r}, not {record['date']!r}")
+            for head in ("Продажи", "Возвраты"):
+                figure = record["sales" if head == "Продажи" else "returns"]
+                value = values.cell(row=r, column=heads.index(head) + 1).value
+                # Every decimal the report gave, shown with two.
+                if not isinstance(value, (int, float)) or value != float(figure):
+                    fault(reports, f"{where}: {head} {value!r}, not {figure}")
+                if row[head].number_format != MONEY:
+                    fault(reports, f"{where}: {head} as {row[head].number_format!r}")
+                sums[head] += figure
+            if texts["Файл"] != record["file"] or row["Строка"].value != record["line"]:
+                fault(reports, f"{where}: from {texts['Файл']!r} line {row['Строка'].value!r}")
+            year, month = row["Год"].value, row["Номер месяца"].value
+            if not isinstance(year, int) or not isinstance(month, int):
+                fault(reports, f"{where}: summed into {year!r}.{month!r}")
+            months.append((year, month, record))
+            for i, head in enumerate(heads):
+                if head in ("Продажи", "Возвраты"):
+                    widest[i] = max(widest[i], len(f"{row_figure(record, head):,.2f}"))
+                elif head == "Дата и время" and when:
+                    widest[i] = max(widest[i], len(when[0].strftime("%d.%m.%Y %H:%M")))
+                elif row[head].value is not None:
+                    widest[i] = max(widest[i], len(str(texts.get(head, row[head].value))))
+        if not part and any(c.value is not None for c in sheet[2]):
+            fault(reports, f"{name}: no record, but row 2 holds {[c.value for c in sheet[2]]}")
+        check_total_row(reports, sheet, values, name, len(part), sums)
+        check_widths(reports, sheet, name, widest)
+    return months
+
+
+def row_figure(record, head):
+    return record["sales" if head == "Продажи" else "returns"]
+
+
+def check_pivot(program, reports, months):
+    """The records by the month they are summed into give the month
+    table's figures, but for the decimals each month row cut off."""
+    _, rows = csv_rows(program, reports, "month")
+    table = {}
+    for year, month, sales, returns in rows:
+        sums = table.setdefault((int(year), int(month)), [Decimal(0), Decimal(0), 0])
+        sums[0] += Decimal(sales)
+        sums[1] += Decimal(returns)
+        sums[2] += 1
+    pivot = {}
+    for year, month, record in months:
+        sums = pivot.setdefault((year, month), [Decimal(0), Decimal(0), True])
+        sums[0] += record["sales"]
+        sums[1] += record["returns"]
+        # Amounts of at most two decimals: no month row cuts anything.
+        sums[2] = sums[2] and all(v == v.quantize(Decimal("0.01")) for v in (record["sales"], record["returns"]))
+    if set(pivot) != set(table):
+        fault(reports, f"the records' months {sorted(pivot)}, the table's {sorted(table)}")
+        return
+    for key, (sales, returns, count) in table.items():
+        exact_sales, exact_returns, whole_kopecks = pivot[key]
+        for what, shown, exact in (("sales", sales, exact_sales), ("returns", returns, exact_returns)):
+            # Each month row cuts less than a kopeck off its sum.
+            holds = exact == shown if whole_kopecks else abs(exact - shown) < Decimal("0.01") * count
             if not holds:
-                fault(report, f"the chart is not {what}")
+                fault(reports, f"{key}: the records' {what} add up to {exact}, the table's to {shown}")
+
+
+def check_properties(reports, book, zipped, period, version):
+    properties = book.properties
+    name = ", ".join(markup(os.path.basename(r)) for r in reports)
+    want = {
+        "title": "Продажи и возвраты по месяцам",
+        "subject": f"Период: {period}" if period else None,
+        "keywords": name,
+        "description": f"Сделано программой kkm-report {version} из отчета ККМ: {name}",
+        "created": datetime.fromtimestamp(CREATED, timezone.utc).replace(tzinfo=None),
+    }
+    for field, value in want.items():
+        if getattr(properties, field) != value:
+            fault(reports, f"the property {field} is {getattr(properties, field)!r}, not {value!r}")
+    custom = zipped.read("docProps/custom.xml").decode()
+    program = f'name="Программа"><vt:lpwstr>kkm-report {version}</vt:lpwstr>'
+    if program not in custom:
+        fault(reports, f"no program property in {custom}")
+
+
+def check_chart(reports, zipped, months):
+    names = zipped.namelist()
+    charts = [n for n in names if re.fullmatch(r"xl/charts/chart\d+\.xml", n)]
+    if len(charts) != 1:
+        fault(reports, f"charts {charts}")
+        return
+    chart = zipped.read(charts[0]).decode()
+    checks = {
+        "a column chart": '<c:barDir val="col"/>' in chart,
+        "two series": chart.count("<c:ser>") == 2,
+        "by the month's date": f"'Месяцы'!$A$2:$A${months + 1}" in chart,
+        "of sales": f"'Месяцы'!$D$2:$D${months + 1}" in chart,
+        "of returns": f"'Месяцы'!$E$2:$E${months + 1}" in chart,
+        "on the month sheet": "../drawings/drawing1.xml" in zipped.read(
+            "xl/worksheets/_rels/sheet1.xml.rels").decode(),
+    }
+    for what, holds in checks.items():
+        if not holds:
+            fault(reports, f"the chart is not {what}")
+
+
+def check_report(program, reports, folder, version):
+    """`reports`: the files of one reports, read as one."""
+    target = os.path.join(folder, "Выручка за год.xlsx")
+    run(program, ["--view", "xlsx", "-o", target] + reports, locale="ru_RU.UTF-8")
+    book = openpyxl.load_workbook(target)
+    stored = openpyxl.load_workbook(target, data_only=True)
+    records = source_records(reports)
+    sheets = PERIOD_SHEETS + record_sheet_names(len(records), MOST_ROWS - 2)
+    if book.sheetnames != sheets:
+        fault(reports, f"sheets {book.sheetnames}")
+        return
+    period = period_of(records)
+    check_periods(program, reports, book, stored, period)
+    months = check_records(reports, book, stored, MOST_ROWS, period)
+    if months is not None:
+        check_pivot(program, reports, months)
+    with zipfile.ZipFile(target) as zipped:
+        check_properties(reports, book, zipped, period, version)
+        check_chart(reports, zipped, len(csv_rows(program, reports, "month")[1]))
 
 
 def main():
-    program, reports = sys.argv[1], sys.argv[2:]
-    with tempfile.TemporaryDirectory() as folder:
-        for report in reports:
-            check_report(program, report, folder)
+    if len(sys.argv) >= 5 and sys.argv[1] == "--records":
+        workbook, sheet_rows, reports = sys.argv[2], int(sys.argv[3]), sys.argv[4:]
+        book = openpyxl.load_workbook(workbook)
+        stored = openpyxl.load_workbook(workbook, data_only=True)
+        check_records(reports, book, stored, sheet_rows, period_of(source_records(reports)))
+        done = f"the records of {len(reports)} files read back, {sheet_rows} rows a sheet"
+    else:
+        program, reports = sys.argv[1], sys.argv[2:]
+        version = run(program, ["--version"]).decode().split()[1]
+        # Each report alone, then all as one: the records name their files.
+        runs = [[r] for r in reports] + ([reports] if len(reports) > 1 else [])
+        with tempfile.TemporaryDirectory() as folder:
+            for report in runs:
+                check_report(program, report, folder, version)
+        done = f"{len(runs)} workbooks read back: as their CSV and their records"
     for line in faults:
         print(line)
     if faults:
         return 1
-    print(f"{len(reports)} workbooks read back: as their CSV")
+    print(done)
     return 0
 
 

@@ -565,6 +565,121 @@ TEST_F(ReportTest, RunTellsWhichLinesAreRecords) {
 }
 
 // ---------------------------------------------------------------------------
+// The records a run tells.
+
+// A record as a test writes it: the date text (UTF-8), the line, the sums in
+// units, the month that sums it up.
+struct RecordCase {
+    const char* date;  // nullptr: totals that no date line follows
+    std::size_t line;
+    std::int64_t sales;
+    std::int64_t returns;
+    std::uint16_t year;
+    std::uint16_t month;
+};
+
+RecordSummary Record(const RecordCase& c) {
+    RecordSummary record;
+    if (c.date != nullptr) {
+        record.DateText = test::Cp1251Of(c.date);
+        record.Dated = true;
+    }
+    record.Line = c.line;
+    record.Sales = Units(c.sales);
+    record.Returns = Units(c.returns);
+    record.Year = c.year;
+    record.Month = c.month;
+    return record;
+}
+
+std::string Describe(const RecordSummary& r) {
+    return "{" + r.DateText + (r.Dated ? "" : " (no date)") + " line " + std::to_string(r.Line) + " sales " +
+           std::to_string(r.Sales.Units()) + " returns " + std::to_string(r.Returns.Units()) + " in " +
+           std::to_string(r.Month) + "." + std::to_string(r.Year) + "}";
+}
+
+// Each record is the totals since the date line before it, closed by its
+// date line; it is summed into the month whose summary sums its totals up,
+// which is not always its date's month.
+TEST_F(ReportTest, RunTellsEveryRecordWithTheMonthThatSumsItUp) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> source;
+        std::vector<RecordCase> records;
+    };
+    const std::string noise = W<"Смена N 12">();
+    const Case cases[] = {
+        {"records in their date's month, lines counted with the others, the last totals alone",
+         {noise, Sales("10.5"), Returns("1"), Date("30.11.2007 21:00"), noise, Sales("20"), Returns("0"),
+          Date("31.12.2007"), Sales("3.125")},
+         {{"30.11.2007 21:00", 4, 105000, 10000, 2007, 11},
+          {"31.12.2007", 8, 200000, 0, 2007, 12},
+          {nullptr, 9, 31250, 0, 2007, 12}}},
+        {"totals of a kind added up, a date without totals a record of nothing",
+         {Sales("1"), Sales("2"), Returns("0.5"), Returns("0.25"), Date("05.03.2008"), Date("06.03.2008")},
+         {{"05.03.2008", 5, 30000, 7500, 2008, 3}, {"06.03.2008", 6, 0, 0, 2008, 3}}},
+        {"a month 00 leaves the month open: its record goes into the next date's month",
+         {Sales("1"), Returns("0"), Date("31.01.2008"), Sales("2"), Returns("0"), Date("01.00.2008"), Sales("4"),
+          Returns("0"), Date("01.02.2008")},
+         {{"31.01.2008", 3, 10000, 0, 2008, 1},
+          {"01.00.2008", 6, 20000, 0, 2008, 2},
+          {"01.02.2008", 9, 40000, 0, 2008, 2}}},
+        {"a month the report held no block for: its records wait for the next summary",
+         {Sales("5"), Date("10.11.2007"), Date("01.12.2007"), Returns("1"), Date("02.12.2007"), Sales("2"),
+          Returns("0"), Date("03.01.2008")},
+         {{"10.11.2007", 2, 50000, 0, 2007, 12},
+          {"01.12.2007", 3, 0, 0, 2007, 12},
+          {"02.12.2007", 5, 0, 10000, 2007, 12},
+          {"03.01.2008", 8, 20000, 0, 2008, 1}}},
+        {"no date at all: one record in month 00 of year 0", {Sales("7"), Returns("1")}, {{nullptr, 2, 70000, 10000, 0, 0}}},
+        {"no record line at all: no record", {noise}, {}},
+    };
+    for (const Case& c : cases) {
+        TextLines source(c.source);
+        std::vector<RecordSummary> told;
+        RunFullReport(source, report, format, {}, {}, [&](RecordSummary&& r) { told.push_back(std::move(r)); });
+        std::string got;
+        std::string want;
+        for (const RecordSummary& r : told) got += Describe(r);
+        for (const RecordCase& r : c.records) want += Describe(Record(r));
+        EXPECT_EQ(got, want) << c.what;
+    }
+}
+
+// Told between the month summaries, each month's records come just before
+// its summary and add up to it, for sources whose records hold one total of
+// each kind.
+TEST_F(ReportTest, RecordsAddUpToTheMonthSummaryTheyComeBefore) {
+    for (const TextLines& source : {test::worked::SourceLines(),
+                                    TextLines::FromText(test::FixtureBytes("period-totals.txt"))}) {
+        std::vector<MonthSummary> months;
+        std::vector<RecordSummary> records;
+        std::vector<std::size_t> recordsBefore;  // of each month
+        RunFullReport(
+            source, report, format, {},
+            [&](const MonthSummary& m) {
+                months.push_back(m);
+                recordsBefore.push_back(records.size());
+            },
+            [&](RecordSummary&& r) { records.push_back(std::move(r)); });
+        ASSERT_FALSE(months.empty());
+        EXPECT_EQ(recordsBefore.back(), records.size());
+        std::size_t first = 0;
+        for (std::size_t m = 0; m < months.size(); ++m) {
+            MonthSummary sum{months[m].Year, months[m].Month, {}, {}};
+            for (std::size_t r = first; r < recordsBefore[m]; ++r) {
+                EXPECT_EQ(records[r].Year, sum.Year) << Describe(records[r]);
+                EXPECT_EQ(records[r].Month, sum.Month) << Describe(records[r]);
+                sum.Sales += records[r].Sales;
+                sum.Returns += records[r].Returns;
+            }
+            EXPECT_EQ(sum, months[m]) << "month " << m;
+            first = recordsBefore[m];
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
 // The brief.
 
 TEST_F(ReportTest, BriefOfTheWorkedExampleLeavesTheFourSummaryLines) {

@@ -95,5 +95,60 @@ TEST(ReportLinesTest, DatePartsAtFixedPositions) {
     }
 }
 
+// A date as the workbook shows it: a calendar day, and a time when one
+// follows; anything else is no date-time, whatever the report reads of it.
+TEST(ReportLines, ReadDateTimeTakesCalendarDaysAndTimesOnly) {
+    struct Case {
+        std::string date;
+        std::optional<DateTimeParts> parts;
+    };
+    const auto day = [](int y, int m, int d) {
+        return DateTimeParts{static_cast<std::uint16_t>(y), static_cast<std::uint8_t>(m),
+                             static_cast<std::uint8_t>(d)};
+    };
+    const auto at = [&](int y, int m, int d, int h, int min, int sec, bool seconds) {
+        DateTimeParts parts = day(y, m, d);
+        parts.Hour = static_cast<std::uint8_t>(h);
+        parts.Minute = static_cast<std::uint8_t>(min);
+        parts.Second = static_cast<std::uint8_t>(sec);
+        parts.HasTime = true;
+        parts.HasSeconds = seconds;
+        return parts;
+    };
+    const Case cases[] = {
+        {"15.03.2008", day(2008, 3, 15)},
+        {"30.11.2007 21:00", at(2007, 11, 30, 21, 0, 0, false)},
+        {"29.02.2008 9:05", at(2008, 2, 29, 9, 5, 0, false)},
+        {"31.12.2007 23:59:59", at(2007, 12, 31, 23, 59, 59, true)},
+        {"01.01.2008 \t 00:00", at(2008, 1, 1, 0, 0, 0, false)},
+        {"01.01.0001", day(1, 1, 1)},
+        // Not a calendar day.
+        {"29.02.2007", std::nullopt},
+        {"29.02.1900", std::nullopt},
+        {"31.04.2008", std::nullopt},
+        {"00.01.2008", std::nullopt},
+        {"01.13.2008 21:00", std::nullopt},
+        {"01.00.2009 21:00", std::nullopt},
+        {"01.01.0000", std::nullopt},
+        // Not the layout.
+        {"1.01.2008", std::nullopt},
+        {"01/01/2008", std::nullopt},
+        {"01.01.08", std::nullopt},
+        {"01.01.2008г.", std::nullopt},
+        {"01.01.200821:00", std::nullopt},
+        {"", std::nullopt},
+        // Not a time.
+        {"01.01.2008 24:00", std::nullopt},
+        {"01.01.2008 21:60", std::nullopt},
+        {"01.01.2008 21:00:60", std::nullopt},
+        {"01.01.2008 21", std::nullopt},
+        {"01.01.2008 21:0", std::nullopt},
+        {"01.01.2008 21:00:5", std::nullopt},
+        {"01.01.2008 21:00 смена 2", std::nullopt},
+        {"01.01.2008 ", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ReadDateTime(c.date), c.parts) << c.date;
+}
+
 }  // namespace
 }  // namespace kkm
