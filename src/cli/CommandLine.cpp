@@ -297,7 +297,8 @@ Exit status:
 FILE, "kkm-report: FILE: MESSAGE" for one in FILE as a whole (one line for
 each source without any record), "kkm-report: MESSAGE" otherwise (standard
 input is named "(standard input)"), or check found something; 2 a wrong
-command line, or (check) a file that cannot be opened or read.
+command line, or a check that could not be made (a file that cannot be opened
+or read, or any other failure that stops it).
 
 Examples:
   kkm-report --view brief --decimal-mark , march.txt
