@@ -119,7 +119,11 @@ public:
           head_(head),
           money_(money),
           totalMoney_(totalMoney) {
-        if (sheet_ == nullptr) throw KkmError("Cannot make the workbook: no sheet " + std::string(name));
+        // The name is UTF-8, as the library takes it; the message is
+        // Windows-1251, as every KkmError's.
+        if (sheet_ == nullptr) {
+            throw KkmError("Cannot make the workbook: no sheet " + ToCp1251(QString::fromUtf8(name)));
+        }
         std::vector<std::string> heads = keyHeads;
         for (const char* text : {"Продажи", "Возвраты", "Выручка"}) heads.emplace_back(text);
         widths_.assign(heads.size(), 0);
