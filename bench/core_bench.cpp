@@ -213,20 +213,15 @@ void BM_NameMonths(benchmark::State& state) {
     CountLines(state, static_cast<std::size_t>(brief.Count()), BytesOf(brief));
 }
 
-// The two-column layout over N named lines. Restoring the summary it
-// rewrites is done outside the timed part.
+// The two-column layout over N named lines.
 void BM_LayOutTwoColumns(benchmark::State& state) {
     const TextLines& named = NamedOf(state.range(0));
-    TextLines summary;
-    TextLines scratch;
+    TextLines rows;
     for (auto _ : state) {
-        state.PauseTiming();
-        summary = named;
-        state.ResumeTiming();
-        kkm::LayOutTwoColumns(summary, scratch);
-        benchmark::DoNotOptimize(summary.Items().data());
+        rows = kkm::LayOutTwoColumns(named);
+        benchmark::DoNotOptimize(rows.Items().data());
     }
-    if (summary.Count() != (named.Count() + 1) / 2) state.SkipWithError("wrong number of rows");
+    if (rows.Count() != (named.Count() + 1) / 2) state.SkipWithError("wrong number of rows");
     CountLines(state, static_cast<std::size_t>(named.Count()), BytesOf(named));
 }
 

@@ -263,7 +263,7 @@ Timing Names(Session& s) {
     return t;
 }
 
-// Button5Click: two columns, built in the scratch area, into the summary.
+// Button5Click: two columns, into the scratch area and the summary.
 Timing Columns(Session& s) {
     Prepare(s, Step::Columns);
     s.ShowPage("TabSheet4");

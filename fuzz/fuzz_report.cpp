@@ -395,11 +395,8 @@ void CheckLayout(const TextLines& lines) {
                                       : std::string(width, ' ');
         expected.push_back(left + field);
     }
-    TextLines summary = lines;
-    TextLines scratch({"RichEdit5"});
-    kkm::LayOutTwoColumns(summary, scratch);
-    FUZZ_CHECK(summary.Items() == expected, "layout " + Describe(summary.Items()));
-    FUZZ_CHECK(scratch == summary, "the scratch area does not hold the rows");
+    const TextLines rows = kkm::LayOutTwoColumns(lines);
+    FUZZ_CHECK(rows.Items() == expected, "layout " + Describe(rows.Items()));
 }
 
 // The compact script: each step appends one line to the source.

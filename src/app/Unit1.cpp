@@ -305,11 +305,9 @@ void TForm1::Button4Click() {
 }
 
 void TForm1::Button5Click() {
-    // The rows are built in the scratch area RichEdit5, then copied into
+    // The rows go into the scratch area RichEdit5 first, then into
     // RichEdit4: an area that cannot take a row stops the handler there.
-    kkm::TextLines summary = summary_->Lines();
-    kkm::TextLines scratch;
-    kkm::LayOutTwoColumns(summary, scratch);
-    scratch_->Set(std::move(scratch));
-    summary_->Set(std::move(summary));
+    kkm::TextLines rows = kkm::LayOutTwoColumns(summary_->Lines());
+    scratch_->Set(rows);
+    summary_->Set(std::move(rows));
 }

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "Options.h"
+#include "SourceText.h"
 
 namespace kkm::cli {
 namespace {
@@ -218,7 +219,7 @@ succeeds.
 
 A report is read as Windows-1251, as the register writes it, unless it
 begins with a UTF-8 or UTF-16 byte-order mark, or every byte above 127 in
-its first 64 KiB belongs to a valid UTF-8 character and at least one such
+its first %1 belongs to a valid UTF-8 character and at least one such
 character is there: then it is read as UTF-8 (or UTF-16) and converted, a
 character that Windows-1251 lacks becoming "?". A UTF-16 mark counts only
 where UTF-16 text follows it. Files joined into one (cat) keep their text: a
@@ -230,7 +231,7 @@ files apart, each is then decided on its own. Every source must hold a sales
 total, returns total or date line.
 
 Report options:
-)help") +
+)help").arg(QString::fromStdString(SourceDecoder::EvidenceSizeText())) +
            OptionLines(HelpSection::Report) + QStringLiteral(R"help(
 Views:
   full                every record with its running totals, the month
@@ -302,7 +303,8 @@ Exit status:
 FILE, "kkm-report: FILE: MESSAGE" for one in FILE as a whole (one line for
 each source without any record), "kkm-report: MESSAGE" otherwise (standard
 input is named "(standard input)"), or check found something; 2 a wrong
-command line, or (check) a file that cannot be opened or read.
+command line, or a check that could not be made (a file that cannot be opened
+or read, or any other failure that stops it).
 
 Examples:
   kkm-report --view brief --decimal-mark , march.txt

@@ -250,13 +250,19 @@ Outcome RunCommand(const Command& command) {
                 return outcome;
             }
             case Command::Action::Check: {
-                // A file that cannot be opened or read is no finding: the
-                // check could not be made.
+                // Status 1 means findings and nothing else: a file that
+                // cannot be opened or read, and any other failure (memory
+                // run out on a line too long to hold, a fault of the
+                // program), is no finding: the check could not be made.
                 try {
                     Output findings = CheckText(command.Report, OpenSources(command.Report.Files), encoding);
                     return {findings.empty() ? ExitSuccess : ExitFailure, std::move(findings), {}};
                 } catch (const KkmError& e) {
                     return {ExitUsage, {}, ErrorLine(EncodeUtf8(PlaceOf(e), encoding) + message(e.Message()))};
+                } catch (const std::exception& e) {
+                    return {ExitUsage, {}, ErrorLine(e.what())};
+                } catch (...) {
+                    return {ExitUsage, {}, ErrorLine("internal error: an unknown exception")};
                 }
             }
             case Command::Action::Periods:

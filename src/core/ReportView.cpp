@@ -16,11 +16,7 @@ void BriefToView(ReportView view, TextLines& brief) {
     if (view == ReportView::Full || view == ReportView::Brief) return;
     TextLines summary;
     NameMonths(brief, summary);
-    if (view == ReportView::Columns) {
-        TextLines scratch;
-        LayOutTwoColumns(summary, scratch);
-    }
-    brief = std::move(summary);
+    brief = view == ReportView::Columns ? LayOutTwoColumns(summary) : std::move(summary);
 }
 
 }  // namespace

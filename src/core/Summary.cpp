@@ -82,16 +82,15 @@ void NameMonths(const TextLines& report, TextLines& summary) {
     }
 }
 
-void LayOutTwoColumns(TextLines& summary, TextLines& scratch) {
-    scratch.Clear();
+TextLines LayOutTwoColumns(const TextLines& summary) {
     const auto& lines = summary.Items();
     const std::size_t count = lines.size();
-    scratch.Items().reserve((count + 1) / 2);
+    TextLines rows;
+    rows.Items().reserve((count + 1) / 2);
     for (std::size_t i = 0; i < count; i += 2) {
-        scratch.Add(TwoColumnRow(lines[i], i + 1 < count ? std::string_view(lines[i + 1]) : ""));
+        rows.Add(TwoColumnRow(lines[i], i + 1 < count ? std::string_view(lines[i + 1]) : ""));
     }
-    // The scratch keeps its rows; the summary takes a copy of them.
-    summary.Items() = scratch.Items();
+    return rows;
 }
 
 }  // namespace kkm

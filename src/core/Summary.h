@@ -25,12 +25,10 @@ void NameMonthLine(std::string_view line, TextLines& summary);
 // before it stay.
 void NameMonths(const TextLines& report, TextLines& summary);
 
-// Lays the summary out in pairs, one row each: the first line at the left,
-// the second right-aligned to column 85 (not shown when it does not fit
-// beside the first; a first line that already reaches column 85 is the row
-// alone). The rows are built in
-// `scratch` (cleared first, keeps the rows) and then replace the summary's
-// lines.
-void LayOutTwoColumns(TextLines& summary, TextLines& scratch);
+// The rows of the summary laid out in pairs, one row each: the first line
+// at the left, the second right-aligned to column 85 (not shown when it does
+// not fit beside the first; a first line that already reaches column 85 is
+// the row alone).
+TextLines LayOutTwoColumns(const TextLines& summary);
 
 }  // namespace kkm

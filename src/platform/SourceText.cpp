@@ -539,7 +539,7 @@ void SourceDecoder::Fail() {
         message = "Bytes that are not UTF-8 text in a source read as UTF-8";
         switch (why_) {
             case Utf8Because::Evidence:
-                message += ", as its first 64 KiB are";
+                message += ", as its first " + EvidenceSizeText() + " are";
                 break;
             case Utf8Because::Mark:
                 message += " after a UTF-8 byte-order mark";

@@ -55,11 +55,12 @@ enum class InputEncoding {
 class SourceDecoder {
 public:
     enum class Form { Undecided, Cp1251, Utf8, Utf16LE, Utf16BE };
-    // Why the text being read is taken for UTF-8.
-    enum class Utf8Because { No, Mark, Evidence, Asked };
 
     // How much of the start of a source decides its encoding.
     static constexpr std::size_t EvidenceSize = 64 * 1024;
+    static_assert(EvidenceSize % 1024 == 0, "messages name the deciding size in whole KiB");
+    // The deciding size as messages and the help name it: "64 KiB".
+    static std::string EvidenceSizeText() { return std::to_string(EvidenceSize / 1024) + " KiB"; }
     // How many code units after a UTF-16 mark tell whether it is one.
     static constexpr std::size_t MarkLookAheadUnits = 64;
     // The most bytes held back once the source is decided: a mark and the
@@ -84,7 +85,6 @@ public:
     // What the source has been taken for so far (the text being read now,
     // after a mark that changed it).
     Form Taken() const noexcept { return form_; }
-    Utf8Because WhyUtf8() const noexcept { return form_ == Form::Utf8 ? why_ : Utf8Because::No; }
 
     // The lines read as Windows-1251 because the start of the source decided
     // so (the encoding not asked for, no mark first): those before the
@@ -101,6 +101,10 @@ public:
     std::size_t HeldBack() const noexcept { return evidence_.size() + pending_.size(); }
 
 private:
+    // Why the text being read is taken for UTF-8: the error of bytes that
+    // are not UTF-8 says it.
+    enum class Utf8Because { No, Mark, Evidence, Asked };
+
     // The text a call hands on, its line ends counted first.
     std::string_view HandOn(std::string_view text) noexcept;
     // Tries to decide the encoding from the start of the source `in` (all

@@ -133,11 +133,16 @@ std::string MarkupText(std::string utf8) {
     return utf8;
 }
 
+// The error of a workbook that cannot be made. The reason is UTF-8, as
+// this file's texts and the library's names are; the message Windows-1251,
+// as every KkmError's.
+[[noreturn]] void CannotMake(const std::string& utf8Reason) {
+    throw KkmError(ToCp1251(QString::fromStdString("Cannot make the workbook: " + utf8Reason)));
+}
+
 // A failed library call ends the workbook with the library's reason.
 void Require(lxw_error error, const std::string& what) {
-    if (error != LXW_NO_ERROR) {
-        throw KkmError("Cannot make the workbook: " + what + ": " + lxw_strerror(error));
-    }
+    if (error != LXW_NO_ERROR) CannotMake(what + ": " + lxw_strerror(error));
 }
 
 // Dates that a spreadsheet can hold: the years 1900 to 9999.
@@ -200,7 +205,7 @@ public:
           formats_(formats),
           widths_(columns_.size(), 0),
           sums_(columns_.size()) {
-        if (sheet_ == nullptr) throw KkmError("Cannot make the workbook: no sheet " + name_);
+        if (sheet_ == nullptr) CannotMake("no sheet " + name_);
         for (std::size_t c = 0; c < columns_.size(); ++c) Widen(c, TextWidth(columns_[c].Head) + 2);
     }
 
@@ -295,7 +300,7 @@ private:
         for (std::size_t c = 0; c < columns_.size(); ++c) {
             if (columns_[c].Kind == ColumnKind::Net) return static_cast<lxw_col_t>(c);
         }
-        throw KkmError("Cannot make the workbook: the table " + name_ + " has no Выручка");
+        CannotMake("the table " + name_ + " has no Выручка");
     }
 
     // Выручка = Продажи - Возвраты of the same row, named as a table names
@@ -520,7 +525,7 @@ void WriteWorkbook(const WorkbookContent& content, std::uint32_t sheetRows, cons
     options.constant_memory = LXW_FALSE;
     options.tmpdir = tmpdir.data();
     lxw_workbook* book = workbook_new_opt(fileName.c_str(), &options);
-    if (book == nullptr) throw KkmError("Cannot make the workbook: no room for it");
+    if (book == nullptr) CannotMake("no room for it");
 
     // The workbook is freed by workbook_close, whatever happens before it.
     struct Closer {
@@ -557,7 +562,7 @@ void WriteWorkbook(const WorkbookContent& content, std::uint32_t sheetRows, cons
 
     closer.closed = true;
     const lxw_error error = workbook_close(book);
-    if (error != LXW_NO_ERROR) throw KkmError(std::string("Cannot make the workbook: ") + lxw_strerror(error));
+    if (error != LXW_NO_ERROR) CannotMake(lxw_strerror(error));
 }
 
 // The library's temporary folder and the workbook in it. They go away with

@@ -7,6 +7,7 @@
 #include <QProcessEnvironment>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 #include <string>
@@ -552,6 +553,45 @@ TEST_F(KkmReportTest, AReadThatFailsStopsTheRun) {
     EXPECT_EQ(process.readAllStandardOutput().toStdString(), "");
     EXPECT_EQ(process.readAllStandardError().toStdString(),
               "kkm-report: Cannot read file \"" + source.toStdString() + "\". Input/output error.\n");
+}
+
+// check's status 1 means findings only: a check stopped part way, by a read
+// that fails or by memory run out on a line too long to hold, could not be
+// made (status 2), and prints nothing.
+TEST_F(KkmReportTest, ACheckStoppedPartWayIsNoFinding) {
+    std::string text;
+    for (int i = 0; i < 5000; ++i) text += "Итог продаж: 1\nИтог возвратов продаж: 0\nДата: 01.01.2008\n";
+    const QString source = Source(QStringLiteral("long.txt"), text);
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), PlainLocale);
+    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KKM_FAILING_READ_LIB));
+    environment.insert(QStringLiteral("KKM_FAIL_READ_AFTER"), QStringLiteral("1000"));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("verify_asan_link_order=0:detect_leaks=0"));
+    process.setProcessEnvironment(environment);
+    process.start(Binary, {QStringLiteral("check"), source});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 2);
+    EXPECT_EQ(process.readAllStandardOutput().toStdString(), "");
+    EXPECT_EQ(process.readAllStandardError().toStdString(),
+              "kkm-report: Cannot read file \"" + source.toStdString() + "\". Input/output error.\n");
+
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer ends the program on an allocation that fails rather
+    // than throw, and needs more address space than the limit leaves.
+    GTEST_SKIP() << "memory run out: not under AddressSanitizer";
+#else
+    // A line of 256 MB under a limit of 128 MB of address space (twice what
+    // the program takes to start): the line cannot be held.
+    const Result result = KkmReport(
+        {QStringLiteral("-c"),
+         QStringLiteral("ulimit -v 131072 && head -c 268435456 /dev/zero | tr '\\0' a | \"$0\" check -"), Binary},
+        PlainLocale, {}, {}, QStringLiteral("/bin/sh"));
+    EXPECT_EQ(result.ExitCode, 2) << result.Err;
+    EXPECT_EQ(result.Out, "");
+    EXPECT_TRUE(result.Err.starts_with("kkm-report: ")) << result.Err;
+    EXPECT_EQ(std::count(result.Err.begin(), result.Err.end(), '\n'), 1) << result.Err;
+#endif
 }
 
 TEST(Output, AFailedWriteIsAnError) {

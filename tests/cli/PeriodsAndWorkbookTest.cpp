@@ -23,6 +23,7 @@
 #include <cstdio>
 
 #include "Program.h"
+#include "Workbook.h"
 #endif
 
 namespace {
@@ -251,6 +252,34 @@ TEST(Workbook, IsNotWrittenToATerminal) {
     std::fclose(terminal);
     std::fclose(err);
     close(master);
+}
+
+// A sheet the library cannot make stops the workbook with a message that
+// names the sheet, in Cyrillic as written, in either output encoding. The
+// library's refusal is injected by a preloaded library.
+TEST(Workbook, ASheetThatCannotBeMadeIsNamedInTheMessage) {
+    const struct {
+        QString encoding;
+        std::string err;
+    } cases[] = {
+        {QStringLiteral("utf-8"), "kkm-report: Cannot make the workbook: no sheet Кварталы.\n"},
+        {QStringLiteral("cp1251"), kkm::test::Cp1251Of("kkm-report: Cannot make the workbook: no sheet Кварталы.\n")},
+    };
+    for (const auto& c : cases) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KKM_FAILING_SHEET_LIB));
+        environment.insert(QStringLiteral("KKM_FAIL_SHEET"), QString::fromUtf8(kkm::QuarterSheetName));
+        environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("verify_asan_link_order=0:detect_leaks=0"));
+        process.setProcessEnvironment(environment);
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.start(QStringLiteral(KKM_REPORT_BIN),
+                      {View, QStringLiteral("xlsx"), QStringLiteral("--encoding"), c.encoding, Sample});
+        ASSERT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitCode(), 1) << c.encoding.toStdString();
+        EXPECT_EQ(process.readAllStandardError().toStdString(), c.err) << c.encoding.toStdString();
+    }
 }
 #endif
 

@@ -143,22 +143,17 @@ TEST(TwoColumnsTest, PairsLinesIntoRowsEndingInColumn85) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TextLines summary(c.lines);
-        TextLines scratch = Lines({"RichEdit5"});
-        LayOutTwoColumns(summary, scratch);
-        EXPECT_EQ(summary.Items(), c.rows);
-        EXPECT_EQ(scratch.Items(), c.rows);  // the scratch keeps the rows
+        EXPECT_EQ(LayOutTwoColumns(TextLines(c.lines)).Items(), c.rows);
     }
 }
 
 TEST(TwoColumnsTest, SecondPressKeepsEveryOtherRow) {
     TextLines summary = Lines({"a1", "b1", "a2", "b2", "a3", "b3", "a4"});
-    TextLines scratch;
-    LayOutTwoColumns(summary, scratch);
+    summary = LayOutTwoColumns(summary);
     ASSERT_EQ(summary.Count(), 4);
     const Strings first = summary.Items();
 
-    LayOutTwoColumns(summary, scratch);
+    summary = LayOutTwoColumns(summary);
     EXPECT_EQ(summary.Items(), (Strings{first[0], first[2]}));
 }
 
