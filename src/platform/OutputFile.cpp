@@ -334,31 +334,41 @@ private:
     bool renamed_ = false;
 };
 
+// What a name is on Windows: a device, or a disk file (or a new name) to be
+// replaced, given by its final path (the file behind a link). Asked with no
+// access at all, which any sharing allows; the handle is closed at once,
+// since an open handle keeps the file from being replaced.
+enum class Target { Device, File };
+
+Target Probe(std::wstring& path) {
+    Handle probe{CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr)};
+    if (probe.Value == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        if (error != ERROR_FILE_NOT_FOUND) throw Failure{Reason(error)};
+        return Target::File;
+    }
+    if (GetFileType(probe.Value) != FILE_TYPE_DISK) return Target::Device;
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (GetFileInformationByHandle(probe.Value, &information) &&
+        (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        throw Failure{QStringLiteral("Is a directory")};
+    }
+    std::wstring final(32768, L'\0');
+    const DWORD length =
+        GetFinalPathNameByHandleW(probe.Value, final.data(), static_cast<DWORD>(final.size()), FILE_NAME_NORMALIZED);
+    if (length > 0 && length < final.size()) path = final.substr(0, length);
+    return Target::File;
+}
+
 }  // namespace
 
 void WriteOutputFile(const QString& name, const std::vector<std::string>& pieces, OutputBytes kind) {
     std::wstring path = PathOfArgument(name).wstring();
     try {
-        // Asked with no access at all, which any sharing allows: what the
-        // name is, and the file behind a link.
-        Handle probe{CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr)};
-        if (probe.Value == INVALID_HANDLE_VALUE) {
-            const DWORD error = GetLastError();
-            if (error != ERROR_FILE_NOT_FOUND) throw Failure{Reason(error)};
-        } else if (GetFileType(probe.Value) != FILE_TYPE_DISK) {
+        if (Probe(path) == Target::Device) {
             WriteInto(path, pieces, kind);
             return;
-        } else {
-            BY_HANDLE_FILE_INFORMATION information{};
-            if (GetFileInformationByHandle(probe.Value, &information) &&
-                (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-                throw Failure{QStringLiteral("Is a directory")};
-            }
-            std::wstring final(32768, L'\0');
-            const DWORD length = GetFinalPathNameByHandleW(probe.Value, final.data(), static_cast<DWORD>(final.size()),
-                                                           FILE_NAME_NORMALIZED);
-            if (length > 0 && length < final.size()) path = final.substr(0, length);
         }
         TemporaryCopy copy{std::filesystem::path(path)};
         WriteAll(copy.File(), pieces);
