@@ -533,21 +533,35 @@ TEST_F(KkmReportTest, FileNamesNeedNotBeUtf8) {
     std::remove(path.c_str());  // a name the temporary folder cannot decode to remove it
 }
 
+// A long source whose reads fail after its first 1000 bytes: the failure
+// is injected by a library that makes every read fail from there on.
+class FailingReadRun {
+public:
+    FailingReadRun(const QString& source, const QStringList& arguments) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LC_ALL"), PlainLocale);
+        environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KKM_FAILING_READ_LIB));
+        environment.insert(QStringLiteral("KKM_FAIL_READ_AFTER"), QStringLiteral("1000"));
+        environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("verify_asan_link_order=0:detect_leaks=0"));
+        process.setProcessEnvironment(environment);
+        process.start(Binary, QStringList(arguments) << source);
+    }
+    static std::string LongSource() {
+        std::string text;
+        for (int i = 0; i < 5000; ++i) text += "Итог продаж: 1\nИтог возвратов продаж: 0\nДата: 01.01.2008\n";
+        return text;
+    }
+
+    QProcess process;
+};
+
 // A read that fails in the middle of a source stops the run: the message
 // names the file, and nothing is printed. The failure is injected by a
 // library that makes every read fail after the first bytes.
 TEST_F(KkmReportTest, AReadThatFailsStopsTheRun) {
-    std::string text;
-    for (int i = 0; i < 5000; ++i) text += "Итог продаж: 1\nИтог возвратов продаж: 0\nДата: 01.01.2008\n";
-    const QString source = Source(QStringLiteral("long.txt"), text);
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("LC_ALL"), PlainLocale);
-    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KKM_FAILING_READ_LIB));
-    environment.insert(QStringLiteral("KKM_FAIL_READ_AFTER"), QStringLiteral("1000"));
-    environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("verify_asan_link_order=0:detect_leaks=0"));
-    process.setProcessEnvironment(environment);
-    process.start(Binary, {QStringLiteral("--view"), QStringLiteral("brief"), source});
+    const QString source = Source(QStringLiteral("long.txt"), FailingReadRun::LongSource());
+    FailingReadRun run(source, {QStringLiteral("--view"), QStringLiteral("brief")});
+    QProcess& process = run.process;
     ASSERT_TRUE(process.waitForFinished(60000));
     EXPECT_EQ(process.exitCode(), 1);
     EXPECT_EQ(process.readAllStandardOutput().toStdString(), "");
@@ -559,17 +573,9 @@ TEST_F(KkmReportTest, AReadThatFailsStopsTheRun) {
 // that fails or by memory run out on a line too long to hold, could not be
 // made (status 2), and prints nothing.
 TEST_F(KkmReportTest, ACheckStoppedPartWayIsNoFinding) {
-    std::string text;
-    for (int i = 0; i < 5000; ++i) text += "Итог продаж: 1\nИтог возвратов продаж: 0\nДата: 01.01.2008\n";
-    const QString source = Source(QStringLiteral("long.txt"), text);
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("LC_ALL"), PlainLocale);
-    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KKM_FAILING_READ_LIB));
-    environment.insert(QStringLiteral("KKM_FAIL_READ_AFTER"), QStringLiteral("1000"));
-    environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("verify_asan_link_order=0:detect_leaks=0"));
-    process.setProcessEnvironment(environment);
-    process.start(Binary, {QStringLiteral("check"), source});
+    const QString source = Source(QStringLiteral("long.txt"), FailingReadRun::LongSource());
+    FailingReadRun run(source, {QStringLiteral("check")});
+    QProcess& process = run.process;
     ASSERT_TRUE(process.waitForFinished(60000));
     EXPECT_EQ(process.exitCode(), 2);
     EXPECT_EQ(process.readAllStandardOutput().toStdString(), "");
