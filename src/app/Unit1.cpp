@@ -11,11 +11,15 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QLabel>
 #include <algorithm>
 #include <climits>
 #include <exception>
 #include <utility>
 
+#include "CheckPage.h"
 #include "Cp1251Codec.h"
 #include "EdgeDock.h"
 #include "Error.h"
@@ -26,6 +30,7 @@
 #include "Periods.h"
 #include "ProgramIcon.h"
 #include "Report.h"
+#include "ReportCheck.h"
 #include "Summary.h"
 #include "TextArea.h"
 #include "TextFile.h"
@@ -114,6 +119,17 @@ TForm1::TForm1(std::unique_ptr<TUserDialogs> dialogs, QWidget* parent)
     auto* page4 = new TEdgeDock(TabSheet4);
     page4->Dock(RichEdit4, TEdgeDock::Edge::Left);
 
+    // The check page comes after the four stored ones; it lays its list out
+    // itself, filling the page.
+    checkPage_ = new TCheckPage(PageControl1);
+    checkPage_->setObjectName(QStringLiteral("TabSheet5"));
+    PageControl1->addTab(checkPage_, QStringLiteral("Проверка"));
+    checkLink_ = new QLabel(TabSheet3);
+    checkLink_->setObjectName(QStringLiteral("CheckLink"));
+    checkLink_->setWordWrap(true);
+    checkLink_->setTextFormat(Qt::RichText);
+    checkLink_->hide();
+
     ApplyLocale();
     // Once the faces and the date format are in place.
     fit->Fit();
@@ -143,6 +159,11 @@ void TForm1::Connect() {
         {Button5, &TForm1::Button5Click}, {SaveXlsxButton, &TForm1::SaveXlsxButtonClick},
     };
     for (const auto& [button, handler] : buttons) bind(button, &QPushButton::clicked, handler);
+    bind(checkLink_, &QLabel::linkActivated, &TForm1::ShowCheckPage);
+    connect(checkPage_, &TCheckPage::LineChosen, this, [this](std::size_t line) {
+        chosenLine_ = line;
+        RunGuarded(&TForm1::ShowChosenLine);
+    });
 }
 
 void TForm1::RunGuarded(Handler handler) noexcept {
@@ -223,6 +244,7 @@ void TForm1::Button2Click() {
     SaveXlsxButton->setEnabled(false);
     reportMonths_.clear();
     reportRecords_.clear();
+    ShowFindings({}, false);
     const BusyCursor busy;
     source_->Load(kkm::LoadTextFile(path));
     loadedSource_ = path;
@@ -256,13 +278,22 @@ void TForm1::RunReport() {
     kkm::ReportResult result;
     std::vector<kkm::MonthSummary> months;
     std::vector<kkm::RecordSummary> records;
-    report_->Rebuild([&](kkm::TextLines& report) {
-        result = kkm::RunFullReport(
-            source, report, numberFormat_,
-            [this](std::size_t position, std::size_t) { Gauge1->SetProgress(GaugeValue(position)); },
-            [&months](const kkm::MonthSummary& month) { months.push_back(month); },
-            [&records](kkm::RecordSummary&& record) { records.push_back(std::move(record)); });
-    });
+    // The run's findings are the check page's, also those of a run that
+    // stops: up to its stop line, that line included.
+    kkm::ReportCheck check;
+    try {
+        report_->Rebuild([&](kkm::TextLines& report) {
+            result = kkm::RunFullReport(
+                source, report, numberFormat_,
+                [this](std::size_t position, std::size_t) { Gauge1->SetProgress(GaugeValue(position)); },
+                [&months](const kkm::MonthSummary& month) { months.push_back(month); },
+                [&records](kkm::RecordSummary&& record) { records.push_back(std::move(record)); }, &check);
+        });
+    } catch (...) {
+        ShowFindings(check.TakeFindings(), true);
+        throw;
+    }
+    ShowFindings(check.TakeFindings(), true);
     Edit2->setText(kkm::FromCp1251(result.Totals.Sales));
     Edit3->setText(kkm::FromCp1251(result.Totals.Returns));
     reportMonths_ = std::move(months);
@@ -295,6 +326,44 @@ void TForm1::SaveXlsxButtonClick() {
 
 void TForm1::Button1Click() {
     report_->Update([](kkm::TextLines& report) { kkm::BriefByMonths(report); });
+}
+
+// ---- Check ----------------------------------------------------------------
+
+void TForm1::ShowFindings(std::vector<kkm::Finding> findings, bool ran) {
+    const std::size_t count = findings.size();
+    checkPage_->Show(std::move(findings), ran);
+    const int page = PageControl1->indexOf(checkPage_);
+    PageControl1->setTabText(page, count == 0 ? QStringLiteral("Проверка")
+                                              : QStringLiteral("Проверка (%1)").arg(count));
+    if (!ran) {
+        checkLink_->hide();
+        return;
+    }
+    const int n = static_cast<int>(std::min<std::size_t>(count, INT_MAX));
+    const QString said = count == 0   ? tr("Every line reads as written")
+                         : count == 1 ? tr("1 line reads otherwise than written")
+                                      : tr("%n lines read otherwise than written", nullptr, n);
+    checkLink_->setText(QStringLiteral("<a href=\"#check\">%1</a>").arg(said.toHtmlEscaped()));
+    // Under the save button, as wide as the page leaves it.
+    const QRect below = SaveXlsxButton->geometry();
+    const int width = std::max(below.width(), TabSheet3->width() - below.x() - 4);
+    checkLink_->setGeometry(below.x(), below.bottom() + 8, width, checkLink_->heightForWidth(width));
+    checkLink_->show();
+}
+
+void TForm1::ShowCheckPage() { PageControl1->setCurrentWidget(checkPage_); }
+
+void TForm1::ShowChosenLine() {
+    PageControl1->setCurrentWidget(TabSheet2);
+    if (chosenLine_ == 0) return;
+    const QTextBlock block = RichEdit2->document()->findBlockByNumber(static_cast<int>(chosenLine_ - 1));
+    if (!block.isValid()) return;  // the area was edited since the run
+    QTextCursor cursor(block);
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    RichEdit2->setTextCursor(cursor);
+    RichEdit2->centerCursor();
+    RichEdit2->setFocus();
 }
 
 // ---- Summary --------------------------------------------------------------

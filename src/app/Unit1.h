@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "Findings.h"
 #include "NumberText.h"
 #include "Report.h"
 #include "UserDialogs.h"
@@ -15,6 +16,8 @@
 
 class QEvent;
 class QDateEdit;
+class QLabel;
+class TCheckPage;
 
 namespace kkm {
 class TAreaLines;
@@ -42,6 +45,11 @@ public:
     // while there is one.
     void SaveXlsxButtonClick();
 
+    // Shows the source line chosen on the check page in RichEdit2, selected.
+    void ShowChosenLine();
+    // Shows the check page.
+    void ShowCheckPage();
+
     // Rebuilds the period list RichEdit1 from the dates and the kind boxes.
     void RefreshPeriods();
 
@@ -68,6 +76,9 @@ private:
     void RunReport();
     // The number format and the pickers' date format from the locale.
     void ApplyLocale();
+    // The check page's findings, its caption's count and the line under
+    // the totals: those of the last run, or none after a load.
+    void ShowFindings(std::vector<kkm::Finding> findings, bool ran);
 
     // The lines of RichEdit1 to RichEdit5.
     kkm::TAreaLines* periodList_ = nullptr;
@@ -86,4 +97,9 @@ private:
     std::vector<kkm::MonthSummary> reportMonths_;
     std::vector<kkm::RecordSummary> reportRecords_;
     kkm::NumberFormat numberFormat_;
+    // The fifth page, "Проверка", and the line under the totals that leads
+    // to it.
+    TCheckPage* checkPage_ = nullptr;
+    QLabel* checkLink_ = nullptr;
+    std::size_t chosenLine_ = 0;  // the source line the check page chose last
 };

@@ -19,6 +19,7 @@
 #include "OutputFile.h"
 #include "Periods.h"
 #include "Report.h"
+#include "FindingText.h"
 #include "ReportCheck.h"
 #include "ReportStream.h"
 #include "ReportView.h"
@@ -168,32 +169,36 @@ Output CheckText(const ReportRequest& request, std::vector<Source> sources, Outp
     // The run of a report that keeps no line: the check hears its reading.
     ReportStream stream(ReportStream::Consumer{});
     ReportRun<ReportStream> run(stream, format, {}, &check);
-
-    std::string findings;
-    const auto add = [&](const std::string& file, std::size_t line, const std::string& message) {
-        findings += EncodeUtf8(PlaceText(file, line), encoding) + Encode(WithFullStop(message), encoding) + '\n';
-    };
+    // A line where the report stops: what the reading noted of it, then
+    // the report's own message; the report reads no further, nor does the
+    // check. The check hears of it while the line is at hand.
+    bool stopped = false;
     try {
         ReadSources(
-            sources, request.Input, [&check](std::size_t) { check.BeginFile(); },
-            [&](std::size_t k, std::size_t line, std::string_view text, const SourceReader&) {
-                check.BeginLine(text);
-                run.Read(text);
-                const std::string finding = check.EndLine();
-                if (!finding.empty()) add(sources[k].Name.toStdString(), line, finding);
+            sources, request.Input, [&](std::size_t k) { check.BeginFile(sources[k].Name.toStdString()); },
+            [&](std::size_t, std::size_t line, std::string_view text, const SourceReader&) {
+                check.BeginLine(line, text);
+                try {
+                    run.Read(text);
+                } catch (const KkmError& error) {
+                    check.Stopped(error);
+                    stopped = true;
+                    throw;
+                }
+                check.EndLine();
             },
-            [&](std::size_t k) {
-                if (!check.FileHasRecord()) add(sources[k].Name.toStdString(), 0, ReportCheck::NoRecordMessage());
-            });
+            [&check](std::size_t) { check.EndFile(); });
+        check.End(run.State());
     } catch (const KkmError& error) {
-        // A line where the report stops: what the reading noted of it, then
-        // the report's own message. The report reads no further, nor does
-        // the check. An error of a file as a whole is no finding.
+        // Bytes the decoder cannot read stop the report at their line too;
+        // an error of a file as a whole is no finding.
         if (error.Line() == 0) throw;
-        std::string finding = check.EndLine();
-        if (!finding.empty()) finding += "; ";
-        finding += "the report stops here: " + error.Message();
-        add(error.File(), error.Line(), finding);
+        if (!stopped) check.Stopped(error);
+    }
+    std::string findings;
+    for (const Finding& finding : check.Findings()) {
+        findings += EncodeUtf8(PlaceText(finding.File, finding.Line), encoding) +
+                    Encode(WithFullStop(WordFinding(finding, TranslatedWording())), encoding) + '\n';
     }
     if (findings.empty()) return {};
     return {std::move(findings)};
@@ -271,7 +276,7 @@ Outcome RunCommand(const Command& command) {
     } catch (const SourcesWithoutRecord& e) {
         std::string lines;
         for (const std::string& name : e.Names()) {
-            lines += ErrorLine(EncodeUtf8(PlaceText(name, 0), encoding) + message(ReportCheck::NoRecordMessage()));
+            lines += ErrorLine(EncodeUtf8(PlaceText(name, 0), encoding) + message(ReportCheck::NoRecordMessage(TranslatedWording())));
         }
         return {ExitFailure, {}, std::move(lines)};
     } catch (const KkmError& e) {

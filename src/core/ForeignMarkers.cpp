@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "Check.h"
+
 namespace kkm {
 namespace {
 
@@ -21,6 +23,9 @@ constexpr char Utf8Lead(char c) noexcept {
 constexpr char Utf8MarkerLead = Utf8Lead(MarkDate.View()[0]);
 static_assert(Utf8MarkerLead == '\xD0' && Utf8Lead(MarkSalesTotal.View()[0]) == Utf8MarkerLead &&
               Utf8Lead(MarkReturnsTotal.View()[0]) == Utf8MarkerLead);
+
+// The high byte of every Cyrillic letter in UTF-16 (U+0400 to U+04FF).
+constexpr char Utf16MarkerHigh = '\x04';
 
 constexpr std::string_view Utf8 = "UTF-8";
 
@@ -57,7 +62,10 @@ std::vector<ForeignMarker> MakeForeignMarkers() {
     std::vector<ForeignMarker> foreign;
     for (const auto& [kind, text] : markers) {
         for (const std::string_view encoding : {Utf8, std::string_view("UTF-16LE"), std::string_view("UTF-16BE")}) {
-            foreign.push_back({kind, text, encoding, MarkerBytes(text, encoding)});
+            std::string bytes = MarkerBytes(text, encoding);
+            KKM_CHECK(bytes.find(Utf8MarkerLead) != std::string::npos || bytes.find(Utf16MarkerHigh) != std::string::npos,
+                      "a foreign marker holds the byte a search for it begins with");
+            foreign.push_back({kind, text, encoding, std::move(bytes)});
         }
     }
     return foreign;
@@ -71,6 +79,11 @@ const std::vector<ForeignMarker>& ForeignMarkers() {
 }
 
 const ForeignMarker* FindForeignMarker(std::string_view line) {
+    // Most lines hold neither byte that every marker holds (MakeForeignMarkers
+    // checks it): they cost two byte searches.
+    if (line.find(Utf8MarkerLead) == std::string_view::npos && line.find(Utf16MarkerHigh) == std::string_view::npos) {
+        return nullptr;
+    }
     for (const ForeignMarker& marker : ForeignMarkers()) {
         if (line.find(marker.Bytes) != std::string_view::npos) return &marker;
     }

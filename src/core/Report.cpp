@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "ReportCheck.h"
 #include "fmKKM.h"
 
 namespace kkm {
@@ -198,6 +199,7 @@ private:
         // The day and the separators are not read.
         const std::string_view monthText = DateMonthText(dateText);
         const std::string_view yearText = DateYearText(dateText);
+        if (notes_ != nullptr) notes_->DateText(dateText);
 
         // Both numbers are read before anything changes, so a bad date
         // leaves the report and the state as they were. The year comes first
@@ -392,26 +394,35 @@ template class ReportRun<TextLines>;
 template class ReportRun<ReportStream>;
 
 ReportResult RunFullReport(const TextLines& source, TextLines& report, const NumberFormat& format,
-                           const ReportProgress& progress, MonthSink onMonth, RecordSink onRecord) {
+                           const ReportProgress& progress, MonthSink onMonth, RecordSink onRecord,
+                           ReportCheck* check) {
     report.Clear();
     const auto& lines = source.Items();
     const std::size_t count = lines.size();
     // A report in record order has about one line per source line.
     report.Items().reserve(count + 4);
 
-    ReportRun<TextLines> run(report, format, std::move(onMonth));
+    ReportRun<TextLines> run(report, format, std::move(onMonth), check);
     if (onRecord) run.TellRecords(std::move(onRecord));
+    if (check != nullptr) check->BeginFile({});
     for (std::size_t i = 0; i < count; ++i) {
+        if (check != nullptr) check->BeginLine(i + 1, lines[i]);
         try {
             run.Read(lines[i]);
         } catch (KkmError& error) {
             error.AtLine(i + 1);
+            if (check != nullptr) check->Stopped(error);
             throw;
         }
+        if (check != nullptr) check->EndLine();
         if (progress) progress(i, count);
     }
     if (progress) progress(count, count);
     ReportTotals totals = run.Close();
+    if (check != nullptr) {
+        check->EndFile();
+        check->End(run.State());
+    }
     return ReportResult{run.State(), std::move(totals)};
 }
 

@@ -21,6 +21,8 @@
 
 namespace kkm {
 
+class ReportCheck;
+
 // Markers of the three kinds of source line that matter.
 inline constexpr Cp1251Literal MarkDate{"Дата:"};
 inline constexpr Cp1251Literal MarkSalesTotal{"Итог продаж:"};
@@ -62,6 +64,10 @@ public:
 
     // A line that holds at least one marker, before anything of it is read.
     virtual void Markers(const MarkerPlaces& places) = 0;
+
+    // A date line's date text, before its numbers are read (a number that
+    // cannot be read stops the run right after).
+    virtual void DateText(std::string_view dateText) = 0;
 
     // A total as read: the text after its marker, trimmed, and its reading
     // (the value it counts and what the reading dropped, cut or assumed).
@@ -218,9 +224,12 @@ using ReportProgress = std::function<void(std::size_t position, std::size_t coun
 // when given, hears of every month summary, as ReportRun tells them, and
 // `onRecord` of every record (ReportRun::TellRecords), the line of a record
 // being its source line.
+// `check`, when given, hears the reading of every line and of the end, as
+// kkm-report check does: up to the line where the run stops, that line
+// included.
 ReportResult RunFullReport(const TextLines& source, TextLines& report, const NumberFormat& format,
                            const ReportProgress& progress = {}, MonthSink onMonth = {},
-                           RecordSink onRecord = {});
+                           RecordSink onRecord = {}, ReportCheck* check = nullptr);
 
 // Deletes every line that IsMonthSummaryLine does not keep.
 void BriefByMonths(TextLines& report);

@@ -1,9 +1,11 @@
 // What the report's reading of a source takes otherwise than a person
-// reading the file would: the findings of kkm-report check.
+// reading the file would: the findings of kkm-report check and of the
+// window's check page.
 //
 // The check reads nothing itself. It listens to the report's one reading of
-// each line (ReadingNotes) and says, in one message a line, what that
-// reading dropped, cut or assumed, and what the report does with it.
+// each line (ReadingNotes) and keeps, as data (Findings.h), what that reading
+// dropped, cut or assumed, and what the report does with it. Whoever runs the
+// report tells it where the files and lines begin and end.
 #pragma once
 
 #include <cstddef>
@@ -13,40 +15,67 @@
 #include <string_view>
 #include <vector>
 
+#include "Error.h"
+#include "Findings.h"
 #include "Report.h"
 
 namespace kkm {
 
 class ReportCheck final : public ReadingNotes {
 public:
-    // A file begins. The files of a run are one report, so the order of the
-    // records and the months carries on from the file before.
-    void BeginFile() noexcept { fileHasRecord_ = false; }
-
-    // Whether the file begun last held any record line: a total or a date.
+    // A file begins, named as the user named it (UTF-8; empty for a text
+    // area). The files of a run are one report, so the order of the records
+    // and the months carries on from the file before.
+    void BeginFile(std::string name);
+    // The file begun last ends: a file without any record line (a total or
+    // a date) is a finding of its own.
+    void EndFile();
+    // The finding of a file without any record line, worded.
+    static std::string NoRecordMessage(const Wording& wording = {});
+    // Whether the file begun last held any record line.
     bool FileHasRecord() const noexcept { return fileHasRecord_; }
 
-    // The finding of a file without any record line.
-    static std::string NoRecordMessage();
+    // Line `line` (counted from 1 within the file) is about to be read:
+    // `text` is the line as it stands.
+    void BeginLine(std::size_t line, std::string_view text);
+    // The line begun last has been read.
+    void EndLine();
+    // The run stops at the line begun last, with `error`, while that line is
+    // still at hand: its finding says what it noted and where the report
+    // stops. An error with another line (one the decoder could not read)
+    // stands at its own place.
+    void Stopped(const KkmError& error);
+    // The run has read every file and ends in the month `state` holds:
+    // totals that no date line follows are a finding.
+    void End(const ReportState& state);
 
-    // A line is about to be read: `line` is its text.
-    void BeginLine(std::string_view line);
-
-    // The finding of the line just read, Windows-1251: what it noted, joined
-    // in one message, or the empty text when the line reads as it stands.
-    std::string EndLine();
+    const std::vector<Finding>& Findings() const noexcept { return findings_; }
+    std::vector<Finding> TakeFindings() noexcept { return std::move(findings_); }
 
     void Markers(const MarkerPlaces& places) override;
+    void DateText(std::string_view dateText) override { dateText_ = dateText; }
     void Total(LineKind kind, std::string_view text, const TotalReading& reading) override;
     void Date(std::string_view dateText, std::int32_t month, std::int32_t year, const ReportState& before,
               bool closesMonth) override;
 
 private:
-    std::vector<std::string> notes_;
+    CheckNote& Note(NoteKind kind);
+
+    std::vector<Finding> findings_;
+    // The line being read, as it stands, and the finding it makes so far
+    // (only a line with a note is copied); the date text it holds.
+    std::string_view lineText_;
+    Finding line_;
+    std::string_view dateText_;
+    std::string file_;
     bool fileHasRecord_ = false;
-    // The totals read since the last date line (or the start).
+    // The totals read since the last date line (or the start), and where
+    // the last of them stands.
     int salesSinceDate_ = 0;
     int returnsSinceDate_ = 0;
+    std::string lastTotalFile_;
+    std::size_t lastTotalLine_ = 0;
+    std::string lastTotalText_;
     bool dateSeen_ = false;
     // Every month that was closed with a summary, as year * 65536 + month.
     std::set<std::uint32_t> closedMonths_;

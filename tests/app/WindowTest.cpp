@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -145,9 +146,12 @@ TEST_F(WindowTest, StartsWithEveryControlInItsInitialState) {
     EXPECT_EQ(form_->size(), QSize(676, 449));
     EXPECT_EQ(form_->ApplicationTitle(), kkm::ApplicationTitleFor(QCoreApplication::applicationFilePath()));
 
-    ASSERT_EQ(Pages()->count(), 4);
+    ASSERT_EQ(Pages()->count(), 5);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(Pages()->tabText(i), QStringLiteral("TabSheet%1").arg(i + 1));
+    EXPECT_EQ(Pages()->tabText(4), QStringLiteral("Проверка"));
+    EXPECT_EQ(Pages()->widget(4)->objectName(), QStringLiteral("TabSheet5"));
     EXPECT_EQ(Pages()->currentWidget()->objectName(), QStringLiteral("TabSheet4"));
+    EXPECT_TRUE(Get<QLabel>("CheckLink")->isHidden());
 
     EXPECT_EQ(Lines("RichEdit4"), QStringList{QStringLiteral("RichEdit4")});
     EXPECT_EQ(Lines("RichEdit5"), QStringList{QStringLiteral("RichEdit5")});
@@ -459,6 +463,95 @@ TEST_F(WindowTest, ARunStopsAtABadDateAndKeepsWhatItWrote) {
     EXPECT_EQ(Lines("RichEdit3").size(), 5);
 }
 
+// ---- The check page --------------------------------------------------------
+
+// The rows of the check page, UTF-8, a column's texts each: "LINE | AS
+// WRITTEN | TAKEN AS | WHY".
+std::vector<std::string> CheckRows(const QTableView& list) {
+    std::vector<std::string> rows;
+    const QAbstractItemModel& model = *list.model();
+    for (int r = 0; r < model.rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < model.columnCount(); ++c) cells << model.index(r, c).data().toString();
+        rows.push_back(cells.join(QStringLiteral(" | ")).toStdString());
+    }
+    return rows;
+}
+
+TEST_F(WindowTest, TheCheckPageListsTheLinesReadOtherwiseAndLeadsToThem) {
+    // Typing slips: a thousands point, a letter О for a zero, 31 April.
+    Open(WriteReport("slips.txt", {"Итог продаж: 12.345", "Итог возвратов продаж: 0.00", "Дата: 10.04.2008",
+                                   "Итог продаж: 1О00.00", "Итог возвратов продаж: 0.00", "Дата: 31.04.2008",
+                                   "Итог продаж: 5.00", "Итог возвратов продаж: 1.00", "Дата: 01.05.2008"}));
+    Click("Button3");
+    ASSERT_EQ(dialogs_->infos.size(), 1u);
+
+    auto* list = Get<QTableView>("CheckList");
+    EXPECT_EQ(CheckRows(*list),
+              (std::vector<std::string>{"1 | Итог продаж: 12.345 | 12.345 | sales total \"12.345\" is read as 12.345: money has two "
+                           "decimals, not three (a thousands separator typed as a decimal mark?)",
+                           "4 | Итог продаж: 1О00.00 | 100.00 | sales total \"1О00.00\" is read as 100.00: \"О\" is "
+                           "dropped.",
+                           "6 | Дата: 31.04.2008 | month 04.2008 | date \"31.04.2008\" is no calendar date: taken as "
+                           "month 04.2008."}));
+    EXPECT_EQ(Pages()->tabText(4), QStringLiteral("Проверка (3)"));
+
+    // The line under the totals says how many, and leads to the page.
+    auto* link = Get<QLabel>("CheckLink");
+    ShowPageOf(link);
+    EXPECT_TRUE(link->isVisible());
+    EXPECT_TRUE(link->text().contains(QStringLiteral("3 lines read otherwise than written"))) << link->text().toStdString();
+    emit link->linkActivated(QStringLiteral("#check"));
+    EXPECT_EQ(Pages()->currentWidget()->objectName(), QStringLiteral("TabSheet5"));
+
+    // A double-click on a row shows its source line, selected.
+    list->scrollTo(list->model()->index(1, 1));
+    const QRect row = list->visualRect(list->model()->index(1, 1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row.center());
+    EXPECT_EQ(Pages()->currentWidget()->objectName(), QStringLiteral("TabSheet2"));
+    EXPECT_EQ(Area("RichEdit2")->textCursor().blockNumber(), 3);
+    EXPECT_EQ(Area("RichEdit2")->textCursor().selectedText(), QStringLiteral("Итог продаж: 1О00.00"));
+
+    // Enter on a row does the same.
+    Pages()->setCurrentWidget(Pages()->widget(4));
+    list->setFocus();
+    list->setCurrentIndex(list->model()->index(2, 0));
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(Pages()->currentWidget()->objectName(), QStringLiteral("TabSheet2"));
+    EXPECT_EQ(Area("RichEdit2")->textCursor().selectedText(), QStringLiteral("Дата: 31.04.2008"));
+
+    // Loading a file empties the list: it belongs to the last run.
+    Open(kWorkedExample);
+    EXPECT_EQ(list->model()->rowCount(), 0);
+    EXPECT_EQ(Pages()->tabText(4), QStringLiteral("Проверка"));
+    EXPECT_TRUE(link->isHidden());
+
+    // A report that reads as written: no row, and the page says so.
+    Click("Button3");
+    EXPECT_EQ(list->model()->rowCount(), 0);
+    EXPECT_EQ(Pages()->tabText(4), QStringLiteral("Проверка"));
+    Pages()->setCurrentWidget(Pages()->widget(4));
+    EXPECT_TRUE(Get<QLabel>("CheckState")->text().contains(QStringLiteral("reads the source as it is written")));
+    EXPECT_TRUE(link->text().contains(QStringLiteral("Every line reads as written")));
+}
+
+TEST_F(WindowTest, ARunThatStopsListsWhatItFoundUpToItsStopLine) {
+    Open(WriteReport("stops.txt", {"Итог продаж: -10", "Итог возвратов продаж: 1", "Дата: 30.01.2008",
+                                   "Итог продаж: 20", "Итог возвратов продаж: 2", "Дата: 15.05.08 21:00",
+                                   "Итог продаж: 3O"}));
+    Click("Button3");
+    ASSERT_EQ(dialogs_->errors.size(), 1u);
+    EXPECT_EQ(dialogs_->errors[0].text, QStringLiteral("'08 2' is not a valid integer value."));
+    EXPECT_EQ(CheckRows(*Get<QTableView>("CheckList")),
+              (std::vector<std::string>{"1 | Итог продаж: -10 | 10.00 | sales total \"-10\" is read as 10.00: the minus sign is "
+                           "dropped.",
+                           "6 | Дата: 15.05.08 21:00 | the report stops | the year \"08\" has two digits and the time "
+                           "follows it: the year is read from \"08 2\", which is no number; the report stops here: "
+                           "'08 2' is not a valid integer value."}));
+    EXPECT_EQ(Pages()->tabText(4), QStringLiteral("Проверка (2)"));
+}
+
 TEST_F(WindowTest, ARunRedrawsTheGaugeAtMostOncePerCent) {
     QStringList big;
     for (int i = 0; i < 1000; ++i) {
@@ -704,13 +797,15 @@ TEST_F(WindowTest, EdgeAreasFollowTheWindowSizeAndTheRestStays) {
     std::vector<std::pair<QWidget*, QRect>> placed;
     for (QWidget* control : form_->findChildren<QWidget*>()) {
         const QWidget* parent = control->parentWidget();
-        const bool onAPage = Pages()->indexOf(const_cast<QWidget*>(parent)) >= 0;
+        // The check page lays its list out itself.
+        const bool onAPage = Pages()->indexOf(const_cast<QWidget*>(parent)) >= 0 &&
+                             parent->objectName() != QStringLiteral("TabSheet5");
         const bool inAGroup = qobject_cast<const QGroupBox*>(parent) != nullptr;
         if ((onAPage || inAGroup) && !docked.contains(control->objectName())) {
             placed.emplace_back(control, control->geometry());
         }
     }
-    ASSERT_EQ(placed.size(), 24u);  // with the workbook's button
+    ASSERT_EQ(placed.size(), 25u);  // with the workbook's button and the check's line
 
     for (const QSize size : {QSize(676, 449), QSize(1000, 700), QSize(600, 300)}) {
         SCOPED_TRACE(testing::PrintToString(std::pair(size.width(), size.height())));

@@ -940,6 +940,37 @@ TEST_F(KkmReportTest, AUtf8FileJoinedOnWithoutAMarkStopsTheReportAtItsFirstMarke
 
 // check's statuses: 0 nothing found, 1 findings (a source without records
 // included), 2 a check that could not be made or a wrong command line.
+// What only the end of the report or a stop shows: totals that no date line
+// follows, and a year of two digits with the time after it.
+TEST_F(KkmReportTest, CheckFindsTotalsWithoutADateAndATwoDigitYearWithATime) {
+    const QString clean = Source(QStringLiteral("clean.txt"), "Итог продаж: 1\nИтог возвратов продаж: 0\nДата: 01.02.2008\n");
+    const QString cut = Source(QStringLiteral("cut.txt"), "Итог продаж: 7\nИтог возвратов продаж: 1\n");
+    const QString timed = Source(QStringLiteral("timed.txt"), "Итог продаж: 7\nИтог возвратов продаж: 1\nДата: 15.05.08 21:00\n");
+    struct Case {
+        QStringList files;
+        std::string out;
+    };
+    const Case cases[] = {
+        // The files are one report: the last record, cut off, goes into February.
+        {{clean, cut},
+         cut.toStdString() + ":2: 1 sales total and 1 returns total with no date line after them (a record cut off "
+                             "at the end?): summed into month 02.2008 all the same.\n"},
+        {{cut},
+         cut.toStdString() + ":2: the report holds no date line: its totals are summed into month 00.0, which is no "
+                             "month of a year.\n"},
+        {{timed},
+         timed.toStdString() + ":3: the year \"08\" has two digits and the time follows it: the year is read from "
+                               "\"08 2\", which is no number; the report stops here: '08 2' is not a valid integer "
+                               "value.\n"},
+    };
+    for (const Case& c : cases) {
+        const Result result = KkmReport(QStringList{QStringLiteral("check")} + c.files);
+        EXPECT_EQ(result.ExitCode, 1) << c.out;
+        EXPECT_EQ(result.Out, c.out);
+        EXPECT_EQ(result.Err, "");
+    }
+}
+
 TEST_F(KkmReportTest, CheckStatusesTellFindingsFromACheckNotMade) {
     const QString clean = Source(QStringLiteral("clean.txt"), "Итог продаж: 1 250.00\nИтог возвратов продаж: 0\nДата: 01.02.2008\n");
     const QString odd = Source(QStringLiteral("odd.txt"), "Итог продаж: 12.345\nИтог возвратов продаж: 0\nДата: 01.02.2008\n");

@@ -15,33 +15,40 @@ namespace {
 using test::Cp1251Of;
 
 // The finding of every line of a source (UTF-8 here, read as Windows-1251),
-// as "LINE: MESSAGE" in Windows-1251; a line where the run stops as
-// "LINE: stops: MESSAGE", and a file without a record as "file: MESSAGE".
-std::vector<std::string> Cp1251Findings(const std::vector<std::string>& lines) {
+// worded in English, as "LINE: MESSAGE" in Windows-1251, and a file without
+// a record as "file: MESSAGE". The run goes on after these lines, unless
+// `atEnd`: then the source ends there.
+std::vector<std::string> Cp1251Findings(const std::vector<std::string>& lines, bool atEnd = false) {
     ReportCheck check;
     ReportStream stream{ReportStream::Consumer{}};
     ReportRun<ReportStream> run(stream, NumberFormat{','}, {}, &check);
-    check.BeginFile();
-    std::vector<std::string> findings;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        check.BeginLine(lines[i]);
+    check.BeginFile("report.txt");
+    bool stopped = false;
+    for (std::size_t i = 0; i < lines.size() && !stopped; ++i) {
+        check.BeginLine(i + 1, lines[i]);
         try {
             run.Read(lines[i]);
-        } catch (const KkmError& error) {
-            findings.push_back(std::to_string(i + 1) + ": stops: " + error.Message());
-            break;
+            check.EndLine();
+        } catch (KkmError& error) {
+            check.Stopped(error.AtLine(i + 1));
+            stopped = true;
         }
-        const std::string finding = check.EndLine();
-        if (!finding.empty()) findings.push_back(std::to_string(i + 1) + ": " + finding);
     }
-    if (!check.FileHasRecord()) findings.push_back("file: " + ReportCheck::NoRecordMessage());
+    if (!stopped) check.EndFile();
+    if (!stopped && atEnd) check.End(run.State());
+    std::vector<std::string> findings;
+    for (const Finding& finding : check.Findings()) {
+        EXPECT_EQ(finding.File, "report.txt");
+        const std::string where = finding.Line == 0 ? "file" : std::to_string(finding.Line);
+        findings.push_back(where + ": " + WordFinding(finding));
+    }
     return findings;
 }
 
-std::vector<std::string> Findings(const std::vector<std::string>& utf8Lines) {
+std::vector<std::string> Findings(const std::vector<std::string>& utf8Lines, bool atEnd = false) {
     std::vector<std::string> lines;
     for (const std::string& line : utf8Lines) lines.push_back(Cp1251Of(line));
-    return Cp1251Findings(lines);
+    return Cp1251Findings(lines, atEnd);
 }
 
 std::vector<std::string> TextLinesOf(const std::string& text) {
@@ -123,7 +130,12 @@ TEST(ReportCheck, EachOddLineIsFoundWithWhatTheReportDoesWithIt) {
          {}},
         // The report stops: the check says so at that line and reads no further.
         {{"Итог продаж: 1", "Итог возвратов продаж: 0", "Дата: 1.02.2008", "Итог продаж: -1"},
-         {"6: stops: '2.' is not a valid integer value"}},
+         {"6: the report stops here: '2.' is not a valid integer value"}},
+        // A two-digit year with the time after it: the report reads the
+        // year from "08 2" and stops.
+        {{"Итог продаж: 1", "Итог возвратов продаж: 0", "Дата: 15.05.08 21:00"},
+         {"6: the year \"08\" has two digits and the time follows it: the year is read from \"08 2\", which is no "
+          "number; the report stops here: '08 2' is not a valid integer value"}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> expected;
@@ -170,6 +182,62 @@ TEST(ReportCheck, ThreeDecimalsBlanksAndInvisibleCharacters) {
         if (!c.finding.empty()) expected.push_back("4: " + c.finding);
         EXPECT_EQ(Cp1251Findings(lines), expected) << c.finding;
     }
+}
+
+// What the end of a source tells: totals that no date line follows.
+TEST(ReportCheck, TotalsThatNoDateLineFollowsAreFoundAtTheLastOfThem) {
+    struct Case {
+        std::vector<std::string> lines;
+        std::vector<std::string> findings;
+    };
+    const Case cases[] = {
+        // A record cut off at the end: its totals go into the last month.
+        {{"Итог продаж: 10.00", "Итог возвратов продаж: 0.00", "Дата: 30.01.2008", "Итог продаж: 5.00"},
+         {"4: 1 sales total and no returns totals with no date line after them (a record cut off at the end?): "
+          "summed into month 01.2008 all the same"}},
+        {{"Итог продаж: 10.00", "Итог возвратов продаж: 0.00", "Дата: 30.01.2008", "Итог продаж: 5.00",
+          "Итог возвратов продаж: 1.00", "Итог продаж: 5.00", "", "Отчет"},
+         {"6: 2 sales totals and 1 returns total with no date line after them (a record cut off at the end?): "
+          "summed into month 01.2008 all the same"}},
+        // No date line at all: the month table would show a month 00 of year 0.
+        {{"Итог продаж: 10.00", "Итог возвратов продаж: 1.00"},
+         {"2: the report holds no date line: its totals are summed into month 00.0, which is no month of a year"}},
+        // A source that ends with its date line is whole.
+        {{"Итог продаж: 10.00", "Итог возвратов продаж: 0.00", "Дата: 30.01.2008", "", "Итого"}, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> expected;
+        for (const std::string& finding : c.findings) expected.push_back(Cp1251Of(finding));
+        EXPECT_EQ(Findings(c.lines, true), expected) << c.lines.size();
+    }
+}
+
+// A finding is worded through the wording given: its own texts, the
+// figures put where the wording puts them, a count given to its plural.
+TEST(ReportCheck, FindingsAreWordedThroughTheWordingGiven) {
+    ReportCheck check;
+    ReportStream stream{ReportStream::Consumer{}};
+    ReportRun<ReportStream> run(stream, NumberFormat{','}, {}, &check);
+    const std::vector<std::string> lines{Cp1251Of("Итог продаж: -5"), Cp1251Of("Итог продаж: 1"),
+                                         Cp1251Of("Итог продаж: 2"), Cp1251Of("Дата: 01.02.2008")};
+    check.BeginFile({});
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        check.BeginLine(i + 1, lines[i]);
+        run.Read(lines[i]);
+        check.EndLine();
+    }
+    ASSERT_EQ(check.Findings().size(), 2u);
+    const Wording wording = [](const char* english, int n) -> std::string {
+        const std::string text = english;
+        if (text == "sales total %1 is read as %2: %3") return "[%3] %2 <- %1";
+        if (text == "%n sales totals") return "N=" + std::to_string(n);
+        if (text == "no returns totals") return "0R";
+        if (text.starts_with("record out of order")) return "order: %2, %1";
+        return "?";
+    };
+    EXPECT_EQ(WordFinding(check.Findings()[0], wording), "[?] 5.00 <- \"-5\"");
+    EXPECT_EQ(WordFinding(check.Findings()[1], wording), "order: 0R, N=3");
+    EXPECT_EQ(WordTaken(check.Findings()[0]), "5.00");
 }
 
 TEST(ReportCheck, AFileWithoutARecordIsFoundAsAWhole) {

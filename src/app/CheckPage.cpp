@@ -1,0 +1,123 @@
+#include "CheckPage.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "Cp1251Codec.h"
+#include "Error.h"
+#include "FindingText.h"
+
+void TCheckModel::SetFindings(std::vector<kkm::Finding> findings) {
+    beginResetModel();
+    findings_ = std::move(findings);
+    endResetModel();
+}
+
+int TCheckModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(findings_.size());
+}
+
+int TCheckModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
+
+QVariant TCheckModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || static_cast<std::size_t>(index.row()) >= findings_.size()) return {};
+    const kkm::Finding& finding = findings_[static_cast<std::size_t>(index.row())];
+    if (role == Qt::TextAlignmentRole && index.column() == LineColumn) {
+        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
+    switch (index.column()) {
+        case LineColumn:
+            return finding.Line == 0 ? QVariant(QStringLiteral("—")) : QVariant(static_cast<qulonglong>(finding.Line));
+        case TextColumn:
+            return kkm::FromCp1251(finding.LineText);
+        case TakenColumn:
+            return kkm::FromCp1251(kkm::WordTaken(finding, kkm::TranslatedWording()));
+        case WhyColumn:
+            return kkm::FromCp1251(kkm::WithFullStop(kkm::WordFinding(finding, kkm::TranslatedWording())));
+        default:
+            return {};
+    }
+}
+
+QVariant TCheckModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole) return {};
+    if (orientation == Qt::Vertical) return {};
+    switch (section) {
+        case LineColumn:
+            return tr("Line");
+        case TextColumn:
+            return tr("As written");
+        case TakenColumn:
+            return tr("Taken as");
+        case WhyColumn:
+            return tr("Why");
+        default:
+            return {};
+    }
+}
+
+TCheckPage::TCheckPage(QWidget* parent)
+    : QWidget(parent), model_(new TCheckModel(this)), list_(new QTableView(this)), state_(new QLabel(this)) {
+    list_->setObjectName(QStringLiteral("CheckList"));
+    state_->setObjectName(QStringLiteral("CheckState"));
+    state_->setWordWrap(true);
+    list_->setModel(model_);
+    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list_->setWordWrap(false);
+    list_->verticalHeader()->hide();
+    // Rows of one height, which the view need not measure: a list of a
+    // hundred thousand rows opens at once.
+    list_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    list_->verticalHeader()->setDefaultSectionSize(list_->fontMetrics().height() + 4);
+    list_->horizontalHeader()->setStretchLastSection(true);
+    list_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(state_);
+    layout->addWidget(list_, 1);
+
+    connect(list_, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
+        if (!index.isValid()) return;
+        emit LineChosen(model_->Findings()[static_cast<std::size_t>(index.row())].Line);
+    });
+    Retranslate();
+}
+
+void TCheckPage::Show(std::vector<kkm::Finding> findings, bool ran) {
+    ran_ = ran;
+    model_->SetFindings(std::move(findings));
+    if (!model_->Findings().empty()) {
+        // The number and the line's text take what they need; "why" the rest.
+        const int lineWidth = list_->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 8;
+        list_->setColumnWidth(TCheckModel::LineColumn, lineWidth);
+        list_->setColumnWidth(TCheckModel::TextColumn, list_->fontMetrics().averageCharWidth() * 32);
+        list_->setColumnWidth(TCheckModel::TakenColumn, list_->fontMetrics().averageCharWidth() * 16);
+        list_->selectRow(0);
+    }
+    Retranslate();
+}
+
+void TCheckPage::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) Retranslate();
+    QWidget::changeEvent(event);
+}
+
+void TCheckPage::Retranslate() {
+    const bool none = model_->Findings().empty();
+    if (!ran_) {
+        state_->setText(tr("\"Полный отчет\" checks every line of the source it reads; what it reads otherwise "
+                           "than written is listed here."));
+    } else if (none) {
+        state_->setText(tr("The report reads the source as it is written: no line is read otherwise."));
+    } else {
+        state_->setText(tr("Double-click a line, or press Enter, to see it in the source."));
+    }
+    list_->setVisible(!none);
+}
