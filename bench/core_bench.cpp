@@ -9,6 +9,7 @@
 #endif
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -19,6 +20,7 @@
 
 #include "NumberText.h"
 #include "Report.h"
+#include "ReportCheck.h"
 #include "SourceGen.h"
 #include "Summary.h"
 #include "TextLines.h"
@@ -92,6 +94,45 @@ void BM_FullRunFresh(benchmark::State& state) {
         benchmark::DoNotOptimize(report.Items().data());
     }
     CountLines(state, f.source.lines, f.source.text.size());
+}
+
+// The window's run collects the check's findings as it reads. Over the
+// source with one total line in six slipped (a letter typed among the
+// digits: 100,000 findings in a million lines), each iteration times the
+// run without the check and then with it, back to back: "ratio" is the
+// cost of collecting, its goal at most 1.10.
+void BM_FullRunChecked(benchmark::State& state) {
+    static const TextLines slipped = [] {
+        TextLines lines = FixtureOf(Large).lines;
+        const std::string total = kkm::MarkSalesTotal.Str().substr(0, 4);  // "Итог"
+        std::size_t totals = 0;
+        for (std::string& line : lines.Items()) {
+            if (line.starts_with(total) && ++totals % 6 == 0) line.insert(line.size() - 2, "\xF0");  // "р"
+        }
+        return lines;
+    }();
+    using Clock = std::chrono::steady_clock;
+    TextLines report;
+    double plain = 0;
+    double checked = 0;
+    std::size_t findings = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        benchmark::DoNotOptimize(kkm::RunFullReport(slipped, report, Format));
+        const auto t1 = Clock::now();
+        kkm::ReportCheck check;
+        benchmark::DoNotOptimize(kkm::RunFullReport(slipped, report, Format, {}, {}, {}, &check));
+        const auto t2 = Clock::now();
+        findings = check.Findings().size();
+        const double withCheck = std::chrono::duration<double>(t2 - t1).count();
+        plain += std::chrono::duration<double>(t1 - t0).count();
+        checked += withCheck;
+        state.SetIterationTime(withCheck);
+    }
+    state.counters["findings"] = static_cast<double>(findings);
+    state.counters["ratio"] = plain > 0 ? checked / plain : 0;
+    state.counters["goal"] = 1.10;
+    CountLines(state, slipped.Items().size(), FixtureOf(Large).source.text.size());
 }
 
 // Splitting the loaded text into lines: the step before the run.
@@ -271,6 +312,7 @@ void Sizes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_FullRun)->Apply(Sizes);
 BENCHMARK(BM_FullRunFresh)->Apply(Sizes);
+BENCHMARK(BM_FullRunChecked)->Unit(benchmark::kMillisecond)->UseManualTime()->MinWarmUpTime(0.2);
 BENCHMARK(BM_SplitLines)->Apply(Sizes);
 BENCHMARK(BM_JoinReport)->Apply(Sizes);
 BENCHMARK(BM_Brief)->Apply(Sizes);

@@ -1,5 +1,7 @@
 #include "ReportCheck.h"
 
+#include <array>
+
 #include "ForeignMarkers.h"
 #include "Periods.h"
 #include "ReportLines.h"
@@ -120,25 +122,27 @@ void ReportCheck::End(const ReportState& state) {
 
 void ReportCheck::Markers(const MarkerPlaces& places) {
     fileHasRecord_ = true;
-    // The markers in the order the reading takes them.
+    // The markers in the order the reading takes them; nearly every line
+    // holds one, at its start, which is all there is to say.
     struct Found {
         LineKind kind;
         std::size_t at;
     };
-    std::vector<Found> found;
-    if (places.Date != MarkerPlaces::npos) found.push_back({LineKind::Date, places.Date});
-    if (places.SalesTotal != MarkerPlaces::npos) found.push_back({LineKind::SalesTotal, places.SalesTotal});
-    if (places.ReturnsTotal != MarkerPlaces::npos) found.push_back({LineKind::ReturnsTotal, places.ReturnsTotal});
-    if (found.empty()) return;
+    std::array<Found, 3> found{};
+    std::size_t count = 0;
+    if (places.Date != MarkerPlaces::npos) found[count++] = {LineKind::Date, places.Date};
+    if (places.SalesTotal != MarkerPlaces::npos) found[count++] = {LineKind::SalesTotal, places.SalesTotal};
+    if (places.ReturnsTotal != MarkerPlaces::npos) found[count++] = {LineKind::ReturnsTotal, places.ReturnsTotal};
+    if (count == 0) return;
 
-    if (found.front().at != 0) {
+    if (found[0].at != 0) {
         CheckNote& note = Note(NoteKind::TextBeforeMarker);
-        note.Markers = {found.front().kind};
-        note.Shift = found.front().at;
+        note.Markers = {found[0].kind};
+        note.Shift = found[0].at;
     }
-    if (found.size() > 1) {
+    if (count > 1) {
         CheckNote& note = Note(NoteKind::MarkersOnOneLine);
-        for (const Found& f : found) note.Markers.push_back(f.kind);
+        for (std::size_t i = 0; i < count; ++i) note.Markers.push_back(found[i].kind);
     }
 }
 
