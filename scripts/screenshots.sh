@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Renders each of the four pages of the window to docs/images/page1.png ..
 # page4.png, with a report loaded and worked through (the bundled sample,
-# or a generated one while there is none), under the Russian locale, on a
+# or a generated one while there is none), and the check page of a run over
+# examples/odd-report.txt to page5.png, under the Russian locale, on a
 # desktop with the face the window was laid out for (8 points at 96 dots
 # per inch); then once more at a font resolution of 144 dots per inch
 # without Qt's own scaling, of which the two-column page goes to
@@ -50,6 +51,7 @@ fi
 # which may hold this checkout, is out of sight while the pictures are made.
 cp "$shots" "$work/kkm_window_shots"
 cp "$report" "$work/sample-report.txt"
+cp "$root/examples/odd-report.txt" "$work/odd-report.txt"
 mkdir "$work/out" "$work/out-144dpi"
 export SHOTS_WORK=$work
 # Copies the report into the Documents folder of the home made for the run
@@ -64,7 +66,7 @@ render='
     home=$SHOTS_WORK/home
   fi
   mkdir -p "$home/Documents"
-  cp "$SHOTS_WORK/sample-report.txt" "$home/Documents/"
+  cp "$SHOTS_WORK/sample-report.txt" "$SHOTS_WORK/odd-report.txt" "$home/Documents/"
   cd "$home"
   mkdir -m 700 -p "$SHOTS_WORK/runtime"
   run=(env HOME="$home" XDG_RUNTIME_DIR="$SHOTS_WORK/runtime" LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8
@@ -74,9 +76,9 @@ render='
     out=$SHOTS_WORK/out
     [[ $dpi -eq 96 ]] || out=$SHOTS_WORK/out-${dpi}dpi
     if command -v xvfb-run >/dev/null; then
-      "${run[@]}" QT_FONT_DPI=$dpi xvfb-run -a -s "-screen 0 1600x1200x24" "${shots[@]}" "$out"
+      "${run[@]}" QT_FONT_DPI=$dpi xvfb-run -a -s "-screen 0 1600x1200x24" "${shots[@]}" "$out" 8 Documents/odd-report.txt
     else
-      "${run[@]}" QT_FONT_DPI=$dpi QT_QPA_PLATFORM=offscreen "${shots[@]}" "$out"
+      "${run[@]}" QT_FONT_DPI=$dpi QT_QPA_PLATFORM=offscreen "${shots[@]}" "$out" 8 Documents/odd-report.txt
     fi
   done'
 namespace=(unshare --mount)
@@ -104,4 +106,4 @@ mkdir -p "$root/docs/images"
 cp "$work/workbook.png" "$root/docs/images/workbook.png"
 cp "$work"/out/page*.png "$root/docs/images/"
 cp "$work/out-144dpi/page4.png" "$root/docs/images/page4-144dpi.png"
-echo "Wrote $root/docs/images/page1.png .. page4.png, page4-144dpi.png and workbook.png"
+echo "Wrote $root/docs/images/page1.png .. page5.png, page4-144dpi.png and workbook.png"

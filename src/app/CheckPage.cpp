@@ -97,8 +97,8 @@ void TCheckPage::Show(std::vector<kkm::Finding> findings, bool ran) {
         // The number and the line's text take what they need; "why" the rest.
         const int lineWidth = list_->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 8;
         list_->setColumnWidth(TCheckModel::LineColumn, lineWidth);
-        list_->setColumnWidth(TCheckModel::TextColumn, list_->fontMetrics().averageCharWidth() * 32);
-        list_->setColumnWidth(TCheckModel::TakenColumn, list_->fontMetrics().averageCharWidth() * 16);
+        list_->setColumnWidth(TCheckModel::TextColumn, list_->fontMetrics().averageCharWidth() * 30);
+        list_->setColumnWidth(TCheckModel::TakenColumn, list_->fontMetrics().averageCharWidth() * 20);
         list_->selectRow(0);
     }
     Retranslate();

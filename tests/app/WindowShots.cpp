@@ -1,7 +1,8 @@
 // Renders each page of the real window to a PNG, with a report loaded and
 // worked through, for the README:
-//     kkm_window_shots REPORT.txt OUTPUT-FOLDER [POINTS]
-// writes page1.png .. page4.png, on a desktop whose default font has POINTS
+//     kkm_window_shots REPORT.txt OUTPUT-FOLDER [POINTS [ODD-REPORT.txt]]
+// writes page1.png .. page4.png (and page5.png, the check page of a run
+// over ODD-REPORT.txt, when it is given), on a desktop whose default font has POINTS
 // points (8, the face the window was laid out for, unless given) at the
 // screen's font resolution (QT_FONT_DPI), and prints the window's size and
 // its faces. The dialogs are answered by the program: the open-file dialog
@@ -25,6 +26,7 @@ namespace {
 class ShotDialogs final : public TUserDialogs {
 public:
     explicit ShotDialogs(QString path) : path_(std::move(path)) {}
+    void Choose(QString path) { path_ = std::move(path); }
     std::optional<QString> ChooseFile(QWidget*, const QString&) override { return path_; }
     void ShowInfo(QWidget*, const QString&, const QString&) override {}
     void ShowError(QWidget*, const QString& text, const QString&) override {
@@ -46,14 +48,14 @@ Widget* Find(const QWidget& form, const char* name) {
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: %s REPORT.txt OUTPUT-FOLDER [POINTS]\n", argv[0]);
+    if (argc < 3 || argc > 5) {
+        std::fprintf(stderr, "usage: %s REPORT.txt OUTPUT-FOLDER [POINTS [ODD-REPORT.txt]]\n", argv[0]);
         return 2;
     }
     const QString report = QString::fromLocal8Bit(argv[1]);
     const QDir output(QString::fromLocal8Bit(argv[2]));
     QFont desktop = QApplication::font();
-    desktop.setPointSizeF(argc == 4 ? QString::fromLocal8Bit(argv[3]).toDouble() : 8.0);
+    desktop.setPointSizeF(argc >= 4 ? QString::fromLocal8Bit(argv[3]).toDouble() : 8.0);
     QApplication::setFont(desktop);
 
     auto dialogs = std::make_unique<ShotDialogs>(QFileInfo(report).absoluteFilePath());
@@ -88,6 +90,18 @@ int main(int argc, char* argv[]) {
     click("Button4");
     click("Button5");
     shoot(4);
+    // Page 5: the check page of a report with odd lines.
+    if (argc == 5) {
+        answers->Choose(QFileInfo(QString::fromLocal8Bit(argv[4])).absoluteFilePath());
+        click("Button2");
+        click("Button3");
+        shoot(5);
+        // The report page with the line that leads to the check page.
+        pages->setCurrentIndex(2);
+        QApplication::processEvents();
+        form.grab().save(output.filePath(QStringLiteral("page3-check.png")));
+        pages->setCurrentIndex(3);
+    }
 
     const auto* summary = Find<QPlainTextEdit>(form, "RichEdit4");
     const QFontInfo captions(form.font());
