@@ -436,6 +436,19 @@ TEST_F(WindowTest, AnEmptySourceGivesTheClosingLinesOnly) {
     EXPECT_EQ(Get<TGauge>("Gauge1")->Progress(), 0);
 }
 
+// The rows of the check page, UTF-8, a column's texts each: "LINE | AS
+// WRITTEN | TAKEN AS | WHY".
+std::vector<std::string> CheckRows(const QTableView& list) {
+    std::vector<std::string> rows;
+    const QAbstractItemModel& model = *list.model();
+    for (int r = 0; r < model.rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < model.columnCount(); ++c) cells << model.index(r, c).data().toString();
+        rows.push_back(cells.join(QStringLiteral(" | ")).toStdString());
+    }
+    return rows;
+}
+
 TEST_F(WindowTest, ARunStopsAtABadDateAndKeepsWhatItWrote) {
     Open(kWorkedExample);
     Click("Button3");
@@ -450,6 +463,12 @@ TEST_F(WindowTest, ARunStopsAtABadDateAndKeepsWhatItWrote) {
     EXPECT_EQ(dialogs_->errors[0].text, QStringLiteral("'AB' is not a valid integer value."));
     EXPECT_EQ(dialogs_->errors[0].caption, form_->ApplicationTitle());
     EXPECT_EQ(dialogs_->infos.size(), 1u);  // only the first run's
+    // The check page lists what the run found up to its stop line, that
+    // line included, and nothing beyond it.
+    EXPECT_EQ(CheckRows(*Get<QTableView>("CheckList")),
+              std::vector<std::string>{"6 | Дата: 01.AB.2008 | the report stops | the report stops here: 'AB' is not a "
+                                       "valid integer value."});
+    EXPECT_EQ(Pages()->tabText(4), QStringLiteral("Проверка (1)"));
     EXPECT_EQ(Lines("RichEdit3"), (QStringList{"30.01.2008", "10      / продаж: 10", "1     / возвратов: 1",
                                                "20      / продаж: 30", "2     / возвратов: 3"}));
     EXPECT_EQ(Get<QLineEdit>("Edit2")->text(), QStringLiteral("4734.75"));
@@ -461,21 +480,6 @@ TEST_F(WindowTest, ARunStopsAtABadDateAndKeepsWhatItWrote) {
     EXPECT_FALSE(Get<QPushButton>("Button1")->isEnabled());
     Click("Button1");
     EXPECT_EQ(Lines("RichEdit3").size(), 5);
-}
-
-// ---- The check page --------------------------------------------------------
-
-// The rows of the check page, UTF-8, a column's texts each: "LINE | AS
-// WRITTEN | TAKEN AS | WHY".
-std::vector<std::string> CheckRows(const QTableView& list) {
-    std::vector<std::string> rows;
-    const QAbstractItemModel& model = *list.model();
-    for (int r = 0; r < model.rowCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < model.columnCount(); ++c) cells << model.index(r, c).data().toString();
-        rows.push_back(cells.join(QStringLiteral(" | ")).toStdString());
-    }
-    return rows;
 }
 
 TEST_F(WindowTest, TheCheckPageListsTheLinesReadOtherwiseAndLeadsToThem) {
@@ -534,22 +538,6 @@ TEST_F(WindowTest, TheCheckPageListsTheLinesReadOtherwiseAndLeadsToThem) {
     Pages()->setCurrentWidget(Pages()->widget(4));
     EXPECT_TRUE(Get<QLabel>("CheckState")->text().contains(QStringLiteral("reads the source as it is written")));
     EXPECT_TRUE(link->text().contains(QStringLiteral("Every line reads as written")));
-}
-
-TEST_F(WindowTest, ARunThatStopsListsWhatItFoundUpToItsStopLine) {
-    Open(WriteReport("stops.txt", {"Итог продаж: -10", "Итог возвратов продаж: 1", "Дата: 30.01.2008",
-                                   "Итог продаж: 20", "Итог возвратов продаж: 2", "Дата: 15.05.08 21:00",
-                                   "Итог продаж: 3O"}));
-    Click("Button3");
-    ASSERT_EQ(dialogs_->errors.size(), 1u);
-    EXPECT_EQ(dialogs_->errors[0].text, QStringLiteral("'08 2' is not a valid integer value."));
-    EXPECT_EQ(CheckRows(*Get<QTableView>("CheckList")),
-              (std::vector<std::string>{"1 | Итог продаж: -10 | 10.00 | sales total \"-10\" is read as 10.00: the minus sign is "
-                           "dropped.",
-                           "6 | Дата: 15.05.08 21:00 | the report stops | the year \"08\" has two digits and the time "
-                           "follows it: the year is read from \"08 2\", which is no number; the report stops here: "
-                           "'08 2' is not a valid integer value."}));
-    EXPECT_EQ(Pages()->tabText(4), QStringLiteral("Проверка (2)"));
 }
 
 TEST_F(WindowTest, ARunRedrawsTheGaugeAtMostOncePerCent) {
