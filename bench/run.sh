@@ -260,6 +260,13 @@ elif [[ -x "$bin/kkm_window_bench" ]]; then
   printf '  peak memory, window holding the full report: %s MB; bare editors, same texts: %s MB; ratio %s   target <= 1.5: %s\n' \
     "$(calc "$peak_window / 1024" 0)" "$(calc "$peak_bare / 1024" 0)" "$mem_ratio" \
     "$("$awk_bin" -v r="$mem_ratio" 'BEGIN { print (r <= 1.5 ? "ok" : "MISSED") }')"
+  # Run, "Краткий по месяцам", save, run again: the second run's peak
+  # against the first's.
+  read -r peak_first peak_second < <("$bin/kkm_window_memory" again "$tmp/source-1m.txt" "$tmp/texts" 2>/dev/null)
+  again_ratio=$(calc "$peak_second / $peak_first" 2)
+  printf '  peak after run, brief, save and a second run: %s MB; after the first run: %s MB; ratio %s   target <= 1.05: %s\n' \
+    "$(calc "$peak_second / 1024" 0)" "$(calc "$peak_first / 1024" 0)" "$again_ratio" \
+    "$("$awk_bin" -v r="$again_ratio" 'BEGIN { print (r <= 1.05 ? "ok" : "MISSED") }')"
 
   # The text areas' line capacity: one long line in an area, the worst
   # case being a line without a blank.

@@ -6,6 +6,13 @@
 //                                         then writes the texts of the source
 //                                         and report areas to DIR
 //     kkm_window_memory bare DIR          two bare editors take those texts
+//     kkm_window_memory again FILE DIR    opens FILE, runs the full report,
+//                                         "Краткий по месяцам", saves the
+//                                         workbook into DIR and runs again
+//
+// "again" prints the peak after the first run and after the second: a
+// second run should cost next to nothing more, since what the first one
+// left is given up before the second builds its own.
 //
 // Both print their peak resident set size in KiB. The texts are written
 // only after the window's peak is taken, and the bare editors read them as
@@ -32,7 +39,9 @@ class BenchDialogs final : public TUserDialogs {
 public:
     QString file;
     bool failed = false;
+    QString saveAs;
     std::optional<QString> ChooseFile(QWidget*, const QString&) override { return file; }
+    std::optional<QString> ChooseSaveFile(QWidget*, const QString&) override { return saveAs; }
     void ShowInfo(QWidget*, const QString&, const QString&) override {}
     void ShowError(QWidget*, const QString& text, const QString&) override {
         std::fprintf(stderr, "kkm_window_memory: %s\n", qPrintable(text));
@@ -101,6 +110,34 @@ int Window(const QString& path, const QString& dir) {
                : 1;
 }
 
+int Again(const QString& path, const QString& dir) {
+    auto dialogs = std::make_unique<BenchDialogs>();
+    BenchDialogs& answers = *dialogs;
+    answers.file = path;
+    answers.saveAs = dir + QStringLiteral("/report.xlsx");
+    TForm1 form(std::move(dialogs));
+    form.show();
+    QApplication::processEvents();
+    form.Button2Click();
+    if (auto* pages = form.findChild<QTabWidget*>(QStringLiteral("PageControl1"))) pages->setCurrentIndex(2);
+    form.Button3Click();
+    QApplication::processEvents();
+    const long first = PeakKiB();
+    Trace("full report");
+    form.Button1Click();
+    QApplication::processEvents();
+    Trace("brief");
+    form.SaveXlsxButtonClick();
+    QApplication::processEvents();
+    Trace("saved");
+    form.Button3Click();
+    QApplication::processEvents();
+    Trace("full report again");
+    if (answers.failed) return 1;
+    std::printf("%ld %ld\n", first, PeakKiB());
+    return 0;
+}
+
 int Bare(const QString& dir) {
     QWidget window;
     window.resize(800, 480);
@@ -135,6 +172,7 @@ int main(int argc, char** argv) {
     const QStringList args = QApplication::arguments();
     if (args.size() == 4 && args[1] == QLatin1String("window")) return Window(args[2], args[3]);
     if (args.size() == 3 && args[1] == QLatin1String("bare")) return Bare(args[2]);
-    std::fprintf(stderr, "usage: kkm_window_memory window FILE DIR | bare DIR\n");
+    if (args.size() == 4 && args[1] == QLatin1String("again")) return Again(args[2], args[3]);
+    std::fprintf(stderr, "usage: kkm_window_memory window FILE DIR | bare DIR | again FILE DIR\n");
     return 2;
 }

@@ -25,6 +25,7 @@
 #include "Error.h"
 #include "Faces.h"
 #include "FormFit.h"
+#include "FreeMemory.h"
 #include "Locale.h"
 #include "OutputFile.h"
 #include "Periods.h"
@@ -242,8 +243,7 @@ void TForm1::Button2Click() {
     // The report on show no longer belongs to the source on show, loaded
     // or not: there is nothing to save until the next run completes.
     SaveXlsxButton->setEnabled(false);
-    reportMonths_.clear();
-    reportRecords_.clear();
+    ForgetReport();
     ShowFindings({}, false);
     const BusyCursor busy;
     source_->Load(kkm::LoadTextFile(path));
@@ -255,8 +255,9 @@ void TForm1::Button2Click() {
 void TForm1::Button3Click() {
     Button1->setEnabled(false);
     SaveXlsxButton->setEnabled(false);
-    reportMonths_.clear();
-    reportRecords_.clear();
+    // What the last run left is given up before the new one builds its own.
+    ForgetReport();
+    ShowFindings({}, false);
     {
         const BusyCursor busy;
         RunReport();
@@ -322,10 +323,19 @@ void TForm1::SaveXlsxButtonClick() {
     if (!loadedSource_.isEmpty()) sources.push_back({QFileInfo(loadedSource_).fileName().toStdString(), 0});
     kkm::WriteOutputFile(QDir::toNativeSeparators(*chosen),
                          {kkm::WorkbookBytes({reportMonths_, reportRecords_, sources})}, kkm::OutputBytes::File);
+    // The workbook's many small pieces are freed between blocks still in use.
+    kkm::ReleaseFreeMemory();
 }
 
 void TForm1::Button1Click() {
     report_->Update([](kkm::TextLines& report) { kkm::BriefByMonths(report); });
+}
+
+void TForm1::ForgetReport() {
+    // Emptied with their memory: a second run of a large report would
+    // otherwise hold the first one's records while it builds its own.
+    reportMonths_ = {};
+    reportRecords_ = {};
 }
 
 // ---- Check ----------------------------------------------------------------

@@ -76,6 +76,8 @@ private:
     void RunReport();
     // The number format and the pickers' date format from the locale.
     void ApplyLocale();
+    // Forgets the months and records of the last run, and their memory.
+    void ForgetReport();
     // The check page's findings, its caption's count and the line under
     // the totals: those of the last run, or none after a load.
     void ShowFindings(std::vector<kkm::Finding> findings, bool ran);
