@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <optional>
 
+#include "PeriodTotals.h"
 #include "Periods.h"
 #include "ReportView.h"
 #include "SourceText.h"
@@ -22,7 +23,6 @@ enum class OutputEncoding { Utf8, Cp1251 };
 enum class ReportOutput { View, Totals, Csv, Json, Xlsx };
 
 // The rows of the CSV and JSON table: months, quarters or years.
-enum class TableGrain { Month, Quarter, Year };
 
 struct ReportRequest {
     // As given on the command line (ArgumentFromBytes); "-" is standard

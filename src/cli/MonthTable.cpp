@@ -64,22 +64,18 @@ TableRows RowsOf(const MonthTable& table, TableGrain by) {
     switch (by) {
         case TableGrain::Month:
             rows = {"months", {"year", "month"}, {}};
-            for (const MonthSummary& m : table.Months) {
-                rows.Rows.push_back({{{"year", m.Year}, {"month", m.Month}}, m.Sales, m.Returns});
-            }
             break;
         case TableGrain::Quarter:
             rows = {"quarters", {"year", "quarter"}, {}};
-            for (const QuarterTotal& q : QuarterTotals(table.Months)) {
-                rows.Rows.push_back({{{"year", q.Year}, {"quarter", q.Quarter}}, q.Sales, q.Returns});
-            }
             break;
         case TableGrain::Year:
             rows = {"years", {"year"}, {}};
-            for (const YearTotal& y : YearTotals(table.Months)) {
-                rows.Rows.push_back({{{"year", y.Year}}, y.Sales, y.Returns});
-            }
             break;
+    }
+    for (const PeriodRow& period : PeriodRows(table.Months, by)) {
+        TableRow row{{{"year", period.Year}}, period.Sales, period.Returns};
+        if (rows.KeyNames.size() > 1) row.Keys.emplace_back(rows.KeyNames[1], period.Number);
+        rows.Rows.push_back(std::move(row));
     }
     return rows;
 }

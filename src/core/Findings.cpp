@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "Periods.h"
+#include "MonthNumber.h"
 #include "ReportLines.h"
 
 namespace kkm {
@@ -248,7 +248,7 @@ std::string Worded(const CheckNote& note, const Words& words) {
                                      "its totals go into the month of the next date"),
                              {Quoted(note.Text), month});
             }
-            if (note.Month < 1 || note.Month > 12) {
+            if (!MonthNumber(note.Month).ok()) {
                 return words(FINDING("date %1 is no calendar date: taken as month %2, a month without a name"),
                              {Quoted(note.Text), month});
             }

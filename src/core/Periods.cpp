@@ -30,24 +30,6 @@ std::string ZeroPadded(unsigned value, std::size_t width) {
 
 }  // namespace
 
-bool IsLeapYear(int year) noexcept {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-// A month outside 1..12 has no days: the result is 0.
-std::uint16_t DaysInMonth(int year, int month) noexcept {
-    switch (month) {
-        case 1: case 3: case 5: case 7: case 8: case 10: case 12:
-            return 31;
-        case 4: case 6: case 9: case 11:
-            return 30;
-        case 2:
-            return IsLeapYear(year) ? 29 : 28;
-        default:
-            return 0;
-    }
-}
-
 // Quarter q runs from the first day of month 3q - 2 to the last of month 3q
 // (whose length never depends on the year). Any other quarter number gives
 // the first quarter's bounds.
@@ -58,7 +40,7 @@ CalendarDate QuarterStart(std::int32_t quarter, std::int32_t year) noexcept {
 
 CalendarDate QuarterEnd(std::int32_t quarter, std::int32_t year) noexcept {
     const int month = IsCalendarQuarter(quarter) ? 3 * quarter : 3;
-    return MakeDate(year, month, DaysInMonth(year, month));
+    return MakeDate(year, month, MonthNumber(month).Days(year));
 }
 
 // Months outside 1..12 fall back to the first quarter.
@@ -113,7 +95,7 @@ constexpr PeriodRules QuarterRules{
 constexpr PeriodRules MonthRules{
     [](CalendarDate d) { return std::int32_t{d.Year} * 12 + d.Month - 1; },
     [](std::int32_t n) { return MakeDate(n / 12, n % 12 + 1, 1); },
-    [](std::int32_t n) { return MakeDate(n / 12, n % 12 + 1, DaysInMonth(n / 12, n % 12 + 1)); },
+    [](std::int32_t n) { return MakeDate(n / 12, n % 12 + 1, MonthNumber(n % 12 + 1).Days(n / 12)); },
     true,
 };
 

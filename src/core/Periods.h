@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "MonthNumber.h"
 #include "TextLines.h"
 
 namespace kkm {
@@ -20,10 +21,6 @@ struct CalendarDate {
 
     friend constexpr auto operator<=>(const CalendarDate&, const CalendarDate&) = default;
 };
-
-bool IsLeapYear(int year) noexcept;
-// Last day of month 1..12 of the year.
-std::uint16_t DaysInMonth(int year, int month) noexcept;
 
 std::uint16_t QuarterOf(CalendarDate date) noexcept;
 CalendarDate QuarterStart(std::int32_t quarter, std::int32_t year) noexcept;

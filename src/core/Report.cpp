@@ -246,9 +246,9 @@ private:
         // them.
         const MonthSummary closed{state.CurYear, state.CurMonth, state.MonthSales - state.LastSales,
                                   state.MonthReturns - state.LastReturns};
-        std::string salesSummary = SummaryLine(SummaryPlace::InRun, SummaryOf::Sales, closed.Month, closed.Year,
+        std::string salesSummary = SummaryLine(SummaryPlace::InRun, SummaryOf::Sales, closed.Number, closed.Year,
                                                SumText(closed.Sales));
-        std::string returnsSummary = SummaryLine(SummaryPlace::InRun, SummaryOf::Returns, closed.Month,
+        std::string returnsSummary = SummaryLine(SummaryPlace::InRun, SummaryOf::Returns, closed.Number,
                                                  closed.Year, SumText(closed.Returns));
         state.MonthSales = state.LastSales;
         state.MonthReturns = state.LastReturns;
@@ -263,7 +263,7 @@ private:
         // A block the report could not take sums up no month: its records
         // wait for the next one.
         if (report_.Count() != before) {
-            if (records_ != nullptr) records_->MonthClosed(closed.Year, closed.Month);
+            if (records_ != nullptr) records_->MonthClosed(closed.Year, closed.Number);
             if (onMonth_ != nullptr && *onMonth_) (*onMonth_)(closed);
         }
         if (records_ != nullptr) records_->Date(dateText);
@@ -380,12 +380,12 @@ template <class Report>
 ReportTotals ReportRun<Report>::Close() {
     const MonthSummary last{state_.CurYear, state_.CurMonth, state_.MonthSales, state_.MonthReturns};
     AddLine(report_, ClosingSeparator);
-    AddLine(report_, SummaryLine(SummaryPlace::Closing, SummaryOf::Sales, last.Month, last.Year,
+    AddLine(report_, SummaryLine(SummaryPlace::Closing, SummaryOf::Sales, last.Number, last.Year,
                                  SumText(last.Sales)));
-    AddLine(report_, SummaryLine(SummaryPlace::Closing, SummaryOf::Returns, last.Month, last.Year,
+    AddLine(report_, SummaryLine(SummaryPlace::Closing, SummaryOf::Returns, last.Number, last.Year,
                                  SumText(last.Returns)));
     AddLine(report_, Spacer);
-    if (records_) records_->End(last.Year, last.Month);
+    if (records_) records_->End(last.Year, last.Number);
     if (onMonth_) onMonth_(last);
     return ReportTotals{SumText(state_.GrandSales), SumText(state_.GrandReturns)};
 }

@@ -94,16 +94,19 @@ void ProcessReportLine(ReportState& state, std::string_view line, TextLines& rep
 // ones cut off, whatever decimal mark the running lines are written with.
 std::string SumText(Amount value);
 
-// One month as the report sums it up, in a summary block the report took
-// or in the closing summary.
-struct MonthSummary {
+// One period of a report with its sums: a month as the report sums it up,
+// in a summary block the report took or in the closing summary (Number: the
+// month as its date line reads, a calendar month or not), or a quarter or
+// a year of the month table (PeriodTotals.h).
+struct PeriodRow {
     std::uint16_t Year = 0;
-    std::uint16_t Month = 0;
+    std::uint16_t Number = 0;
     Amount Sales;
     Amount Returns;
 
-    friend bool operator==(const MonthSummary&, const MonthSummary&) = default;
+    friend bool operator==(const PeriodRow&, const PeriodRow&) = default;
 };
+using MonthSummary = PeriodRow;
 using MonthSink = std::function<void(const MonthSummary&)>;
 
 // One record of the report: the totals read since the record before it,

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "ForeignMarkers.h"
-#include "Periods.h"
+#include "MonthNumber.h"
 #include "ReportLines.h"
 
 namespace kkm {
@@ -22,7 +22,7 @@ bool IsCalendarDate(std::string_view dateText, std::int32_t month, std::int32_t 
     const std::string_view dayText = DateDayText(dateText);
     if (dayText.size() != 2 || !IsDigit(dayText[0]) || !IsDigit(dayText[1])) return false;
     const int day = (dayText[0] - '0') * 10 + (dayText[1] - '0');
-    return month >= 1 && month <= 12 && year >= 1 && day >= 1 && day <= DaysInMonth(year, month);
+    return MonthNumber(month).ok() && year >= 1 && day >= 1 && day <= MonthNumber(month).Days(year);
 }
 
 bool IsFourDigits(std::string_view text) noexcept {

@@ -1,7 +1,7 @@
 #include "ReportLines.h"
 
 #include "NumberText.h"
-#include "Periods.h"
+#include "MonthNumber.h"
 #include "fmKKM.h"
 
 namespace kkm {
@@ -69,7 +69,7 @@ std::optional<DateTimeParts> ReadDateTime(std::string_view date) noexcept {
     const int month = DigitsAt(date, 3, 2);
     const int year = DigitsAt(date, 6, 4);
     if (day < 0 || month < 0 || year < 0 || date[2] != '.' || date[5] != '.') return std::nullopt;
-    if (year < 1 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month)) return std::nullopt;
+    if (year < 1 || !MonthNumber(month).ok() || day < 1 || day > MonthNumber(month).Days(year)) return std::nullopt;
     DateTimeParts parts;
     parts.Year = static_cast<std::uint16_t>(year);
     parts.Month = static_cast<std::uint8_t>(month);

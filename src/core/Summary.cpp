@@ -10,30 +10,12 @@
 #include "Error.h"
 #include "NumberText.h"
 #include "ReportLines.h"
+#include "MonthNumber.h"
 #include "fmKKM.h"
 
 namespace kkm {
 
 namespace {
-
-// The twelve names, January first, in one text split at its blanks.
-inline constexpr Cp1251Literal MonthNameList{
-    "Январь Февраль Март Апрель Май Июнь Июль Август Сентябрь Октябрь Ноябрь Декабрь"};
-
-constexpr std::array<std::string_view, 12> SplitMonthNames() {
-    std::array<std::string_view, 12> names{};
-    const std::string_view list = MonthNameList.View();
-    std::size_t begin = 0;
-    for (std::string_view& name : names) {
-        std::size_t end = list.find(' ', begin);
-        if (end == std::string_view::npos) end = list.size();
-        name = list.substr(begin, end - begin);
-        begin = end + 1;
-    }
-    return names;
-}
-inline constexpr std::array<std::string_view, 12> MonthNames = SplitMonthNames();
-static_assert(MonthNames[11].size() == 7 && MonthNames[0].size() == 6);
 
 // One row: the left line, then the right one right-aligned so that it ends
 // in column 85.
@@ -49,18 +31,13 @@ std::string TwoColumnRow(std::string_view left, std::string_view right) {
 
 }  // namespace
 
-std::string_view MonthName(std::int32_t month) noexcept {
-    if (month < 1 || month > 12) return {};
-    return MonthNames[static_cast<std::size_t>(month - 1)];
-}
-
 void NameMonthLine(std::string_view line, TextLines& summary) {
     const std::optional<SummaryParts> parts = ReadSummaryLine(line);
     if (!parts) return;
 
     // Whatever TextToInteger accepts is a month number here, leading blank,
     // sign and hexadecimal prefix included; anything else stops the pass.
-    const std::string_view name = MonthName(TextToInteger(parts->MonthText));
+    const std::string_view name = MonthNumber(TextToInteger(parts->MonthText)).Name();
 
     std::string named;
     named.reserve(name.size() + parts->Rest.size());

@@ -11,9 +11,6 @@ namespace kkm {
 // Width of a two-column row: the right line ends in this column.
 inline constexpr int SummaryRowWidth = 85;
 
-// The Russian name of month 1..12, or the empty text for any other number.
-std::string_view MonthName(std::int32_t month) noexcept;
-
 // Appends the line with its 12-character head "Месяц MM год" replaced by
 // the month's name, read as ReadSummaryLine reads any line; lines shorter
 // than 8 characters add nothing. Throws KkmError when characters 7 and 8

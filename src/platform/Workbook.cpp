@@ -26,7 +26,7 @@
 #include "PeriodTotals.h"
 #include "RemovedOnSignal.h"
 #include "ReportLines.h"
-#include "Summary.h"
+#include "MonthNumber.h"
 
 namespace kkm {
 
@@ -358,14 +358,13 @@ lxw_row_t WriteMonths(lxw_workbook* book, std::span<const MonthSummary> months, 
     lxw_row_t row = 0;
     for (const MonthSummary& month : months) {
         ++row;
-        const std::string_view name = MonthName(month.Month);
-        if (!name.empty() && IsSheetYear(month.Year)) {
-            const lxw_datetime first{month.Year, month.Month, 1, 0, 0, 0};
+        if (MonthNumber(month.Number).ok() && IsSheetYear(month.Year)) {
+            const lxw_datetime first{month.Year, month.Number, 1, 0, 0, 0};
             // The longest name, "сентябрь", and the year.
             sheet.Date(row, 0, first, formats.month, 13);
         }
         sheet.Number(row, 1, month.Year);
-        sheet.Number(row, 2, month.Month);
+        sheet.Number(row, 2, month.Number);
         sheet.Money(row, 3, ShownValue(month.Sales), ShownAmount(month.Sales));
         sheet.Money(row, 4, ShownValue(month.Returns), ShownAmount(month.Returns));
         const Amount net = ShownAmount(month.Sales) - ShownAmount(month.Returns);
@@ -551,13 +550,13 @@ void WriteWorkbook(const WorkbookContent& content, std::uint32_t sheetRows, cons
     const std::string period = PeriodText(content.Records);
     SetProperties(book, content, period);
     WriteMonths(book, content.Months, formats, period);
-    WritePeriods(book, QuarterSheetName, {{"Год"}, {"Квартал"}}, QuarterTotals(content.Months), formats, period,
-                 [](TableSheet& sheet, lxw_row_t row, const QuarterTotal& quarter) {
+    WritePeriods(book, QuarterSheetName, {{"Год"}, {"Квартал"}}, PeriodRows(content.Months, TableGrain::Quarter),
+                 formats, period, [](TableSheet& sheet, lxw_row_t row, const PeriodRow& quarter) {
                      sheet.Number(row, 0, quarter.Year);
-                     sheet.Number(row, 1, quarter.Quarter);
+                     sheet.Number(row, 1, quarter.Number);
                  });
-    WritePeriods(book, YearSheetName, {{"Год"}}, YearTotals(content.Months), formats, period,
-                 [](TableSheet& sheet, lxw_row_t row, const YearTotal& year) { sheet.Number(row, 0, year.Year); });
+    WritePeriods(book, YearSheetName, {{"Год"}}, PeriodRows(content.Months, TableGrain::Year), formats, period,
+                 [](TableSheet& sheet, lxw_row_t row, const PeriodRow& year) { sheet.Number(row, 0, year.Year); });
     WriteRecords(book, content, sheetRows, formats, period);
 
     closer.closed = true;

@@ -27,12 +27,6 @@ TEST(ShownAmount, CutsToKopecksTowardsZero) {
     for (const auto& c : cases) EXPECT_EQ(ShownAmount(Units(c.units)), Units(c.shown)) << c.units;
 }
 
-TEST(QuarterOfMonth, CalendarMonthsByThreesOthersQuarterZero) {
-    const std::uint16_t expected[] = {0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 0, 0};
-    for (std::uint16_t month = 0; month <= 14; ++month) EXPECT_EQ(QuarterOfMonth(month), expected[month]) << month;
-    EXPECT_EQ(QuarterOfMonth(99), 0);
-}
-
 // Months as a report gives them: across a year boundary, January met twice
 // (the report went back to it), a month 00 and a month 13, and figures
 // with more than two decimals, which count as the month table shows them.
@@ -53,29 +47,31 @@ const std::vector<MonthSummary> Months = {
     Month(2008, 2, 500'000, 0),           // 50.00
 };
 
-TEST(QuarterTotals, AddTheShownMonthFiguresInCalendarOrder) {
-    const std::vector<QuarterTotal> expected = {
+TEST(PeriodRows, QuartersAddTheShownMonthFiguresInCalendarOrder) {
+    const std::vector<PeriodRow> expected = {
         {2007, 4, Units(3'001'000), Units(15'000)},
         {2008, 0, Units(87'700), Units(700)},
         {2008, 1, Units(3'509'900), Units(27'500)},
         {2008, 2, Units(4'000'000), Units(40'000)},
     };
-    EXPECT_EQ(QuarterTotals(Months), expected);
+    EXPECT_EQ(PeriodRows(Months, TableGrain::Quarter), expected);
+    // Months are the rows as they are.
+    EXPECT_EQ(PeriodRows(Months, TableGrain::Month), Months);
 }
 
-TEST(YearTotals, AddTheShownMonthFiguresAndEqualTheirQuarters) {
-    const std::vector<YearTotal> expected = {
-        {2007, Units(3'001'000), Units(15'000)},
-        {2008, Units(7'597'600), Units(68'200)},
+TEST(PeriodRows, YearsAddTheShownMonthFiguresAndEqualTheirQuarters) {
+    const std::vector<PeriodRow> expected = {
+        {2007, 0, Units(3'001'000), Units(15'000)},
+        {2008, 0, Units(7'597'600), Units(68'200)},
     };
-    const std::vector<YearTotal> years = YearTotals(Months);
+    const std::vector<PeriodRow> years = PeriodRows(Months, TableGrain::Year);
     EXPECT_EQ(years, expected);
 
     // The quarters of each year add up to the year.
-    for (const YearTotal& year : years) {
+    for (const PeriodRow& year : years) {
         Amount sales;
         Amount returns;
-        for (const QuarterTotal& quarter : QuarterTotals(Months)) {
+        for (const PeriodRow& quarter : PeriodRows(Months, TableGrain::Quarter)) {
             if (quarter.Year != year.Year) continue;
             sales += quarter.Sales;
             returns += quarter.Returns;
@@ -85,13 +81,13 @@ TEST(YearTotals, AddTheShownMonthFiguresAndEqualTheirQuarters) {
     }
 }
 
-TEST(PeriodTotals, NoMonthsNoRowsAndASumBeyondTheRangeIsAnError) {
-    EXPECT_TRUE(QuarterTotals({}).empty());
-    EXPECT_TRUE(YearTotals({}).empty());
+TEST(PeriodRows, NoMonthsNoRowsAndASumBeyondTheRangeIsAnError) {
     const std::int64_t big = 9'000'000'000'000'000'000;
     const std::vector<MonthSummary> huge = {Month(2008, 1, big, 0), Month(2008, 2, big, 0)};
-    EXPECT_THROW(QuarterTotals(huge), KkmError);
-    EXPECT_THROW(YearTotals(huge), KkmError);
+    for (const TableGrain by : {TableGrain::Quarter, TableGrain::Year}) {
+        EXPECT_TRUE(PeriodRows({}, by).empty());
+        EXPECT_THROW(PeriodRows(huge, by), KkmError);
+    }
 }
 
 }  // namespace

@@ -33,25 +33,6 @@ const DateTextFn Fixed = FixedDateText;
 // ---------------------------------------------------------------------------
 // Calendar and quarters
 
-TEST(Calendar, DaysInMonthFollowsTheGregorianLeapRule) {
-    struct Case {
-        int year, month, days;
-    };
-    const Case cases[] = {
-        {2000, 2, 29},  // divisible by 400
-        {2008, 2, 29},  // divisible by 4
-        {2009, 2, 28},
-        {2100, 2, 28},  // divisible by 100, not by 400
-        {2008, 1, 31},  {2008, 4, 30}, {2008, 6, 30}, {2008, 9, 30},
-        {2008, 11, 30}, {2008, 12, 31}, {9999, 12, 31},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(DaysInMonth(c.year, c.month), c.days) << c.month << "/" << c.year;
-    }
-    EXPECT_TRUE(IsLeapYear(2000));
-    EXPECT_FALSE(IsLeapYear(2100));
-}
-
 TEST(Quarters, QuarterOfTheMonth) {
     struct Case {
         CalendarDate date;
@@ -297,13 +278,13 @@ TEST(Listings, RangeEndingOnTheNextFirstOfJanuary) {
 // valid calendar date.
 TEST(Listings, PeriodsTileTheRangeWithValidDates) {
     const auto dayAfter = [](CalendarDate d) {
-        if (d.Day < DaysInMonth(d.Year, d.Month)) return D(d.Day + 1, d.Month, d.Year);
+        if (d.Day < MonthNumber(d.Month).Days(d.Year)) return D(d.Day + 1, d.Month, d.Year);
         if (d.Month < 12) return D(1, d.Month + 1, d.Year);
         return D(1, 1, d.Year + 1);
     };
     const auto isValid = [](CalendarDate d) {
         return d.Year >= 1 && d.Year <= 9999 && d.Month >= 1 && d.Month <= 12 && d.Day >= 1 &&
-               d.Day <= DaysInMonth(d.Year, d.Month);
+               d.Day <= MonthNumber(d.Month).Days(d.Year);
     };
     using Same = bool (*)(CalendarDate, CalendarDate);
     struct Kind {

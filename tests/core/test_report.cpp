@@ -666,10 +666,10 @@ TEST_F(ReportTest, RecordsAddUpToTheMonthSummaryTheyComeBefore) {
         EXPECT_EQ(recordsBefore.back(), records.size());
         std::size_t first = 0;
         for (std::size_t m = 0; m < months.size(); ++m) {
-            MonthSummary sum{months[m].Year, months[m].Month, {}, {}};
+            MonthSummary sum{months[m].Year, months[m].Number, {}, {}};
             for (std::size_t r = first; r < recordsBefore[m]; ++r) {
                 EXPECT_EQ(records[r].Year, sum.Year) << Describe(records[r]);
-                EXPECT_EQ(records[r].Month, sum.Month) << Describe(records[r]);
+                EXPECT_EQ(records[r].Month, sum.Number) << Describe(records[r]);
                 sum.Sales += records[r].Sales;
                 sum.Returns += records[r].Returns;
             }

@@ -25,18 +25,6 @@ std::string Blanks(std::size_t n) { return std::string(n, ' '); }
 // ---------------------------------------------------------------------------
 // Month naming.
 
-TEST(MonthNamingTest, NamesOnlyMonthsOneToTwelve) {
-    const Strings names = {W<"Январь">(), W<"Февраль">(), W<"Март">(),     W<"Апрель">(),
-                           W<"Май">(),    W<"Июнь">(),    W<"Июль">(),     W<"Август">(),
-                           W<"Сентябрь">(), W<"Октябрь">(), W<"Ноябрь">(), W<"Декабрь">()};
-    for (std::int32_t month = 1; month <= 12; ++month) {
-        EXPECT_EQ(MonthName(month), names[static_cast<std::size_t>(month - 1)]) << month;
-    }
-    for (const std::int32_t other : {0, 13, -1, 65535, INT32_MIN}) {
-        EXPECT_EQ(MonthName(other), "") << other;
-    }
-}
-
 // The 12-character head gives way to the month's name; the rest of the line
 // stays as it is. The month digits are read as TextToInteger reads them.
 TEST(MonthNamingTest, ReplacesTheHeadByTheName) {
