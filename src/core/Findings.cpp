@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "MonthNumber.h"
+#include "NumberText.h"
 #include "ReportLines.h"
 
 namespace kkm {
@@ -148,23 +149,23 @@ std::string DroppedNames(std::string_view dropped, const Words& words) {
 // An amount as a person writes it: a point and at least two decimals, more
 // where the amount has them ("50.00", "100.123").
 std::string AmountFigure(Amount value) {
-    const std::int64_t units = value.Units();
-    const std::uint64_t magnitude =
-        units < 0 ? 0 - static_cast<std::uint64_t>(units) : static_cast<std::uint64_t>(units);
-    const auto perOne = static_cast<std::uint64_t>(Amount::UnitsPerOne);
-    std::string decimals = std::to_string(magnitude % perOne + perOne).substr(1);  // four digits
-    while (decimals.size() > 2 && decimals.back() == '0') decimals.pop_back();
-    std::string figure = units < 0 ? "-" : "";
-    figure.append(std::to_string(magnitude / perOne)).append(".").append(decimals);
+    AmountTextBuffer buffer;
+    std::string figure(AmountText(value, NumberFormat{'.'}, buffer));
+    std::size_t point = figure.find('.');
+    if (point == std::string::npos) {
+        point = figure.size();
+        figure.push_back('.');
+    }
+    const std::size_t decimals = figure.size() - point - 1;
+    if (decimals < 2) figure.append(2 - decimals, '0');
     return figure;
 }
 
 // "MM.YYYY" of a month as the report names it: the month filled to two
 // digits, the year as it is.
 std::string MonthFigure(std::int64_t month, std::int64_t year) {
-    std::string figure = month >= 0 && month < 10 ? "0" : "";
-    figure.append(std::to_string(month)).append(".").append(std::to_string(year));
-    return figure;
+    const std::string figure = month >= 0 ? ZeroPadded(static_cast<std::uint64_t>(month), 2) : std::to_string(month);
+    return figure + "." + std::to_string(year);
 }
 
 std::string SalesTotals(int n, const Words& words) {

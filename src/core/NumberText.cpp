@@ -16,7 +16,6 @@ constexpr std::uint64_t MaxPositiveMagnitude =
     static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
 constexpr std::uint64_t MaxNegativeMagnitude = MaxPositiveMagnitude + 1;
 
-constexpr bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
 
 // The value of a hexadecimal digit, or -1 for any other character.
 constexpr int HexDigitValue(char c) noexcept {

@@ -21,6 +21,9 @@ struct NumberFormat {
     friend bool operator==(const NumberFormat&, const NumberFormat&) = default;
 };
 
+// A decimal digit, "0" to "9".
+constexpr bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
+
 // Room for the longest text of an amount, "-922337203685477.5808".
 using AmountTextBuffer = std::array<char, 24>;
 

@@ -4,6 +4,7 @@
 
 #include "Cp1251.h"
 #include "Error.h"
+#include "fmKKM.h"
 
 namespace kkm {
 
@@ -20,13 +21,6 @@ CalendarDate MakeDate(int year, int month, int day) noexcept {
 }
 
 bool IsCalendarQuarter(std::int32_t quarter) noexcept { return quarter >= 1 && quarter <= 4; }
-
-// The value as decimal digits, with leading zeros up to `width`.
-std::string ZeroPadded(unsigned value, std::size_t width) {
-    std::string digits = std::to_string(value);
-    if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
-    return digits;
-}
 
 }  // namespace
 

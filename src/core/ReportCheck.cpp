@@ -9,8 +9,6 @@
 namespace kkm {
 namespace {
 
-bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
-
 // The month of a date as a key that orders months: year * 65536 + month.
 std::uint32_t MonthKey(std::int64_t year, std::int64_t month) noexcept {
     return static_cast<std::uint32_t>(((year & 0xFFFF) << 16) | (month & 0xFFFF));
@@ -19,15 +17,11 @@ std::uint32_t MonthKey(std::int64_t year, std::int64_t month) noexcept {
 // A day, a month and a year that name a day of the calendar, the day read
 // from the date text (the report reads only the month and the year).
 bool IsCalendarDate(std::string_view dateText, std::int32_t month, std::int32_t year) {
-    const std::string_view dayText = DateDayText(dateText);
-    if (dayText.size() != 2 || !IsDigit(dayText[0]) || !IsDigit(dayText[1])) return false;
-    const int day = (dayText[0] - '0') * 10 + (dayText[1] - '0');
-    return MonthNumber(month).ok() && year >= 1 && day >= 1 && day <= MonthNumber(month).Days(year);
+    const int day = DigitsAt(DateDayText(dateText), 0, 2);
+    return day >= 1 && MonthNumber(month).ok() && year >= 1 && day <= MonthNumber(month).Days(year);
 }
 
-bool IsFourDigits(std::string_view text) noexcept {
-    return text.size() == 4 && IsDigit(text[0]) && IsDigit(text[1]) && IsDigit(text[2]) && IsDigit(text[3]);
-}
+bool IsFourDigits(std::string_view text) noexcept { return text.size() == 4 && DigitsAt(text, 0, 4) >= 0; }
 
 }  // namespace
 
@@ -95,8 +89,7 @@ void ReportCheck::Stopped(const KkmError& error) {
     // A year of two digits and a time after it: the report reads the year
     // from the first four characters, "08 2" of "15.05.08 21:00".
     const std::string_view yearText = DateYearText(dateText_);
-    if (!dateText_.empty() && yearText.size() == 4 && IsDigit(yearText[0]) && IsDigit(yearText[1]) &&
-        IsBlank(yearText[2])) {
+    if (yearText.size() == 4 && DigitsAt(yearText, 0, 2) >= 0 && IsBlank(yearText[2])) {
         CheckNote& note = Note(NoteKind::TwoDigitYearTime);
         note.Text.assign(yearText.substr(0, 2));
         note.Read.assign(yearText);

@@ -25,20 +25,17 @@ std::string_view Chars(std::string_view text, std::size_t first, std::size_t cou
     return first < text.size() ? text.substr(first, count) : std::string_view();
 }
 
-// The number of a run of `count` digits at `at`, or -1 when a character
-// there is no digit (or the text ends).
+}  // namespace
+
 int DigitsAt(std::string_view text, std::size_t at, std::size_t count) noexcept {
     if (at + count > text.size()) return -1;
     int value = 0;
     for (std::size_t i = at; i < at + count; ++i) {
-        const char c = text[i];
-        if (c < '0' || c > '9') return -1;
-        value = value * 10 + (c - '0');
+        if (!IsDigit(text[i])) return -1;
+        value = value * 10 + (text[i] - '0');
     }
     return value;
 }
-
-}  // namespace
 
 std::string SummaryLine(SummaryPlace place, SummaryOf what, std::uint16_t month, std::uint16_t year,
                         std::string_view sumText) {

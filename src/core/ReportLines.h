@@ -72,6 +72,10 @@ inline constexpr bool IsMonthSummaryLine(std::string_view line) noexcept {
 // Each part is as many of its characters as the text holds; the separators
 // are not read.
 
+// The number of a run of `count` digits at `at` (counted from 0), or -1
+// when a character there is no digit or the text ends first.
+int DigitsAt(std::string_view text, std::size_t at, std::size_t count) noexcept;
+
 std::string_view DateDayText(std::string_view date) noexcept;    // characters 1-2
 std::string_view DateMonthText(std::string_view date) noexcept;  // characters 4-5
 std::string_view DateYearText(std::string_view date) noexcept;   // characters 7-10

@@ -205,4 +205,10 @@ std::string PadLeftStr(std::string_view text, char fill, std::uint8_t width) {
     return padded;
 }
 
+std::string ZeroPadded(std::uint64_t value, std::size_t width) {
+    std::string digits = std::to_string(value);
+    if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
+    return digits;
+}
+
 }  // namespace kkm

@@ -55,4 +55,8 @@ TotalReading ReadTotalWithAccount(std::string_view text, const NumberFormat& for
 // or `width` fill characters when the text is longer than the field.
 std::string PadLeftStr(std::string_view text, char fill, std::uint8_t width);
 
+// The value's decimal digits, with leading zeros up to `width` ("05", "0008";
+// a longer value keeps all its digits).
+std::string ZeroPadded(std::uint64_t value, std::size_t width);
+
 }  // namespace kkm
