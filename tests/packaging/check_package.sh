@@ -43,10 +43,10 @@ check_page "$work/root/usr/share/man/man1/kkm-report.1.gz" \
   "kkm-report - month-by-month summary" "SYNOPSIS" "--view VIEW" "--totals" "--decimal-mark C" \
   "csv" "json" "standard input" "periods" "--date-format FORMAT" "EXAMPLES"
 # The Russian page: the Russian help, whatever the headings (help2man's own,
-# Russian only where the machine has the Russian locale).
+# Russian only where the machine has the Russian locale). Single words, which
+# the justified text cannot pull apart.
 check_page "$work/root/usr/share/man/ru/man1/kkm-report.1.gz" \
-  "kkm-report [--view VIEW]" "показать эту справку" "стандартный ввод" "--date-format FORMAT" \
-  "kkm-report --totals march.txt"
+  "--view" "--totals" "показать" "справку" "стандартный" "кварталы" "--date-format" "march.txt"
 if [[ -f $work/root/usr/bin/Project1 ]]; then
   check_page "$work/root/usr/share/man/man1/Project1.1.gz" \
     "Project1 - month-by-month summary" "SYNOPSIS" "DESCRIPTION" "FILES" "SEE ALSO" \
