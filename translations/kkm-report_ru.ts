@@ -375,7 +375,7 @@ device, a FIFO or /dev/stdout is written into</source>
     <message>
         <source>a Qt date format such as dd.MM.yyyy (default: the
 locale&apos;s short-date format)</source>
-        <translation>формат даты Qt, например dd.MM.yyyy (по умолчанию -
+        <translation>формат даты Qt, например dd.MM.yyyy (по умолчанию —
 краткий формат даты из региональных настроек)</translation>
     </message>
     <message>
