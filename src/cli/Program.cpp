@@ -364,8 +364,8 @@ int WriteOutcome(const Outcome& outcome, std::FILE* out, std::FILE* err) {
     }
     if (!written || std::fflush(out) != 0) {
         const int error = errno;
-        // The system's reason as the system gives it, in the locale's
-        // encoding.
+        // The system's reason as the system words it (in the locale's
+        // encoding), written in the output's encoding like the rest.
         const QString why = error != 0 ? QString::fromLocal8Bit(std::strerror(error))
                                        : QCoreApplication::translate("Program", "write failed");
         const QString text = QCoreApplication::translate("Program", "Cannot write the output: %1.").arg(why);
