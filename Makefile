@@ -29,7 +29,7 @@ options_stamp = $(1)/.kkm-options.werror-$(WERROR).tests-$(2)
 BUILD_STAMP := $(call options_stamp,$(BUILD),$(BUILD_TESTS))
 ASAN_STAMP  := $(call options_stamp,$(ASAN),ON)
 
-.PHONY: all setup build asan run test test-main test-asan bench fuzz package screenshots windows test-windows clean
+.PHONY: all setup build asan run test test-main test-asan bench fuzz package screenshots windows test-windows translations clean
 
 all: build
 
@@ -76,6 +76,12 @@ fuzz:
 	cmake -S . -B $(FUZZB) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKKM_BUILD_FUZZ=ON
 	cmake --build $(FUZZB) -j $(JOBS)
 	@bash fuzz/run.sh $(FUZZB)
+
+# Brings translations/*.ts up to date with the sources: new texts come in
+# unfinished, for a translator to finish before the next build (which fails
+# on any text without its translation).
+translations: setup $(BUILD)/build.ninja
+	cmake --build $(BUILD) --target kkm_update_translations
 
 # The Debian package, checked by lintian (which the set-up group installs).
 package: build

@@ -23,9 +23,11 @@
 # groups (and of the base) is installed, 1 otherwise.
 set -euo pipefail
 
+# Qt's translation tools (lupdate, lrelease and their CMake package) build
+# the programs' Russian texts, the Windows build's too.
 packages=(
   build-essential dpkg-dev cmake ninja-build pkg-config help2man man-db
-  qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev
+  qt6-base-dev qt6-qpa-plugins qt6-translations-l10n qt6-l10n-tools qt6-tools-dev libgl-dev
   libxlsxwriter-dev librsvg2-bin
 )
 only_check=false

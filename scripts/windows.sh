@@ -67,6 +67,9 @@ run_tests() {
   # Wine now and then fails to start a process on a loaded machine ("Process
   # failed to start: Internal error"): a program that fails runs once more.
   (cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs" --repeat until-pass:2)
+  # The language follows the display language: checked under Wine servers
+  # started with a Russian and an American locale, in a prefix of their own.
+  bash "$root/tests/packaging/check_windows_language.sh" "$build"
 }
 
 bash "$root/scripts/setup.sh" windows

@@ -2,9 +2,9 @@
 #include <QApplication>
 
 #include "Locale.h"
-#include "ProgramIcon.h"
 #include "LocaleWatch.h"
-#include "QtTranslations.h"
+#include "ProgramIcon.h"
+#include "Translations.h"
 #include "Unit1.h"
 
 int main(int argc, char* argv[]) {
@@ -19,7 +19,9 @@ int main(int argc, char* argv[]) {
     // does not pass on; the watch does.
     const TLocaleWatch localeWatch;
 
-    // The dialogs, context menus and standard buttons in the user's language.
+    // The window's own messages and Qt's dialogs, context menus and standard
+    // buttons in the user's language.
+    kkm::InstallOwnTranslations(kkm::WindowLanguage());
     InstallQtTranslations();
 
     TForm1 form;

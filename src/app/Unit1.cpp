@@ -175,7 +175,7 @@ void TForm1::RunGuarded(Handler handler) noexcept {
     } catch (const std::exception& error) {
         ShowError(error.what());
     } catch (...) {
-        ShowError("Unknown error");
+        ShowError(kkm::ToCp1251(QCoreApplication::translate("TForm1", "Unknown error")));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "UserDialogs.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QPushButton>
 #include <QScreen>
@@ -35,10 +36,15 @@ std::optional<QString> TQtDialogs::ChooseFile(QWidget* parent, const QString& fi
     return ChosenFile(parent, fileName, SetUpOpenDialog1);
 }
 
+QString SaveDialogTitle() { return QCoreApplication::translate("UserDialogs", "Save in Excel"); }
+
+QString XlsxFilter() { return QCoreApplication::translate("UserDialogs", "Excel (*.xlsx)"); }
+
 void SetUpSaveDialog(QFileDialog& dialog, const QString& fileName) {
+    dialog.setWindowTitle(SaveDialogTitle());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters({kXlsxFilter});
+    dialog.setNameFilters({XlsxFilter()});
     dialog.setDefaultSuffix(QStringLiteral("xlsx"));
     if (!fileName.isEmpty()) dialog.selectFile(fileName);
 }

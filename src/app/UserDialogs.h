@@ -56,11 +56,13 @@ inline const QString kAllFilter = QStringLiteral("all (*)");
 // the default suffix "txt", any typed name accepted, and `fileName` selected.
 void SetUpOpenDialog1(QFileDialog& dialog, const QString& fileName);
 
-// The filter of the workbook's save dialog.
-inline const QString kXlsxFilter = QStringLiteral("Excel (*.xlsx)");
+// The title and the filter of the workbook's save dialog, in the user's
+// language ("Save in Excel", "Excel (*.xlsx)").
+QString SaveDialogTitle();
+QString XlsxFilter();
 
-// Sets up a file dialog as the workbook's save dialog: the .xlsx filter,
-// the default suffix "xlsx", a question before an existing file is
+// Sets up a file dialog as the workbook's save dialog: its title, the .xlsx
+// filter, the default suffix "xlsx", a question before an existing file is
 // replaced, and `fileName` selected.
 void SetUpSaveDialog(QFileDialog& dialog, const QString& fileName);
 

@@ -2,6 +2,7 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDate>
 #include <QRegularExpression>
 #include <optional>
@@ -76,10 +77,13 @@ void RefuseOptionsOutside(const FormDefinition& form, const GivenOptions& given)
         const QString name = Text(option->Long);
         const FormDefinition* home = SoleForm(option->Forms);
         if (home != nullptr && *home->Word != '\0') {
-            throw UsageError(QStringLiteral("--%1 belongs to the %2 command.").arg(name, Text(home->Word)),
+            throw UsageError(QCoreApplication::translate("CommandLine", "--%1 belongs to the %2 command.")
+                                 .arg(name, Text(home->Word)),
                              given.Encoding);
         }
-        throw UsageError(QStringLiteral("--%1 is not an option of %2.").arg(name, Text(form.Name)), given.Encoding);
+        throw UsageError(QCoreApplication::translate("CommandLine", "--%1 is not an option of %2.")
+                             .arg(name, QCoreApplication::translate("Options", form.Name)),
+                         given.Encoding);
     }
 }
 
@@ -88,7 +92,9 @@ CalendarDate DateOf(const QString& text, OutputEncoding encoding) {
     static const QRegularExpression form(QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2}$"));
     const QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
     if (!form.match(text).hasMatch() || !date.isValid()) {
-        throw UsageError(QStringLiteral("'%1' is not a date of the form YYYY-MM-DD.").arg(text), encoding);
+        throw UsageError(
+            QCoreApplication::translate("CommandLine", "'%1' is not a date of the form YYYY-MM-DD.").arg(text),
+            encoding);
     }
     return CalendarDate{static_cast<std::uint16_t>(date.year()), static_cast<std::uint16_t>(date.month()),
                         static_cast<std::uint16_t>(date.day())};
@@ -114,7 +120,8 @@ Command CommandOf(const GivenOptions& given) {
     if (form.Form == form::Periods) {
         RefuseOptionsOutside(form, given);
         if (given.Operands.size() != 3) {
-            throw UsageError(QStringLiteral("periods takes two dates, START and END."), encoding);
+            throw UsageError(QCoreApplication::translate("CommandLine", "periods takes two dates, START and END."),
+                             encoding);
         }
         PeriodsRequest& request = command.Periods = given.Periods;
         request.Start = DateOf(given.Operands[1], encoding);
@@ -136,7 +143,8 @@ Command CommandOf(const GivenOptions& given) {
         // month table, have messages of their own, which tell more than the
         // form's refusal would.
         if (given.Totals && given.View) {
-            throw UsageError(QStringLiteral("--totals and --view exclude each other."), encoding);
+            throw UsageError(QCoreApplication::translate("CommandLine", "--totals and --view exclude each other."),
+                             encoding);
         }
         if (given.Totals) request.Output = ReportOutput::Totals;
         if (given.View) {
@@ -145,7 +153,8 @@ Command CommandOf(const GivenOptions& given) {
         }
         if (given.By) {
             if (request.Output != ReportOutput::Csv && request.Output != ReportOutput::Json) {
-                throw UsageError(QStringLiteral("--by belongs to the views csv and json."), encoding);
+                throw UsageError(QCoreApplication::translate("CommandLine", "--by belongs to the views csv and json."),
+                                 encoding);
             }
             request.By = *given.By;
         }
@@ -154,7 +163,8 @@ Command CommandOf(const GivenOptions& given) {
         command.What = Command::Action::Report;
     }
     if (request.Files.isEmpty()) {
-        throw UsageError(QStringLiteral("No report file given (use - for standard input)."), encoding);
+        throw UsageError(QCoreApplication::translate("CommandLine", "No report file given (use - for standard input)."),
+                         encoding);
     }
     return command;
 }
@@ -178,7 +188,7 @@ QString OptionLines(HelpSection section) {
         if (option.Short != 0) names += QStringLiteral("-%1, ").arg(QChar::fromLatin1(option.Short));
         names += QStringLiteral("--") + Text(option.Long);
         if (option.Value) names += u' ' + Text(option.Value);
-        const QStringList lines = QString::fromUtf8(option.Help).split(u'\n');
+        const QStringList lines = QCoreApplication::translate("Options", option.Help).split(u'\n');
         text += names.leftJustified(HelpColumn - 2) + QStringLiteral("  ") + lines.front() + u'\n';
         for (qsizetype k = 1; k < lines.size(); ++k) text += QString(HelpColumn, u' ') + lines[k] + u'\n';
     }
@@ -192,7 +202,8 @@ Command ParseCommandLine(const QStringList& arguments) { return CommandOf(ReadCo
 QString UsageText() {
     QString text;
     for (const FormDefinition& form : FormDefinitions()) {
-        text += text.isEmpty() ? QStringLiteral("Usage: kkm-report") : QStringLiteral("  or:  kkm-report");
+        text += text.isEmpty() ? QCoreApplication::translate("CommandLine", "Usage: kkm-report")
+                               : QCoreApplication::translate("CommandLine", "  or:  kkm-report");
         if (*form.Word != '\0') text += u' ' + Text(form.Word);
         for (const OptionDefinition& option : OptionDefinitions()) {
             if ((option.Forms & form.Form) == 0) continue;
@@ -206,7 +217,8 @@ QString UsageText() {
 QString HelpText() {
     // The prose between the option sections is the help's own; each option's
     // lines come from its definition.
-    return UsageText() + QStringLiteral(R"help(
+    return UsageText() +
+           QCoreApplication::translate("CommandLine", R"help(
 Summarise cash-register reports month by month, with the same texts as the
 Project1 window, check that a report reads as it is written, or list the
 calendar periods between two dates.
@@ -231,8 +243,9 @@ files apart, each is then decided on its own. Every source must hold a sales
 total, returns total or date line.
 
 Report options:
-)help").arg(QString::fromStdString(SourceDecoder::EvidenceSizeText())) +
-           OptionLines(HelpSection::Report) + QStringLiteral(R"help(
+)help")
+               .arg(SourceDecoder::EvidenceSizeText()) +
+           OptionLines(HelpSection::Report) + QCoreApplication::translate("CommandLine", R"help(
 Views:
   full                every record with its running totals, the month
                       summaries and the closing summary
@@ -286,16 +299,16 @@ Check:
     odd-report.txt:14: date "31.02.2008 21:05" is no calendar date: taken as month 02.2008.
 
 Periods:
-)help") +
-           OptionLines(HelpSection::Periods) + QStringLiteral(R"help(
+)help") + OptionLines(HelpSection::Periods) +
+           QCoreApplication::translate("CommandLine", R"help(
 START and END are dates as YYYY-MM-DD; START must lie in 2000 or later and
 not after END. One line per period, "first day - last day", the kinds in the
 order years, quarters, months; with none of --years, --quarters and --months
 all three are listed.
 
 Common options:
-)help") +
-           OptionLines(HelpSection::Common) + QStringLiteral(R"help(
+)help") + OptionLines(HelpSection::Common) +
+           QCoreApplication::translate("CommandLine", R"help(
 Exit status:
 
 0 done (check: nothing found); 1 an error, reported in one line on stderr:

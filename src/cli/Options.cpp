@@ -1,5 +1,7 @@
 #include "Options.h"
 
+#include <QCoreApplication>
+
 #include "Cp1251Codec.h"
 
 namespace kkm::cli {
@@ -18,14 +20,15 @@ bool IsCp1251Name(const QString& name) {
 OutputEncoding EncodingNamed(const QString& name) {
     if (IsUtf8Name(name)) return OutputEncoding::Utf8;
     if (IsCp1251Name(name)) return OutputEncoding::Cp1251;
-    throw BadValue{QStringLiteral("Unknown encoding '%1': use utf-8 or cp1251.").arg(name)};
+    throw BadValue{QCoreApplication::translate("Options", "Unknown encoding '%1': use utf-8 or cp1251.").arg(name)};
 }
 
 InputEncoding InputEncodingNamed(const QString& name) {
     if (name.toLower() == u"auto") return InputEncoding::Auto;
     if (IsUtf8Name(name)) return InputEncoding::Utf8;
     if (IsCp1251Name(name)) return InputEncoding::Cp1251;
-    throw BadValue{QStringLiteral("Unknown input encoding '%1': use auto, cp1251 or utf-8.").arg(name)};
+    throw BadValue{
+        QCoreApplication::translate("Options", "Unknown input encoding '%1': use auto, cp1251 or utf-8.").arg(name)};
 }
 
 ViewChoice ViewNamed(const QString& name) {
@@ -45,14 +48,16 @@ ViewChoice ViewNamed(const QString& name) {
     for (const Named& v : views) {
         if (name == QStringView(v.name)) return v.choice;
     }
-    throw BadValue{QStringLiteral("Unknown view '%1': use full, brief, names, columns, csv, json or xlsx.").arg(name)};
+    throw BadValue{
+        QCoreApplication::translate("Options", "Unknown view '%1': use full, brief, names, columns, csv, json or xlsx.")
+            .arg(name)};
 }
 
 TableGrain GrainNamed(const QString& name) {
     if (name == u"month") return TableGrain::Month;
     if (name == u"quarter") return TableGrain::Quarter;
     if (name == u"year") return TableGrain::Year;
-    throw BadValue{QStringLiteral("Unknown grain '%1': use month, quarter or year.").arg(name)};
+    throw BadValue{QCoreApplication::translate("Options", "Unknown grain '%1': use month, quarter or year.").arg(name)};
 }
 
 // One punctuation character that Windows-1251 can write: a digit would be
@@ -64,7 +69,8 @@ char DecimalMarkOf(const QString& text) {
     const QChar c = one ? text.front() : QChar();
     if (!one || c.isLetterOrNumber() || c.isSpace() || !c.isPrint()) {
         throw BadValue{
-            QStringLiteral("--decimal-mark takes one punctuation character of Windows-1251 (such as . or ,), not '%1'.")
+            QCoreApplication::translate(
+                "Options", "--decimal-mark takes one punctuation character of Windows-1251 (such as . or ,), not '%1'.")
                 .arg(text)};
     }
     return bytes.front();
@@ -72,7 +78,9 @@ char DecimalMarkOf(const QString& text) {
 
 // "-" is standard output, where the output goes without -o too.
 std::optional<QString> OutputFileNamed(const QString& name) {
-    if (name.isEmpty()) throw BadValue{QStringLiteral("-o takes a file name (or - for standard output).")};
+    if (name.isEmpty()) {
+        throw BadValue{QCoreApplication::translate("Options", "-o takes a file name (or - for standard output).")};
+    }
     if (name == u"-") return std::nullopt;
     return name;
 }
@@ -87,95 +95,102 @@ constexpr OptionDefinition Options[] = {
      .Value = "VIEW",
      .Forms = form::Report,
      .Section = HelpSection::Report,
-     .Help = "what to print: one of the views below (default: full)",
+     .Help = QT_TRANSLATE_NOOP("Options", "what to print: one of the views below (default: full)"),
      .Read = [](GivenOptions& given, const QString& value) { given.View = ViewNamed(value); }},
     {.Long = "totals",
      .Forms = form::Totals,
      .Required = true,
      .Section = HelpSection::Report,
-     .Help = "print instead the grand totals of sales and of\n"
-             "returns, one per line (two decimals)",
+     .Help = QT_TRANSLATE_NOOP("Options",
+                               "print instead the grand totals of sales and of\n"
+                               "returns, one per line (two decimals)"),
      .Read = [](GivenOptions& given, const QString&) { given.Totals = true; }},
     {.Long = "decimal-mark",
      .Value = "C",
      .Forms = Reports,
      .Section = HelpSection::Report,
-     .Help = "the decimal separator used to read the totals and to\n"
-             "write the running totals: one punctuation character\n"
-             "(default: the locale's)",
+     .Help = QT_TRANSLATE_NOOP("Options",
+                               "the decimal separator used to read the totals and to\n"
+                               "write the running totals: one punctuation character\n"
+                               "(default: the locale's)"),
      .Read = [](GivenOptions& given, const QString& value) { given.Report.DecimalMark = DecimalMarkOf(value); }},
     {.Long = "input-encoding",
      .Value = "ENC",
      .Forms = Reports,
      .Section = HelpSection::Report,
-     .Help = "how to read the report files: auto (the default,\n"
-             "as above), cp1251 or utf-8",
+     .Help = QT_TRANSLATE_NOOP("Options",
+                               "how to read the report files: auto (the default,\n"
+                               "as above), cp1251 or utf-8"),
      .Read = [](GivenOptions& given, const QString& value) { given.Report.Input = InputEncodingNamed(value); }},
     {.Long = "by",
      .Value = "GRAIN",
      .Forms = form::Report,
      .Section = HelpSection::Report,
-     .Help = "the rows of the csv and json views: month (the\n"
-             "default), quarter or year",
+     .Help = QT_TRANSLATE_NOOP("Options",
+                               "the rows of the csv and json views: month (the\n"
+                               "default), quarter or year"),
      .Read = [](GivenOptions& given, const QString& value) { given.By = GrainNamed(value); }},
     {.Short = 'o',
      .Long = "output",
      .Value = "FILE",
      .Forms = form::Report | form::Totals,
      .Section = HelpSection::Report,
-     .Help = "write the output to FILE instead of standard output\n"
-             "(- is standard output). A regular FILE is replaced\n"
-             "only by a complete copy, written beside it and\n"
-             "renamed into place when the whole run succeeds; a\n"
-             "device, a FIFO or /dev/stdout is written into",
+     .Help = QT_TRANSLATE_NOOP("Options",
+                               "write the output to FILE instead of standard output\n"
+                               "(- is standard output). A regular FILE is replaced\n"
+                               "only by a complete copy, written beside it and\n"
+                               "renamed into place when the whole run succeeds; a\n"
+                               "device, a FIFO or /dev/stdout is written into"),
      .Read = [](GivenOptions& given, const QString& value) { given.Report.OutputFile = OutputFileNamed(value); }},
     // The periods.
     {.Long = "years",
      .Forms = form::Periods,
      .Section = HelpSection::Periods,
-     .Help = "list the years of the range",
+     .Help = QT_TRANSLATE_NOOP("Options", "list the years of the range"),
      .Read = [](GivenOptions& given, const QString&) { given.Periods.Kinds.Years = true; }},
     {.Long = "quarters",
      .Forms = form::Periods,
      .Section = HelpSection::Periods,
-     .Help = "list its quarters",
+     .Help = QT_TRANSLATE_NOOP("Options", "list its quarters"),
      .Read = [](GivenOptions& given, const QString&) { given.Periods.Kinds.Quarters = true; }},
     {.Long = "months",
      .Forms = form::Periods,
      .Section = HelpSection::Periods,
-     .Help = "list its months",
+     .Help = QT_TRANSLATE_NOOP("Options", "list its months"),
      .Read = [](GivenOptions& given, const QString&) { given.Periods.Kinds.Months = true; }},
     {.Long = "date-format",
      .Value = "FORMAT",
      .Forms = form::Periods,
      .Section = HelpSection::Periods,
-     .Help = "a Qt date format such as dd.MM.yyyy (default: the\n"
-             "locale's short-date format)",
+     .Help = QT_TRANSLATE_NOOP("Options",
+                               "a Qt date format such as dd.MM.yyyy (default: the\n"
+                               "locale's short-date format)"),
      .Read = [](GivenOptions& given, const QString& value) { given.Periods.DateFormat = value; }},
     // Every form.
     {.Long = "encoding",
      .Value = "ENC",
      .Forms = form::All,
      .Section = HelpSection::Common,
-     .Help = "the encoding of what is printed: utf-8 (the default)\n"
-             "or cp1251 (also written utf8, windows-1251)",
+     .Help = QT_TRANSLATE_NOOP("Options",
+                               "the encoding of what is printed: utf-8 (the default)\n"
+                               "or cp1251 (also written utf8, windows-1251)"),
      .Read = [](GivenOptions& given, const QString& value) { given.Encoding = EncodingNamed(value); }},
     {.Short = 'h',
      .Long = "help",
      .Forms = form::Alone,
      .Section = HelpSection::Common,
-     .Help = "show this help",
+     .Help = QT_TRANSLATE_NOOP("Options", "show this help"),
      .Read = [](GivenOptions& given, const QString&) { given.Help = true; }},
     {.Short = 'v',
      .Long = "version",
      .Forms = form::Alone,
      .Section = HelpSection::Common,
-     .Help = "show the version",
+     .Help = QT_TRANSLATE_NOOP("Options", "show the version"),
      .Read = [](GivenOptions& given, const QString&) { given.Version = true; }},
 };
 
 constexpr FormDefinition Forms[] = {
-    {form::Report, "", "FILE...", "a report"},
+    {form::Report, "", "FILE...", QT_TRANSLATE_NOOP("Options", "a report")},
     {form::Totals, "", "FILE...", "--totals"},
     {form::Check, "check", "FILE...", "check"},
     {form::Periods, "periods", "START END", "periods"},

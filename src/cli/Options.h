@@ -33,6 +33,7 @@ struct FormDefinition {
     const char* Word;      // the command word after the program's name; empty for none
     const char* Operands;  // what follows the options in the synopsis
     const char* Name;      // how a refusal names the form: "--view is not an option of check."
+                           // ("a report" is translated in the "Options" context)
 };
 
 // The forms in the order of the synopsis.
@@ -64,7 +65,9 @@ struct OptionDefinition {
     bool Required = false;
     HelpSection Section = HelpSection::Common;
     // Its lines in --help, broken where they break there; the help puts
-    // them beside its names and indents the lines after the first.
+    // them beside its names and indents the lines after the first. English,
+    // marked for translation in the "Options" context: the help shows them
+    // translated, each translation broken where it breaks.
     const char* Help = "";
     // Stores the value (empty for an option without one) in what the
     // command line gives. Throws BadValue.

@@ -50,7 +50,8 @@ Outcome Failure(std::string text) { return {ExitFailure, {}, ErrorLine(text)}; }
 template <class OnFile, class OnLine, class OnFileEnd>
 void ReadSources(std::vector<Source>& sources, InputEncoding encoding, OnFile&& onFile, OnLine&& onLine,
                  OnFileEnd&& onFileEnd) {
-    SourceReader reader(encoding, "(--input-encoding cp1251 reads it as Windows-1251)");
+    SourceReader reader(encoding, ToCp1251(QCoreApplication::translate(
+                                      "Program", "(--input-encoding cp1251 reads it as Windows-1251)")));
     for (std::size_t k = 0; k < sources.size(); ++k) {
         onFile(k);
         reader.Read(*sources[k].Bytes, sources[k].Name.toStdString(),
@@ -65,10 +66,13 @@ void ReadSources(std::vector<Source>& sources, InputEncoding encoding, OnFile&& 
 // joined on without a byte-order mark, whose records would go uncounted.
 void StopAtUtf8Marker(std::string_view line) {
     if (const ForeignMarker* marker = FindUtf8Marker(line)) {
-        throw KkmError("\"" + std::string(marker->Text) +
-                       "\" written in UTF-8 in a source read as Windows-1251, which does not count it (a file saved "
-                       "as UTF-8 without a byte-order mark, joined on?): name the files apart, each is then read in "
-                       "its own encoding, or give --input-encoding cp1251 to read on without such lines");
+        throw KkmError(ToCp1251(QCoreApplication::translate(
+                                    "Program",
+                                    "\"%1\" written in UTF-8 in a source read as Windows-1251, which does not count "
+                                    "it (a file saved as UTF-8 without a byte-order mark, joined on?): name the files "
+                                    "apart, each is then read in its own encoding, or give --input-encoding cp1251 to "
+                                    "read on without such lines")
+                                    .arg(FromCp1251(marker->Text))));
     }
 }
 
@@ -267,7 +271,11 @@ Outcome RunCommand(const Command& command) {
                 } catch (const std::exception& e) {
                     return {ExitUsage, {}, ErrorLine(e.what())};
                 } catch (...) {
-                    return {ExitUsage, {}, ErrorLine("internal error: an unknown exception")};
+                    return {
+                        ExitUsage,
+                        {},
+                        ErrorLine(Encode(QCoreApplication::translate("Program", "internal error: an unknown exception"),
+                                         encoding))};
                 }
             }
             case Command::Action::Periods:
@@ -284,7 +292,7 @@ Outcome RunCommand(const Command& command) {
     } catch (const std::exception& e) {
         return Failure(e.what());
     }
-    return Failure("internal error: unknown command");
+    return Failure(Encode(QCoreApplication::translate("Program", "internal error: unknown command"), encoding));
 }
 
 }  // namespace
@@ -296,10 +304,13 @@ Outcome RunProgram(const std::vector<std::string>& arguments) {
     try {
         command = ParseCommandLine(texts);
     } catch (const UsageError& e) {
-        return {ExitUsage, {},
-                ErrorLine(Encode(e.Message(), e.Encoding())) + Encode(UsageText(), e.Encoding()) +
-                    "Try 'kkm-report --help' for more information.\n",
-                e.Encoding()};
+        return {
+            ExitUsage,
+            {},
+            ErrorLine(Encode(e.Message(), e.Encoding())) + Encode(UsageText(), e.Encoding()) +
+                Encode(QCoreApplication::translate("Program", "Try 'kkm-report --help' for more information.") + u'\n',
+                       e.Encoding()),
+            e.Encoding()};
     }
 
     Outcome outcome = RunCommand(command);
@@ -335,7 +346,7 @@ int WriteOutcome(const Outcome& outcome, std::FILE* out, std::FILE* err) {
     constexpr std::size_t Slice = 64 * 1024;
     std::vector<char> slice(Slice);
     if (outcome.Binary && IsTerminal(out)) {
-        std::fputs(ErrorLine(NoWorkbookOnTerminal).c_str(), err);
+        std::fputs(ErrorLine(Encode(NoWorkbookOnTerminal(), outcome.Encoding)).c_str(), err);
         return ExitFailure;
     }
     errno = 0;
@@ -358,8 +369,12 @@ int WriteOutcome(const Outcome& outcome, std::FILE* out, std::FILE* err) {
     }
     if (!written || std::fflush(out) != 0) {
         const int error = errno;
-        const std::string why = error != 0 ? std::strerror(error) : "write failed";
-        std::fputs(ErrorLine("Cannot write the output: " + why + '.').c_str(), err);
+        // The system's reason as the system words it (in the locale's
+        // encoding), written in the output's encoding like the rest.
+        const QString why = error != 0 ? QString::fromLocal8Bit(std::strerror(error))
+                                       : QCoreApplication::translate("Program", "write failed");
+        const QString text = QCoreApplication::translate("Program", "Cannot write the output: %1.").arg(why);
+        std::fputs(ErrorLine(Encode(text, outcome.Encoding)).c_str(), err);
         return ExitFailure;
     }
     if (!outcome.Err.empty() && !WrittenToConsole(err, {outcome.Err}, outcome.Encoding, failed)) {

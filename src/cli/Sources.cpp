@@ -1,5 +1,6 @@
 #include "Sources.h"
 
+#include <QCoreApplication>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -16,7 +17,7 @@ namespace kkm::cli {
 namespace {
 
 // "Cannot <action> file ...", with the system's description of the error.
-[[noreturn]] void ThrowFileError(std::string_view action, const QString& shownPath, const QString& reason) {
+[[noreturn]] void ThrowFileError(FileAction action, const QString& shownPath, const QString& reason) {
     throw KkmError(FileErrorMessage(action, shownPath, reason));
 }
 
@@ -36,7 +37,9 @@ public:
     std::size_t Read(char* buffer, std::size_t size) override {
         errno = 0;
         const std::size_t got = std::fread(buffer, 1, size, file_);
-        if (got == 0 && std::ferror(file_)) ThrowFileError("read", shownPath_, ReasonOf(errno != 0 ? errno : EIO));
+        if (got == 0 && std::ferror(file_)) {
+            ThrowFileError(FileAction::Read, shownPath_, ReasonOf(errno != 0 ? errno : EIO));
+        }
         return got;
     }
 
@@ -50,18 +53,18 @@ Source OpenFile(const QString& argument) {
     std::error_code ignored;
     // The messages name the file as the user gave it.
     const QString shownPath = DisplayedArgument(argument);
-    if (std::filesystem::is_directory(path, ignored)) ThrowFileError("open", shownPath, ReasonOf(EISDIR));
+    if (std::filesystem::is_directory(path, ignored)) ThrowFileError(FileAction::Open, shownPath, ReasonOf(EISDIR));
 
     errno = 0;
     std::FILE* file = OpenForReading(path);
-    if (file == nullptr) ThrowFileError("open", shownPath, OpenFailureReason(errno != 0 ? errno : ENOENT));
+    if (file == nullptr) ThrowFileError(FileAction::Open, shownPath, OpenFailureReason(errno != 0 ? errno : ENOENT));
     std::setvbuf(file, nullptr, _IONBF, 0);
     return Source{shownPath, std::make_unique<FileBytes>(file, shownPath)};
 }
 
 }  // namespace
 
-QString StandardInputName() { return QStringLiteral("(standard input)"); }
+QString StandardInputName() { return QCoreApplication::translate("Sources", "(standard input)"); }
 
 std::vector<Source> OpenSources(const QStringList& names) {
     std::vector<Source> sources;

@@ -10,6 +10,7 @@
 #include "ArgumentText.h"
 #include "Program.h"
 #include "StandardStreams.h"
+#include "Translations.h"
 
 namespace {
 const kkm::cli::Outcome* keptOutcome = nullptr;
@@ -24,6 +25,8 @@ int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kkm-report"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KKM_VERSION));
+    // Its own texts and Qt's (the parser's errors) in the user's language.
+    kkm::InstallCommandLineTranslations();
     // The outcome holds the whole output, block by block, until it is
     // written. It is left to the end of the process rather than freed: the
     // system takes all of its memory back at once, where freeing it block by

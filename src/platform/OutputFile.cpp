@@ -1,5 +1,6 @@
 #include "OutputFile.h"
 
+#include <QCoreApplication>
 #include <QtGlobal>
 #include <algorithm>
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include <utility>
 
 #include "ArgumentText.h"
+#include "Cp1251Codec.h"
 #include "Error.h"
 #include "RemovedOnSignal.h"
 #include "TextFile.h"
@@ -110,7 +112,7 @@ Target Resolve(std::filesystem::path path) {
 }
 
 void RefuseTerminal(int descriptor, OutputBytes kind) {
-    if (kind == OutputBytes::File && ::isatty(descriptor)) throw KkmError(std::string(NoWorkbookOnTerminal));
+    if (kind == OutputBytes::File && ::isatty(descriptor)) throw KkmError(ToCp1251(NoWorkbookOnTerminal()));
 }
 
 // A device, a FIFO or one of the process's descriptors: written as it is.
@@ -224,11 +226,11 @@ void WriteOutputFile(const QString& name, const std::vector<std::string>& pieces
             WriteInto(target, pieces, kind);
         }
     } catch (const Failure& failure) {
-        throw KkmError(FileErrorMessage("write", ShownName(name), failure.Reason));
+        throw KkmError(FileErrorMessage(FileAction::Write, ShownName(name), failure.Reason));
     }
     if (target.Descriptor) return;
     if (const std::optional<QString> failure = SyncFolder(target.Path.parent_path())) {
-        throw KkmError(FileErrorMessage("sync the folder of", ShownName(name), *failure));
+        throw KkmError(FileErrorMessage(FileAction::SyncFolder, ShownName(name), *failure));
     }
 }
 
@@ -270,7 +272,7 @@ void WriteInto(const std::wstring& path, const std::vector<std::string>& pieces,
     if (file.Value == INVALID_HANDLE_VALUE) FailWithLastError();
     DWORD mode = 0;
     if (kind == OutputBytes::File && GetConsoleMode(file.Value, &mode)) {
-        throw KkmError(std::string(NoWorkbookOnTerminal));
+        throw KkmError(ToCp1251(NoWorkbookOnTerminal()));
     }
     WriteAll(file.Value, pieces);
 }
@@ -375,10 +377,15 @@ void WriteOutputFile(const QString& name, const std::vector<std::string>& pieces
         copy.Close();
         copy.RenameTo(path);
     } catch (const Failure& failure) {
-        throw KkmError(FileErrorMessage("write", ShownName(name), failure.Reason));
+        throw KkmError(FileErrorMessage(FileAction::Write, ShownName(name), failure.Reason));
     }
 }
 
 #endif
+
+QString NoWorkbookOnTerminal() {
+    return QCoreApplication::translate(
+        "OutputFile", "The workbook is not written to a terminal: give -o FILE or redirect the output.");
+}
 
 }  // namespace kkm

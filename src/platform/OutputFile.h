@@ -14,9 +14,8 @@ enum class OutputBytes {
     File,  // a file's bytes (a workbook): never to a terminal
 };
 
-// The error of a workbook sent to a terminal.
-inline constexpr std::string_view NoWorkbookOnTerminal =
-    "The workbook is not written to a terminal: give -o FILE or redirect the output.";
+// The error of a workbook sent to a terminal, in the user's language.
+QString NoWorkbookOnTerminal();
 
 // Writes the pieces, one after another, to the file `name` names (a name as
 // ArgumentText.h keeps it, every byte of it; shown in messages as it is

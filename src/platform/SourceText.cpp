@@ -1,5 +1,6 @@
 #include "SourceText.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -530,28 +531,41 @@ std::size_t SourceDecoder::Utf16Part(std::string_view in, std::size_t at, bool a
     return n;
 }
 
+QString SourceDecoder::EvidenceSizeText() {
+    constexpr int kib = static_cast<int>(EvidenceSize / 1024);
+    return QCoreApplication::translate("SourceText", "%n KiB", nullptr, kib);
+}
+
 void SourceDecoder::Fail() {
     const std::size_t line = LineNow();
-    std::string message;
+    QString message;
     if (form_ == Form::Utf16LE || form_ == Form::Utf16BE) {
-        message = "Bytes that are not UTF-16 text in a source read as UTF-16";
+        message =
+            QCoreApplication::translate("SourceText", "Bytes that are not UTF-16 text in a source read as UTF-16");
     } else {
-        message = "Bytes that are not UTF-8 text in a source read as UTF-8";
         switch (why_) {
             case Utf8Because::Evidence:
-                message += ", as its first " + EvidenceSizeText() + " are";
+                message =
+                    QCoreApplication::translate(
+                        "SourceText", "Bytes that are not UTF-8 text in a source read as UTF-8, as its first %1 are")
+                        .arg(EvidenceSizeText());
                 break;
             case Utf8Because::Mark:
-                message += " after a UTF-8 byte-order mark";
+                message = QCoreApplication::translate(
+                    "SourceText",
+                    "Bytes that are not UTF-8 text in a source read as UTF-8 after a UTF-8 byte-order mark");
                 break;
             case Utf8Because::Asked:
-                message += " as asked";
+                message = QCoreApplication::translate(
+                    "SourceText", "Bytes that are not UTF-8 text in a source read as UTF-8 as asked");
                 break;
             case Utf8Because::No:
+                message = QCoreApplication::translate("SourceText",
+                                                      "Bytes that are not UTF-8 text in a source read as UTF-8");
                 break;
         }
     }
-    KkmError error(message);
+    KkmError error(ToCp1251(message));
     error.AtLine(line);
     throw error;
 }

@@ -40,6 +40,8 @@
 // an error at that line, which says why the source was taken as UTF-8.
 #pragma once
 
+#include <QString>
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -59,8 +61,9 @@ public:
     // How much of the start of a source decides its encoding.
     static constexpr std::size_t EvidenceSize = 64 * 1024;
     static_assert(EvidenceSize % 1024 == 0, "messages name the deciding size in whole KiB");
-    // The deciding size as messages and the help name it: "64 KiB".
-    static std::string EvidenceSizeText() { return std::to_string(EvidenceSize / 1024) + " KiB"; }
+    // The deciding size as messages and the help name it, in the user's
+    // language: "64 KiB".
+    static QString EvidenceSizeText();
     // How many code units after a UTF-16 mark tell whether it is one.
     static constexpr std::size_t MarkLookAheadUnits = 64;
     // The most bytes held back once the source is decided: a mark and the

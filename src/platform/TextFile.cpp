@@ -1,5 +1,6 @@
 #include "TextFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,11 +18,11 @@ void OpenQFileOrThrow(const QString& path, QFile& file) {
     const QString fullPath = QFileInfo(path).absoluteFilePath();
     const QString shownPath = QDir::toNativeSeparators(fullPath);
     if (QFileInfo(fullPath).isDir()) {
-        throw KkmError(FileErrorMessage("open", shownPath, QStringLiteral("Is a directory")));
+        throw KkmError(FileErrorMessage(FileAction::Open, shownPath, QStringLiteral("Is a directory")));
     }
     file.setFileName(fullPath);
     if (!file.open(QIODevice::ReadOnly)) {
-        throw KkmError(FileErrorMessage("open", shownPath, file.errorString()));
+        throw KkmError(FileErrorMessage(FileAction::Open, shownPath, file.errorString()));
     }
 }
 
@@ -44,7 +45,7 @@ private:
 
 }  // namespace
 
-std::string FileErrorMessage(std::string_view action, const QString& path, const QString& reason) {
+std::string FileErrorMessage(FileAction action, const QString& path, const QString& reason) {
     QString why = reason;
     while (!why.isEmpty()) {
         const QChar last = why.back();
@@ -54,8 +55,22 @@ std::string FileErrorMessage(std::string_view action, const QString& path, const
             break;
         }
     }
-    return ToCp1251(QStringLiteral("Cannot %1 file \"%2\". %3")
-                        .arg(QLatin1String(action.data(), static_cast<qsizetype>(action.size())), path, why));
+    QString text;
+    switch (action) {
+        case FileAction::Open:
+            text = QStringLiteral("Cannot open file \"%1\". %2");
+            break;
+        case FileAction::Read:
+            text = QCoreApplication::translate("TextFile", "Cannot read file \"%1\". %2");
+            break;
+        case FileAction::Write:
+            text = QCoreApplication::translate("TextFile", "Cannot write file \"%1\". %2");
+            break;
+        case FileAction::SyncFolder:
+            text = QCoreApplication::translate("TextFile", "Cannot sync the folder of file \"%1\". %2");
+            break;
+    }
+    return ToCp1251(text.arg(path, why));
 }
 
 TextLines LoadTextFile(const QString& path) {

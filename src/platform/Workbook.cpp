@@ -2,6 +2,7 @@
 
 #include <xlsxwriter.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -124,6 +125,9 @@ std::size_t TextWidth(const std::string& utf8) { return static_cast<std::size_t>
 
 std::string Utf8(std::string_view cp1251) { return FromCp1251(cp1251).toStdString(); }
 
+// A UTF-8 text of this file (a sheet's or a table's name) for a message.
+QString NameText(const std::string& utf8) { return QString::fromStdString(utf8); }
+
 // A text for the page header and the document properties, which the
 // library writes into the markup as it is: control characters, which XML
 // does not allow there, become blanks. (A cell's text the library writes
@@ -133,16 +137,23 @@ std::string MarkupText(std::string utf8) {
     return utf8;
 }
 
-// The error of a workbook that cannot be made. The reason is UTF-8, as
-// this file's texts and the library's names are; the message Windows-1251,
-// as every KkmError's.
-[[noreturn]] void CannotMake(const std::string& utf8Reason) {
-    throw KkmError(ToCp1251(QString::fromStdString("Cannot make the workbook: " + utf8Reason)));
+// The error of a workbook that cannot be made, in the user's language; the
+// message Windows-1251, as every KkmError's.
+[[noreturn]] void CannotMake(const QString& reason) {
+    throw KkmError(ToCp1251(QCoreApplication::translate("Workbook", "Cannot make the workbook: %1").arg(reason)));
 }
 
-// A failed library call ends the workbook with the library's reason.
-void Require(lxw_error error, const std::string& what) {
-    if (error != LXW_NO_ERROR) CannotMake(what + ": " + lxw_strerror(error));
+// A failed library call ends the workbook with what it was making (a text
+// marked for translation in the "Workbook" context) and the library's
+// reason, which the library gives in English.
+void Require(lxw_error error, const char* what) {
+    if (error != LXW_NO_ERROR) {
+        CannotMake(QCoreApplication::translate("Workbook", what) + QStringLiteral(": ") +
+                   QString::fromUtf8(lxw_strerror(error)));
+    }
+}
+void Require(lxw_error error, const QString& what) {
+    if (error != LXW_NO_ERROR) CannotMake(what + QStringLiteral(": ") + QString::fromUtf8(lxw_strerror(error)));
 }
 
 // Dates that a spreadsheet can hold: the years 1900 to 9999.
@@ -178,7 +189,7 @@ void SetUpPages(lxw_worksheet* sheet, bool landscape, const std::string& period)
         worksheet_set_portrait(sheet);
     }
     worksheet_fit_to_pages(sheet, 1, 0);
-    Require(worksheet_repeat_rows(sheet, 0, 0), "the repeated header row");
+    Require(worksheet_repeat_rows(sheet, 0, 0), QT_TRANSLATE_NOOP("Workbook", "the repeated header row"));
     std::string header = "&L&A";
     if (!period.empty()) {
         // "&" starts a code: a text's own is doubled.
@@ -188,8 +199,8 @@ void SetUpPages(lxw_worksheet* sheet, bool landscape, const std::string& period)
             if (c == '&') header += '&';
         }
     }
-    Require(worksheet_set_header(sheet, header.c_str()), "the page header");
-    Require(worksheet_set_footer(sheet, "&CСтраница &P из &N"), "the page footer");
+    Require(worksheet_set_header(sheet, header.c_str()), QT_TRANSLATE_NOOP("Workbook", "the page header"));
+    Require(worksheet_set_footer(sheet, "&CСтраница &P из &N"), QT_TRANSLATE_NOOP("Workbook", "the page footer"));
 }
 
 // A sheet that holds one table of the same name: a header row, the data
@@ -205,7 +216,7 @@ public:
           formats_(formats),
           widths_(columns_.size(), 0),
           sums_(columns_.size()) {
-        if (sheet_ == nullptr) CannotMake("no sheet " + name_);
+        if (sheet_ == nullptr) CannotMake(QCoreApplication::translate("Workbook", "no sheet %1").arg(NameText(name_)));
         for (std::size_t c = 0; c < columns_.size(); ++c) Widen(c, TextWidth(columns_[c].Head) + 2);
     }
 
@@ -270,7 +281,7 @@ public:
         options.total_row = LXW_TRUE;
         options.columns = pointers.data();
         Require(worksheet_add_table(sheet_, 0, 0, rows + 1, static_cast<lxw_col_t>(columns_.size() - 1), &options),
-              "the table " + name_);
+                QCoreApplication::translate("Workbook", "the table %1").arg(NameText(name_)));
         // The table wrote the formula in every row without a value.
         for (const auto& [row, value] : nets_) {
             worksheet_write_formula_num(sheet_, row, NetColumn(), netFormula.c_str(), formats_.money, value);
@@ -300,7 +311,8 @@ private:
         for (std::size_t c = 0; c < columns_.size(); ++c) {
             if (columns_[c].Kind == ColumnKind::Net) return static_cast<lxw_col_t>(c);
         }
-        CannotMake("the table " + name_ + " has no Выручка");
+        CannotMake(QCoreApplication::translate("Workbook", "the table %1 has no %2")
+                       .arg(NameText(name_), QStringLiteral("Выручка")));
     }
 
     // Выручка = Продажи - Возвраты of the same row, named as a table names
@@ -510,10 +522,11 @@ void SetProperties(lxw_workbook* book, const WorkbookContent& content, const std
     // Now, unless SOURCE_DATE_EPOCH fixes it (seconds since 1970), as
     // reproducible builds do: the same report then gives the same bytes.
     properties.created = FixedCreationTime().value_or(std::time(nullptr));
-    Require(workbook_set_properties(book, &properties), "the document properties");
+    Require(workbook_set_properties(book, &properties), QT_TRANSLATE_NOOP("Workbook", "the document properties"));
     // The application the file names is the library's own ("Microsoft
     // Excel"): the program is a property of its own.
-    Require(workbook_set_custom_property_string(book, "Программа", program.c_str()), "the program property");
+    Require(workbook_set_custom_property_string(book, "Программа", program.c_str()),
+            QT_TRANSLATE_NOOP("Workbook", "the program property"));
 }
 
 // Writes the workbook to the file `fileName` (the library's name for it),
@@ -524,7 +537,7 @@ void WriteWorkbook(const WorkbookContent& content, std::uint32_t sheetRows, cons
     options.constant_memory = LXW_FALSE;
     options.tmpdir = tmpdir.data();
     lxw_workbook* book = workbook_new_opt(fileName.c_str(), &options);
-    if (book == nullptr) CannotMake("no room for it");
+    if (book == nullptr) CannotMake(QCoreApplication::translate("Workbook", "no room for it"));
 
     // The workbook is freed by workbook_close, whatever happens before it.
     struct Closer {
@@ -561,7 +574,7 @@ void WriteWorkbook(const WorkbookContent& content, std::uint32_t sheetRows, cons
 
     closer.closed = true;
     const lxw_error error = workbook_close(book);
-    if (error != LXW_NO_ERROR) CannotMake(lxw_strerror(error));
+    if (error != LXW_NO_ERROR) CannotMake(QString::fromUtf8(lxw_strerror(error)));
 }
 
 // The library's temporary folder and the workbook in it. They go away with
@@ -599,15 +612,17 @@ std::string WorkbookBytes(const WorkbookContent& content, std::uint32_t sheetRow
     const LibraryFolder library;
     const QTemporaryDir& folder = library.Folder();
     if (!folder.isValid()) {
-        throw KkmError(ToCp1251(QStringLiteral("Cannot make a temporary folder for the workbook: %1")
-                                    .arg(folder.errorString())));
+        throw KkmError(
+            ToCp1251(QCoreApplication::translate("Workbook", "Cannot make a temporary folder for the workbook: %1")
+                         .arg(folder.errorString())));
     }
     const std::optional<std::string> tmpdir = NarrowFolderName(folder.path());
     if (!tmpdir) {
-        throw KkmError(ToCp1251(
-            QStringLiteral("Cannot make the workbook: the temporary folder \"%1\" has no name that the library "
-                           "can open")
-                .arg(QDir::toNativeSeparators(folder.path()))));
+        throw KkmError(
+            ToCp1251(QCoreApplication::translate("Workbook",
+                                                 "Cannot make the workbook: the temporary folder \"%1\" has no name "
+                                                 "that the library can open")
+                         .arg(QDir::toNativeSeparators(folder.path()))));
     }
     const QString path = library.WorkbookPath();
     {
@@ -616,11 +631,13 @@ std::string WorkbookBytes(const WorkbookContent& content, std::uint32_t sheetRow
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        throw KkmError(ToCp1251(QStringLiteral("Cannot read the workbook back: %1").arg(file.errorString())));
+        throw KkmError(ToCp1251(
+            QCoreApplication::translate("Workbook", "Cannot read the workbook back: %1").arg(file.errorString())));
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        throw KkmError(ToCp1251(QStringLiteral("Cannot read the workbook back: %1").arg(file.errorString())));
+        throw KkmError(ToCp1251(
+            QCoreApplication::translate("Workbook", "Cannot read the workbook back: %1").arg(file.errorString())));
     }
     return bytes.toStdString();
 }

@@ -18,7 +18,7 @@
 #include <QTranslator>
 #include <memory>
 
-#include "QtTranslations.h"
+#include "Translations.h"
 #include "Unit1.h"
 
 namespace {

@@ -18,7 +18,7 @@ cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work" >"$work/cpack.log" 2
 deb=$(ls "$work"/*.deb)
 package_version=$(dpkg-deb -f "$deb" Version)
 dpkg-deb -c "$deb" >"$work/contents"
-wanted=(./usr/bin/kkm-report ./usr/share/man/man1/kkm-report.1.gz
+wanted=(./usr/bin/kkm-report ./usr/share/man/man1/kkm-report.1.gz ./usr/share/man/ru/man1/kkm-report.1.gz
         ./usr/share/doc/kkm-report/copyright ./usr/share/doc/kkm-report/changelog.gz)
 if grep -q ' ./usr/bin/Project1$' "$work/contents"; then
   wanted+=(./usr/share/man/man1/Project1.1.gz)
@@ -42,6 +42,11 @@ check_page() {
 check_page "$work/root/usr/share/man/man1/kkm-report.1.gz" \
   "kkm-report - month-by-month summary" "SYNOPSIS" "--view VIEW" "--totals" "--decimal-mark C" \
   "csv" "json" "standard input" "periods" "--date-format FORMAT" "EXAMPLES"
+# The Russian page: the Russian help, whatever the headings (help2man's own,
+# Russian only where the machine has the Russian locale). Single words, which
+# the justified text cannot pull apart.
+check_page "$work/root/usr/share/man/ru/man1/kkm-report.1.gz" \
+  "--view" "--totals" "показать" "справку" "стандартный" "кварталы" "--date-format" "march.txt"
 if [[ -f $work/root/usr/bin/Project1 ]]; then
   check_page "$work/root/usr/share/man/man1/Project1.1.gz" \
     "Project1 - month-by-month summary" "SYNOPSIS" "DESCRIPTION" "FILES" "SEE ALSO" \

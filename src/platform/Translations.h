@@ -1,11 +1,14 @@
-// Qt's own texts in the user's language: the buttons of the message boxes,
-// the open-file dialog, the text areas' context menu. The window's own
-// texts are not translated; they stay as the window has them.
+// The programs' texts in the user's language: their own catalogue
+// (":/translations/kkm-report_ru.qm", built from translations/*.ts into
+// both programs) and Qt's own texts (the buttons of the message boxes, the
+// open-file dialog, the context menus, the command-line parser's errors).
 #pragma once
 
 #include <QLocale>
 #include <QString>
 #include <QStringList>
+
+#include "Language.h"
 
 class QTranslator;
 
@@ -21,3 +24,16 @@ QStringList QtTranslationFolders();
 // nothing when no folder has a translation (English needs none).
 QTranslator* InstallQtTranslations(const QLocale& locale = QLocale(),
                                    const QStringList& folders = QtTranslationFolders());
+
+namespace kkm {
+
+// Installs the programs' own catalogue of `language` on the application,
+// which owns it from then on. Returns the translator; nothing for English,
+// the language the texts are written in.
+QTranslator* InstallOwnTranslations(UiLanguage language);
+
+// kkm-report's texts in its language (CommandLineLanguage()): its own and
+// Qt's, both in the same language.
+void InstallCommandLineTranslations();
+
+}  // namespace kkm

@@ -1,4 +1,4 @@
-#include "QtTranslations.h"
+#include "Translations.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -22,3 +22,24 @@ QTranslator* InstallQtTranslations(const QLocale& locale, const QStringList& fol
     }
     return nullptr;
 }
+
+namespace kkm {
+
+QTranslator* InstallOwnTranslations(UiLanguage language) {
+    if (language != UiLanguage::Russian) return nullptr;
+    auto translator = std::make_unique<QTranslator>(QCoreApplication::instance());
+    if (!translator->load(QStringLiteral(":/translations/kkm-report_ru.qm")) ||
+        !QCoreApplication::installTranslator(translator.get())) {
+        return nullptr;
+    }
+    return translator.release();
+}
+
+void InstallCommandLineTranslations() {
+    const UiLanguage language = CommandLineLanguage();
+    if (language == UiLanguage::English) return;
+    InstallOwnTranslations(language);
+    InstallQtTranslations(LocaleOf(language));
+}
+
+}  // namespace kkm

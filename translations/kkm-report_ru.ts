@@ -1,0 +1,564 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ru" sourcelanguage="en">
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>--%1 belongs to the %2 command.</source>
+        <translation>--%1 — параметр команды %2.</translation>
+    </message>
+    <message>
+        <source>--%1 is not an option of %2.</source>
+        <translation>--%1 — не параметр %2.</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a date of the form YYYY-MM-DD.</source>
+        <translation>«%1» — не дата вида YYYY-MM-DD.</translation>
+    </message>
+    <message>
+        <source>periods takes two dates, START and END.</source>
+        <translation>Команде periods нужны две даты: START и END.</translation>
+    </message>
+    <message>
+        <source>--totals and --view exclude each other.</source>
+        <translation>--totals и --view исключают друг друга.</translation>
+    </message>
+    <message>
+        <source>--by belongs to the views csv and json.</source>
+        <translation>--by используется только с видами csv и json.</translation>
+    </message>
+    <message>
+        <source>No report file given (use - for standard input).</source>
+        <translation>Не указан файл отчета (для стандартного ввода укажите -).</translation>
+    </message>
+    <message>
+        <source>Usage: kkm-report</source>
+        <translation>Использование: kkm-report</translation>
+    </message>
+    <message>
+        <source>  or:  kkm-report</source>
+        <translation>          или: kkm-report</translation>
+    </message>
+    <message>
+        <source>
+Summarise cash-register reports month by month, with the same texts as the
+Project1 window, check that a report reads as it is written, or list the
+calendar periods between two dates.
+
+Each FILE is a register report as plain text (CR LF, LF or CR line ends);
+- reads standard input. Several FILEs are read as one report, file after
+file, the last line of each file ending with the file. Each line of the
+output is followed by a line break; nothing is printed unless the whole run
+succeeds.
+
+A report is read as Windows-1251, as the register writes it, unless it
+begins with a UTF-8 or UTF-16 byte-order mark, or every byte above 127 in
+its first %1 belongs to a valid UTF-8 character and at least one such
+character is there: then it is read as UTF-8 (or UTF-16) and converted, a
+character that Windows-1251 lacks becoming &quot;?&quot;. A UTF-16 mark counts only
+where UTF-16 text follows it. Files joined into one (cat) keep their text: a
+byte-order mark further on (a UTF-8 one anywhere, a UTF-16 one at the start
+of a line) starts text in its encoding. A file joined on without a mark is
+not recognised: in a source read as Windows-1251 because its start decided
+so, a marker line written in UTF-8 stops the report with an error; name the
+files apart, each is then decided on its own. Every source must hold a sales
+total, returns total or date line.
+
+Report options:
+</source>
+        <translation>
+Сводит отчеты кассового аппарата по месяцам теми же текстами, что и окно
+Project1, проверяет, читается ли отчет так, как он написан, или перечисляет
+календарные периоды между двумя датами.
+
+Каждый FILE — отчет кассы в виде простого текста (концы строк CR LF, LF или
+CR); - читает стандартный ввод. Несколько FILE читаются как один отчет, файл
+за файлом, и последняя строка каждого файла заканчивается вместе с файлом.
+За каждой строкой вывода следует перевод строки; ничего не выводится, если
+весь запуск не завершился успешно.
+
+Отчет читается в кодировке Windows-1251, в которой его пишет касса, кроме
+случаев, когда он начинается с метки порядка байтов UTF-8 или UTF-16 либо
+каждый байт больше 127 в его первых %1 входит в допустимый символ UTF-8 и
+хотя бы один такой символ там есть: тогда он читается как UTF-8 (или UTF-16)
+и перекодируется, а символ, которого нет в Windows-1251, становится «?».
+Метка UTF-16 учитывается, только если за ней следует текст UTF-16. Файлы,
+склеенные в один (cat), сохраняют свой текст: метка порядка байтов дальше
+в файле (метка UTF-8 где угодно, метка UTF-16 в начале строки) начинает
+текст в своей кодировке. Файл, присоединенный без метки, не распознается:
+в источнике, читаемом как Windows-1251, потому что так решило его начало,
+строка с маркером, записанная в UTF-8, останавливает отчет с ошибкой;
+укажите файлы по отдельности, тогда для каждого кодировка определяется
+отдельно. В каждом источнике должна быть хотя бы одна строка с итогом
+продаж, итогом возвратов или датой.
+
+Параметры отчета:
+</translation>
+    </message>
+    <message>
+        <source>
+Views:
+  full                every record with its running totals, the month
+                      summaries and the closing summary
+  brief               the two summary lines of each month
+  names               the summary lines headed by month names
+  columns             one month per row: sales on the left, returns ending
+                      in column 85
+  csv                 the month table as CSV: the header
+                      &quot;year,month,sales,returns&quot;, then a row for each month
+  json                the month table and the grand totals as one JSON
+                      object, amounts as strings
+  xlsx                an Excel workbook (never to a terminal: use -o FILE
+                      or redirect it)
+
+With --by quarter, a row adds up the month rows of a calendar quarter, in
+the two-decimal figures the month table shows (a month met twice counts
+twice); a month that is no calendar month (00, 13, ...) goes to quarter 0
+of its year. --by year adds the months of each year. Quarters and years
+come in calendar order, with the CSV headers &quot;year,quarter,sales,returns&quot;
+and &quot;year,sales,returns&quot;; JSON names its list &quot;quarters&quot; or &quot;years&quot;.
+
+The workbook holds the sheets &quot;Месяцы&quot;, &quot;Кварталы&quot;, &quot;Годы&quot; and &quot;Записи&quot;,
+each a table of its name with filter buttons and a total row that follows
+a filter: the month as a date beside its year and number (or the quarter,
+or the year), Продажи, Возвраты and Выручка (sales less returns, a
+formula) as numbers with two decimals; the month sheet has a column chart
+of sales and returns by month. &quot;Записи&quot; holds every record: its date and
+time, its sales and returns as read, the month it is summed into, its file
+and line (&quot;Записи_2&quot; and so on when a sheet is full). The sheets print on
+A4, and the document&apos;s properties name the period, the files and
+kkm-report.
+
+Check:
+  check reads the FILEs exactly as a report does and prints every line that
+  the report reads otherwise than a person reading it would, one finding a
+  line in the order of the lines, &quot;FILE:LINE: MESSAGE&quot; (&quot;FILE: MESSAGE&quot; for
+  a file as a whole), with what the report does with it: a total that loses
+  a minus sign, a letter, a second decimal mark or decimals beyond the
+  third; a total with exactly three decimals (money has two); a total
+  without a digit; a marker written in another encoding than the one read; a date that is no calendar date or has a
+  short year; text before a marker; two markers on one line; a record out
+  of order; months that go back or come again; a file without any record;
+  the line where the report stops with an error. Blanks between digits
+  (&quot;1 250.00&quot;, with a space, a no-break space or a tab) are no finding; a
+  character that cannot be seen is named by its code. A report as the
+  register writes it gives no finding. For example, &quot;kkm-report check odd-report.txt&quot;
+  prints, among its findings, these two lines:
+
+    odd-report.txt:8: sales total &quot;-50.00&quot; is read as 50.00: the minus sign is dropped.
+
+    odd-report.txt:14: date &quot;31.02.2008 21:05&quot; is no calendar date: taken as month 02.2008.
+
+Periods:
+</source>
+        <translation>
+Виды:
+  full                каждая запись с нарастающими итогами, итоги месяцев
+                      и заключительный итог
+  brief               две итоговые строки каждого месяца
+  names               итоговые строки с названиями месяцев
+  columns             по месяцу в строке: продажи слева, возвраты
+                      заканчиваются в колонке 85
+  csv                 таблица месяцев в CSV: заголовок
+                      &quot;year,month,sales,returns&quot;, затем строка на месяц
+  json                таблица месяцев и общие итоги одним объектом JSON,
+                      суммы в виде строк
+  xlsx                книга Excel (никогда не на терминал: укажите -o FILE
+                      или перенаправьте вывод)
+
+С --by quarter строка складывает строки месяцев календарного квартала
+в тех цифрах с двумя знаками после запятой, что показывает таблица месяцев
+(месяц, встреченный дважды, учитывается дважды); месяц, который не является
+календарным (00, 13, ...), попадает в квартал 0 своего года. --by year
+складывает месяцы каждого года. Кварталы и годы идут в календарном порядке,
+с заголовками CSV &quot;year,quarter,sales,returns&quot; и &quot;year,sales,returns&quot;;
+в JSON список называется &quot;quarters&quot; или &quot;years&quot;.
+
+В книге листы «Месяцы», «Кварталы», «Годы» и «Записи», на каждом таблица
+с тем же именем, с кнопками фильтра и строкой итогов, которая следует
+фильтру: месяц как дата рядом с его годом и номером (или квартал, или год),
+Продажи, Возвраты и Выручка (продажи за вычетом возвратов, формула) как
+числа с двумя знаками после запятой; на листе месяцев — гистограмма продаж
+и возвратов по месяцам. На листе «Записи» — каждая запись: ее дата и время,
+ее продажи и возвраты как прочитаны, месяц, в который она вошла, ее файл
+и строка («Записи_2» и так далее, когда лист заполнен). Листы печатаются
+на A4, а в свойствах документа указаны период, файлы и kkm-report.
+
+Проверка:
+  check читает файлы FILE точно так же, как отчет, и выводит каждую строку,
+  которую отчет читает иначе, чем прочел бы человек, по одной находке
+  в строке в порядке строк, «FILE:LINE: MESSAGE» («FILE: MESSAGE» для файла
+  в целом), с тем, что отчет с ней делает: итог, теряющий знак минус, букву,
+  второй десятичный разделитель или знаки после третьего; итог ровно с тремя
+  знаками после запятой (у денег их два); итог без единой цифры; маркер,
+  записанный не в той кодировке, в которой читается файл; дата, которой нет
+  в календаре или с коротким годом; текст перед маркером; два маркера в одной
+  строке; запись не по порядку; месяцы, которые идут назад или повторяются;
+  файл без единой записи; строка, на которой отчет останавливается с ошибкой.
+  Пробелы между цифрами («1 250.00», с пробелом, неразрывным пробелом или
+  табуляцией) находкой не считаются; невидимый символ называется своим кодом.
+  Отчет в том виде, в каком его пишет касса, находок не дает. Например,
+  «kkm-report check odd-report.txt» выводит среди своих находок такие две
+  строки:
+
+    odd-report.txt:8: sales total &quot;-50.00&quot; is read as 50.00: the minus sign is dropped.
+
+    odd-report.txt:14: date &quot;31.02.2008 21:05&quot; is no calendar date: taken as month 02.2008.
+
+Периоды:
+</translation>
+    </message>
+    <message>
+        <source>
+START and END are dates as YYYY-MM-DD; START must lie in 2000 or later and
+not after END. One line per period, &quot;first day - last day&quot;, the kinds in the
+order years, quarters, months; with none of --years, --quarters and --months
+all three are listed.
+
+Common options:
+</source>
+        <translation>
+START и END — даты в виде YYYY-MM-DD; START должна быть не раньше 2000 года
+и не позже END. По строке на период, «первый день - последний день», виды
+в порядке: годы, кварталы, месяцы; если не указан ни один из параметров
+--years, --quarters и --months, перечисляются все три.
+
+Общие параметры:
+</translation>
+    </message>
+    <message>
+        <source>
+Exit status:
+
+0 done (check: nothing found); 1 an error, reported in one line on stderr:
+&quot;kkm-report: FILE:LINE: MESSAGE&quot; for a fault in the data at line LINE of
+FILE, &quot;kkm-report: FILE: MESSAGE&quot; for one in FILE as a whole (one line for
+each source without any record), &quot;kkm-report: MESSAGE&quot; otherwise (standard
+input is named &quot;(standard input)&quot;), or check found something; 2 a wrong
+command line, or a check that could not be made (a file that cannot be opened
+or read, or any other failure that stops it).
+
+Examples:
+  kkm-report --view brief --decimal-mark , march.txt
+
+  kkm-report --totals march.txt
+
+  kkm-report --view columns shift-*.txt
+
+  kkm-report check shift-*.txt
+
+  zcat 2008.txt.gz | kkm-report --view csv - &gt; 2008.csv
+
+  kkm-report --view csv --by quarter -o 2008-quarters.csv 2008.txt
+
+  kkm-report --view xlsx -o 2008.xlsx 2008.txt
+
+  kkm-report --view json --decimal-mark , january.txt february.txt
+
+  kkm-report periods --quarters --date-format dd.MM.yyyy 2008-01-01 2008-12-31
+</source>
+        <translation>
+Код возврата:
+
+0 — готово (check: ничего не найдено); 1 — ошибка, о которой сообщает одна
+строка в stderr: «kkm-report: FILE:LINE: MESSAGE» для ошибки в данных
+в строке LINE файла FILE, «kkm-report: FILE: MESSAGE» для ошибки в файле
+FILE в целом (по строке на каждый источник без единой записи),
+«kkm-report: MESSAGE» в остальных случаях (стандартный ввод называется
+«(стандартный ввод)»), или команда check что-то нашла; 2 — неверная
+командная строка или проверка, которую не удалось провести (файл, который
+нельзя открыть или прочитать, или любой другой сбой, который ее
+останавливает).
+
+Примеры:
+  kkm-report --view brief --decimal-mark , march.txt
+
+  kkm-report --totals march.txt
+
+  kkm-report --view columns shift-*.txt
+
+  kkm-report check shift-*.txt
+
+  zcat 2008.txt.gz | kkm-report --view csv - &gt; 2008.csv
+
+  kkm-report --view csv --by quarter -o 2008-quarters.csv 2008.txt
+
+  kkm-report --view xlsx -o 2008.xlsx 2008.txt
+
+  kkm-report --view json --decimal-mark , january.txt february.txt
+
+  kkm-report periods --quarters --date-format dd.MM.yyyy 2008-01-01 2008-12-31
+</translation>
+    </message>
+</context>
+<context>
+    <name>Options</name>
+    <message>
+        <source>Unknown encoding &apos;%1&apos;: use utf-8 or cp1251.</source>
+        <translation>Неизвестная кодировка «%1»: укажите utf-8 или cp1251.</translation>
+    </message>
+    <message>
+        <source>Unknown input encoding &apos;%1&apos;: use auto, cp1251 or utf-8.</source>
+        <translation>Неизвестная кодировка файлов отчета «%1»: укажите auto, cp1251 или utf-8.</translation>
+    </message>
+    <message>
+        <source>Unknown view &apos;%1&apos;: use full, brief, names, columns, csv, json or xlsx.</source>
+        <translation>Неизвестный вид «%1»: укажите full, brief, names, columns, csv, json или xlsx.</translation>
+    </message>
+    <message>
+        <source>Unknown grain &apos;%1&apos;: use month, quarter or year.</source>
+        <translation>Неизвестная группировка «%1»: укажите month, quarter или year.</translation>
+    </message>
+    <message>
+        <source>--decimal-mark takes one punctuation character of Windows-1251 (such as . or ,), not &apos;%1&apos;.</source>
+        <translation>--decimal-mark принимает один знак препинания из Windows-1251 (например, . или ,), а не «%1».</translation>
+    </message>
+    <message>
+        <source>-o takes a file name (or - for standard output).</source>
+        <translation>-o принимает имя файла (или - для стандартного вывода).</translation>
+    </message>
+    <message>
+        <source>what to print: one of the views below (default: full)</source>
+        <translation>что выводить: один из видов ниже (по умолчанию full)</translation>
+    </message>
+    <message>
+        <source>print instead the grand totals of sales and of
+returns, one per line (two decimals)</source>
+        <translation>вывести вместо этого общие итоги продаж и возвратов,
+по одному в строке (два знака после запятой)</translation>
+    </message>
+    <message>
+        <source>the decimal separator used to read the totals and to
+write the running totals: one punctuation character
+(default: the locale&apos;s)</source>
+        <translation>десятичный разделитель, с которым читаются итоги
+и пишутся нарастающие итоги: один знак препинания
+(по умолчанию — из региональных настроек)</translation>
+    </message>
+    <message>
+        <source>how to read the report files: auto (the default,
+as above), cp1251 or utf-8</source>
+        <translation>как читать файлы отчета: auto (по умолчанию,
+как описано выше), cp1251 или utf-8</translation>
+    </message>
+    <message>
+        <source>the rows of the csv and json views: month (the
+default), quarter or year</source>
+        <translation>строки видов csv и json: month (по умолчанию),
+quarter или year</translation>
+    </message>
+    <message>
+        <source>write the output to FILE instead of standard output
+(- is standard output). A regular FILE is replaced
+only by a complete copy, written beside it and
+renamed into place when the whole run succeeds; a
+device, a FIFO or /dev/stdout is written into</source>
+        <translation>записать вывод в FILE, а не в стандартный вывод
+(- — стандартный вывод). Обычный файл FILE
+заменяется только полной копией, которая пишется
+рядом с ним и встает на его место, когда весь
+запуск прошел успешно; в устройство, FIFO или
+/dev/stdout вывод записывается как есть</translation>
+    </message>
+    <message>
+        <source>list the years of the range</source>
+        <translation>перечислить годы диапазона</translation>
+    </message>
+    <message>
+        <source>list its quarters</source>
+        <translation>перечислить его кварталы</translation>
+    </message>
+    <message>
+        <source>list its months</source>
+        <translation>перечислить его месяцы</translation>
+    </message>
+    <message>
+        <source>a Qt date format such as dd.MM.yyyy (default: the
+locale&apos;s short-date format)</source>
+        <translation>формат даты Qt, например dd.MM.yyyy (по умолчанию —
+краткий формат даты из региональных настроек)</translation>
+    </message>
+    <message>
+        <source>the encoding of what is printed: utf-8 (the default)
+or cp1251 (also written utf8, windows-1251)</source>
+        <translation>кодировка вывода: utf-8 (по умолчанию) или cp1251
+(можно писать и utf8, windows-1251)</translation>
+    </message>
+    <message>
+        <source>show this help</source>
+        <translation>показать эту справку</translation>
+    </message>
+    <message>
+        <source>show the version</source>
+        <translation>показать версию</translation>
+    </message>
+    <message>
+        <source>a report</source>
+        <translation>отчета</translation>
+    </message>
+</context>
+<context>
+    <name>OutputFile</name>
+    <message>
+        <source>The workbook is not written to a terminal: give -o FILE or redirect the output.</source>
+        <translation>Книга Excel не выводится на терминал: укажите -o FILE или перенаправьте вывод.</translation>
+    </message>
+</context>
+<context>
+    <name>Program</name>
+    <message>
+        <source>(--input-encoding cp1251 reads it as Windows-1251)</source>
+        <translation>(с --input-encoding cp1251 он читается как Windows-1251)</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; written in UTF-8 in a source read as Windows-1251, which does not count it (a file saved as UTF-8 without a byte-order mark, joined on?): name the files apart, each is then read in its own encoding, or give --input-encoding cp1251 to read on without such lines</source>
+        <translation>«%1» записано в UTF-8 в источнике, читаемом как Windows-1251, и не учитывается (присоединен файл, сохраненный в UTF-8 без метки порядка байтов?): укажите файлы по отдельности, тогда каждый прочитается в своей кодировке, или задайте --input-encoding cp1251, чтобы читать дальше без таких строк</translation>
+    </message>
+    <message>
+        <source>internal error: an unknown exception</source>
+        <translation>внутренняя ошибка: неизвестное исключение</translation>
+    </message>
+    <message>
+        <source>internal error: unknown command</source>
+        <translation>внутренняя ошибка: неизвестная команда</translation>
+    </message>
+    <message>
+        <source>Try &apos;kkm-report --help&apos; for more information.</source>
+        <translation>Подробнее — по команде «kkm-report --help».</translation>
+    </message>
+    <message>
+        <source>write failed</source>
+        <translation>запись не удалась</translation>
+    </message>
+    <message>
+        <source>Cannot write the output: %1.</source>
+        <translation>Не удалось записать вывод: %1.</translation>
+    </message>
+</context>
+<context>
+    <name>SourceText</name>
+    <message>
+        <source>Bytes that are not UTF-16 text in a source read as UTF-16</source>
+        <translation>Байты, которые не являются текстом UTF-16, в источнике, читаемом как UTF-16</translation>
+    </message>
+    <message>
+        <source>Bytes that are not UTF-8 text in a source read as UTF-8, as its first %1 are</source>
+        <translation>Байты, которые не являются текстом UTF-8, в источнике, читаемом как UTF-8, как и его первые %1</translation>
+    </message>
+    <message>
+        <source>Bytes that are not UTF-8 text in a source read as UTF-8 after a UTF-8 byte-order mark</source>
+        <translation>Байты, которые не являются текстом UTF-8, в источнике, читаемом как UTF-8 после метки порядка байтов UTF-8</translation>
+    </message>
+    <message>
+        <source>Bytes that are not UTF-8 text in a source read as UTF-8 as asked</source>
+        <translation>Байты, которые не являются текстом UTF-8, в источнике, читаемом как UTF-8 по указанию</translation>
+    </message>
+    <message>
+        <source>Bytes that are not UTF-8 text in a source read as UTF-8</source>
+        <translation>Байты, которые не являются текстом UTF-8, в источнике, читаемом как UTF-8</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n KiB</source>
+        <translation>
+            <numerusform>%n КиБ</numerusform>
+            <numerusform>%n КиБ</numerusform>
+            <numerusform>%n КиБ</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>Sources</name>
+    <message>
+        <source>(standard input)</source>
+        <translation>(стандартный ввод)</translation>
+    </message>
+</context>
+<context>
+    <name>TForm1</name>
+    <message>
+        <source>Unknown error</source>
+        <translation>Неизвестная ошибка</translation>
+    </message>
+</context>
+<context>
+    <name>TextFile</name>
+    <message>
+        <source>Cannot read file &quot;%1&quot;. %2</source>
+        <translation>Не удалось прочитать файл «%1». %2</translation>
+    </message>
+    <message>
+        <source>Cannot write file &quot;%1&quot;. %2</source>
+        <translation>Не удалось записать файл «%1». %2</translation>
+    </message>
+    <message>
+        <source>Cannot sync the folder of file &quot;%1&quot;. %2</source>
+        <translation>Не удалось сбросить на диск папку файла «%1». %2</translation>
+    </message>
+</context>
+<context>
+    <name>UserDialogs</name>
+    <message>
+        <source>Save in Excel</source>
+        <translation>Сохранить в Excel</translation>
+    </message>
+    <message>
+        <source>Excel (*.xlsx)</source>
+        <translation>Книга Excel (*.xlsx)</translation>
+    </message>
+</context>
+<context>
+    <name>Workbook</name>
+    <message>
+        <source>Cannot make the workbook: %1</source>
+        <translation>Не удалось создать книгу Excel: %1</translation>
+    </message>
+    <message>
+        <source>the repeated header row</source>
+        <translation>повторяемая строка заголовков</translation>
+    </message>
+    <message>
+        <source>the page header</source>
+        <translation>верхний колонтитул</translation>
+    </message>
+    <message>
+        <source>the page footer</source>
+        <translation>нижний колонтитул</translation>
+    </message>
+    <message>
+        <source>no sheet %1</source>
+        <translation>нет листа %1</translation>
+    </message>
+    <message>
+        <source>the table %1</source>
+        <translation>таблица %1</translation>
+    </message>
+    <message>
+        <source>the table %1 has no %2</source>
+        <translation>в таблице %1 нет столбца %2</translation>
+    </message>
+    <message>
+        <source>the document properties</source>
+        <translation>свойства документа</translation>
+    </message>
+    <message>
+        <source>the program property</source>
+        <translation>свойство «Программа»</translation>
+    </message>
+    <message>
+        <source>no room for it</source>
+        <translation>не хватает памяти</translation>
+    </message>
+    <message>
+        <source>Cannot make a temporary folder for the workbook: %1</source>
+        <translation>Не удалось создать временную папку для книги Excel: %1</translation>
+    </message>
+    <message>
+        <source>Cannot make the workbook: the temporary folder &quot;%1&quot; has no name that the library can open</source>
+        <translation>Не удалось создать книгу Excel: у временной папки «%1» нет имени, которое может открыть библиотека</translation>
+    </message>
+    <message>
+        <source>Cannot read the workbook back: %1</source>
+        <translation>Не удалось прочитать созданную книгу Excel: %1</translation>
+    </message>
+</context>
+</TS>
