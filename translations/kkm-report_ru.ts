@@ -97,119 +97,6 @@ CR); - читает стандартный ввод. Несколько FILE ч�
     </message>
     <message>
         <source>
-Views:
-  full                every record with its running totals, the month
-                      summaries and the closing summary
-  brief               the two summary lines of each month
-  names               the summary lines headed by month names
-  columns             one month per row: sales on the left, returns ending
-                      in column 85
-  csv                 the month table as CSV: the header
-                      &quot;year,month,sales,returns&quot;, then a row for each month
-  json                the month table and the grand totals as one JSON
-                      object, amounts as strings
-  xlsx                an Excel workbook (never to a terminal: use -o FILE
-                      or redirect it)
-
-With --by quarter, a row adds up the month rows of a calendar quarter, in
-the two-decimal figures the month table shows (a month met twice counts
-twice); a month that is no calendar month (00, 13, ...) goes to quarter 0
-of its year. --by year adds the months of each year. Quarters and years
-come in calendar order, with the CSV headers &quot;year,quarter,sales,returns&quot;
-and &quot;year,sales,returns&quot;; JSON names its list &quot;quarters&quot; or &quot;years&quot;.
-
-The workbook holds the sheets &quot;Месяцы&quot;, &quot;Кварталы&quot;, &quot;Годы&quot; and &quot;Записи&quot;,
-each a table of its name with filter buttons and a total row that follows
-a filter: the month as a date beside its year and number (or the quarter,
-or the year), Продажи, Возвраты and Выручка (sales less returns, a
-formula) as numbers with two decimals; the month sheet has a column chart
-of sales and returns by month. &quot;Записи&quot; holds every record: its date and
-time, its sales and returns as read, the month it is summed into, its file
-and line (&quot;Записи_2&quot; and so on when a sheet is full). The sheets print on
-A4, and the document&apos;s properties name the period, the files and
-kkm-report.
-
-Check:
-  check reads the FILEs exactly as a report does and prints every line that
-  the report reads otherwise than a person reading it would, one finding a
-  line in the order of the lines, &quot;FILE:LINE: MESSAGE&quot; (&quot;FILE: MESSAGE&quot; for
-  a file as a whole), with what the report does with it: a total that loses
-  a minus sign, a letter, a second decimal mark or decimals beyond the
-  third; a total with exactly three decimals (money has two); a total
-  without a digit; a marker written in another encoding than the one read; a date that is no calendar date or has a
-  short year; text before a marker; two markers on one line; a record out
-  of order; months that go back or come again; a file without any record;
-  the line where the report stops with an error. Blanks between digits
-  (&quot;1 250.00&quot;, with a space, a no-break space or a tab) are no finding; a
-  character that cannot be seen is named by its code. A report as the
-  register writes it gives no finding. For example, &quot;kkm-report check odd-report.txt&quot;
-  prints, among its findings, these two lines:
-
-    odd-report.txt:8: sales total &quot;-50.00&quot; is read as 50.00: the minus sign is dropped.
-
-    odd-report.txt:14: date &quot;31.02.2008 21:05&quot; is no calendar date: taken as month 02.2008.
-
-Periods:
-</source>
-        <translation>
-Виды:
-  full                каждая запись с нарастающими итогами, итоги месяцев
-                      и заключительный итог
-  brief               две итоговые строки каждого месяца
-  names               итоговые строки с названиями месяцев
-  columns             по месяцу в строке: продажи слева, возвраты
-                      заканчиваются в колонке 85
-  csv                 таблица месяцев в CSV: заголовок
-                      &quot;year,month,sales,returns&quot;, затем строка на месяц
-  json                таблица месяцев и общие итоги одним объектом JSON,
-                      суммы в виде строк
-  xlsx                книга Excel (никогда не на терминал: укажите -o FILE
-                      или перенаправьте вывод)
-
-С --by quarter строка складывает строки месяцев календарного квартала
-в тех цифрах с двумя знаками после запятой, что показывает таблица месяцев
-(месяц, встреченный дважды, учитывается дважды); месяц, который не является
-календарным (00, 13, ...), попадает в квартал 0 своего года. --by year
-складывает месяцы каждого года. Кварталы и годы идут в календарном порядке,
-с заголовками CSV &quot;year,quarter,sales,returns&quot; и &quot;year,sales,returns&quot;;
-в JSON список называется &quot;quarters&quot; или &quot;years&quot;.
-
-В книге листы «Месяцы», «Кварталы», «Годы» и «Записи», на каждом таблица
-с тем же именем, с кнопками фильтра и строкой итогов, которая следует
-фильтру: месяц как дата рядом с его годом и номером (или квартал, или год),
-Продажи, Возвраты и Выручка (продажи за вычетом возвратов, формула) как
-числа с двумя знаками после запятой; на листе месяцев — гистограмма продаж
-и возвратов по месяцам. На листе «Записи» — каждая запись: ее дата и время,
-ее продажи и возвраты как прочитаны, месяц, в который она вошла, ее файл
-и строка («Записи_2» и так далее, когда лист заполнен). Листы печатаются
-на A4, а в свойствах документа указаны период, файлы и kkm-report.
-
-Проверка:
-  check читает файлы FILE точно так же, как отчет, и выводит каждую строку,
-  которую отчет читает иначе, чем прочел бы человек, по одной находке
-  в строке в порядке строк, «FILE:LINE: MESSAGE» («FILE: MESSAGE» для файла
-  в целом), с тем, что отчет с ней делает: итог, теряющий знак минус, букву,
-  второй десятичный разделитель или знаки после третьего; итог ровно с тремя
-  знаками после запятой (у денег их два); итог без единой цифры; маркер,
-  записанный не в той кодировке, в которой читается файл; дата, которой нет
-  в календаре или с коротким годом; текст перед маркером; два маркера в одной
-  строке; запись не по порядку; месяцы, которые идут назад или повторяются;
-  файл без единой записи; строка, на которой отчет останавливается с ошибкой.
-  Пробелы между цифрами («1 250.00», с пробелом, неразрывным пробелом или
-  табуляцией) находкой не считаются; невидимый символ называется своим кодом.
-  Отчет в том виде, в каком его пишет касса, находок не дает. Например,
-  «kkm-report check odd-report.txt» выводит среди своих находок такие две
-  строки:
-
-    odd-report.txt:8: sales total &quot;-50.00&quot; is read as 50.00: the minus sign is dropped.
-
-    odd-report.txt:14: date &quot;31.02.2008 21:05&quot; is no calendar date: taken as month 02.2008.
-
-Периоды:
-</translation>
-    </message>
-    <message>
-        <source>
 START and END are dates as YYYY-MM-DD; START must lie in 2000 or later and
 not after END. One line per period, &quot;first day - last day&quot;, the kinds in the
 order years, quarters, months; with none of --years, --quarters and --months
@@ -289,6 +176,316 @@ FILE в целом (по строке на каждый источник без 
 
   kkm-report periods --quarters --date-format dd.MM.yyyy 2008-01-01 2008-12-31
 </translation>
+    </message>
+    <message>
+        <source>
+Views:
+  full                every record with its running totals, the month
+                      summaries and the closing summary
+  brief               the two summary lines of each month
+  names               the summary lines headed by month names
+  columns             one month per row: sales on the left, returns ending
+                      in column 85
+  csv                 the month table as CSV: the header
+                      &quot;year,month,sales,returns&quot;, then a row for each month
+  json                the month table and the grand totals as one JSON
+                      object, amounts as strings
+  xlsx                an Excel workbook (never to a terminal: use -o FILE
+                      or redirect it)
+
+With --by quarter, a row adds up the month rows of a calendar quarter, in
+the two-decimal figures the month table shows (a month met twice counts
+twice); a month that is no calendar month (00, 13, ...) goes to quarter 0
+of its year. --by year adds the months of each year. Quarters and years
+come in calendar order, with the CSV headers &quot;year,quarter,sales,returns&quot;
+and &quot;year,sales,returns&quot;; JSON names its list &quot;quarters&quot; or &quot;years&quot;.
+
+The workbook holds the sheets &quot;Месяцы&quot;, &quot;Кварталы&quot;, &quot;Годы&quot; and &quot;Записи&quot;,
+each a table of its name with filter buttons and a total row that follows
+a filter: the month as a date beside its year and number (or the quarter,
+or the year), Продажи, Возвраты and Выручка (sales less returns, a
+formula) as numbers with two decimals; the month sheet has a column chart
+of sales and returns by month. &quot;Записи&quot; holds every record: its date and
+time, its sales and returns as read, the month it is summed into, its file
+and line (&quot;Записи_2&quot; and so on when a sheet is full). The sheets print on
+A4, and the document&apos;s properties name the period, the files and
+kkm-report.
+
+Check:
+  check reads the FILEs exactly as a report does and prints every line that
+  the report reads otherwise than a person reading it would, one finding a
+  line in the order of the lines, &quot;FILE:LINE: MESSAGE&quot; (&quot;FILE: MESSAGE&quot; for
+  a file as a whole), with what the report does with it: a total that loses
+  a minus sign, a letter, a second decimal mark or decimals beyond the
+  third; a total with exactly three decimals (money has two); a total
+  without a digit; a marker written in another encoding than the one read; a date that is no calendar date or has a
+  short year; text before a marker; two markers on one line; a record out
+  of order; months that go back or come again; totals that no date line
+  follows (a record cut off at the end, or no date line at all); a file
+  without any record; the line where the report stops with an error, and
+  why where that can be told (a year of two digits with the time after
+  it). Blanks between digits
+  (&quot;1 250.00&quot;, with a space, a no-break space or a tab) are no finding; a
+  character that cannot be seen is named by its code. A report as the
+  register writes it gives no finding. For example, &quot;kkm-report check odd-report.txt&quot;
+  prints, among its findings, these two lines:
+
+    odd-report.txt:8: sales total &quot;-50.00&quot; is read as 50.00: the minus sign is dropped.
+
+    odd-report.txt:14: date &quot;31.02.2008 21:05&quot; is no calendar date: taken as month 02.2008.
+
+Periods:
+</source>
+        <translation>
+Виды:
+  full                каждая запись с нарастающими итогами, итоги месяцев
+                      и заключительный итог
+  brief               две итоговые строки каждого месяца
+  names               итоговые строки с названиями месяцев
+  columns             по месяцу в строке: продажи слева, возвраты
+                      заканчиваются в колонке 85
+  csv                 таблица месяцев в CSV: заголовок
+                      &quot;year,month,sales,returns&quot;, затем строка на месяц
+  json                таблица месяцев и общие итоги одним объектом JSON,
+                      суммы в виде строк
+  xlsx                книга Excel (никогда не на терминал: укажите -o FILE
+                      или перенаправьте вывод)
+
+С --by quarter строка складывает строки месяцев календарного квартала
+в тех цифрах с двумя знаками после запятой, что показывает таблица месяцев
+(месяц, встреченный дважды, учитывается дважды); месяц, который не является
+календарным (00, 13, ...), попадает в квартал 0 своего года. --by year
+складывает месяцы каждого года. Кварталы и годы идут в календарном порядке,
+с заголовками CSV &quot;year,quarter,sales,returns&quot; и &quot;year,sales,returns&quot;;
+в JSON список называется &quot;quarters&quot; или &quot;years&quot;.
+
+В книге листы «Месяцы», «Кварталы», «Годы» и «Записи», на каждом таблица
+с тем же именем, с кнопками фильтра и строкой итогов, которая следует
+фильтру: месяц как дата рядом с его годом и номером (или квартал, или год),
+Продажи, Возвраты и Выручка (продажи за вычетом возвратов, формула) как
+числа с двумя знаками после запятой; на листе месяцев — гистограмма продаж
+и возвратов по месяцам. На листе «Записи» — каждая запись: ее дата и время,
+ее продажи и возвраты как прочитаны, месяц, в который она вошла, ее файл
+и строка («Записи_2» и так далее, когда лист заполнен). Листы печатаются
+на A4, а в свойствах документа указаны период, файлы и kkm-report.
+
+Проверка:
+  check читает файлы FILE точно так же, как отчет, и выводит каждую строку,
+  которую отчет читает иначе, чем прочел бы человек, по одной находке
+  в строке в порядке строк, «FILE:LINE: MESSAGE» («FILE: MESSAGE» для файла
+  в целом), с тем, что отчет с ней делает: итог, теряющий знак минус, букву,
+  второй десятичный разделитель или знаки после третьего; итог ровно с тремя
+  знаками после запятой (у денег их два); итог без единой цифры; маркер,
+  записанный не в той кодировке, в которой читается файл; дата, которой нет
+  в календаре или с коротким годом; текст перед маркером; два маркера в одной
+  строке; запись не по порядку; месяцы, которые идут назад или повторяются;
+  итоги, за которыми нет строки с датой (запись, оборванная в конце, или
+  отчет без единой даты); файл без единой записи; строка, на которой отчет
+  останавливается с ошибкой, и почему, где это можно сказать (год из двух
+  цифр, за которым идет время).
+  Пробелы между цифрами («1 250.00», с пробелом, неразрывным пробелом или
+  табуляцией) находкой не считаются; невидимый символ называется своим кодом.
+  Отчет в том виде, в каком его пишет касса, находок не дает. Например,
+  «kkm-report check odd-report.txt» выводит среди своих находок такие две
+  строки:
+
+    odd-report.txt:8: итог продаж &quot;-50.00&quot; прочитан как 50.00: знак минус отброшен.
+
+    odd-report.txt:14: дата &quot;31.02.2008 21:05&quot; не календарная: взята как месяц 02.2008.
+
+Периоды:
+</translation>
+    </message>
+</context>
+<context>
+    <name>Finding</name>
+    <message>
+        <source>the soft hyphen %1</source>
+        <translation>мягкий перенос %1</translation>
+    </message>
+    <message>
+        <source>the byte %1</source>
+        <translation>байт %1</translation>
+    </message>
+    <message>
+        <source>the no-break space %1</source>
+        <translation>неразрывный пробел %1</translation>
+    </message>
+    <message>
+        <source>the tab %1</source>
+        <translation>табуляция %1</translation>
+    </message>
+    <message>
+        <source>the space %1</source>
+        <translation>пробел %1</translation>
+    </message>
+    <message>
+        <source>the control character %1</source>
+        <translation>управляющий символ %1</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <translation>%1 и %2</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>no sales totals</source>
+        <translation>ни одного итога продаж</translation>
+    </message>
+    <message>
+        <source>1 sales total</source>
+        <translation>1 итог продаж</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n sales totals</source>
+        <translation>
+            <numerusform>%n итог продаж</numerusform>
+            <numerusform>%n итога продаж</numerusform>
+            <numerusform>%n итогов продаж</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>no returns totals</source>
+        <translation>ни одного итога возвратов</translation>
+    </message>
+    <message>
+        <source>1 returns total</source>
+        <translation>1 итог возвратов</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n returns totals</source>
+        <translation>
+            <numerusform>%n итог возвратов</numerusform>
+            <numerusform>%n итога возвратов</numerusform>
+            <numerusform>%n итогов возвратов</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>it holds no digit</source>
+        <translation>в нем нет ни одной цифры</translation>
+    </message>
+    <message>
+        <source>the minus sign is dropped</source>
+        <translation>знак минус отброшен</translation>
+    </message>
+    <message>
+        <source>%1 is dropped</source>
+        <translation>%1 отброшен</translation>
+    </message>
+    <message>
+        <source>%1 are dropped</source>
+        <translation>%1 отброшены</translation>
+    </message>
+    <message>
+        <source>only the first decimal mark counts, later ones are dropped</source>
+        <translation>учитывается только первый десятичный разделитель, следующие отброшены</translation>
+    </message>
+    <message>
+        <source>the decimals beyond the third are cut</source>
+        <translation>знаки после третьего десятичного отсечены</translation>
+    </message>
+    <message>
+        <source>money has two decimals, not three (a thousands separator typed as a decimal mark?)</source>
+        <translation>у денег два знака после запятой, а не три (разделитель тысяч набран как десятичный?)</translation>
+    </message>
+    <message>
+        <source>%1 written in %2, which is not read as the marker: the line holds text of another encoding</source>
+        <translation>%1 записано в %2 и не читается как метка: в строке текст в другой кодировке</translation>
+    </message>
+    <message>
+        <source>1 character</source>
+        <translation>1 символ</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n characters</source>
+        <translation>
+            <numerusform>%n символ</numerusform>
+            <numerusform>%n символа</numerusform>
+            <numerusform>%n символов</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>text before %1: the reading is shifted by %2</source>
+        <translation>текст перед %1: чтение сдвинуто на %2</translation>
+    </message>
+    <message>
+        <source>%1 on one line: each is read from what the one before left</source>
+        <translation>%1 в одной строке: каждая метка читается из того, что оставила предыдущая</translation>
+    </message>
+    <message>
+        <source>sales total %1 is read as %2: %3</source>
+        <translation>итог продаж %1 прочитан как %2: %3</translation>
+    </message>
+    <message>
+        <source>returns total %1 is read as %2: %3</source>
+        <translation>итог возвратов %1 прочитан как %2: %3</translation>
+    </message>
+    <message>
+        <source>date %1 is no calendar date: taken as month %2, which leaves the month open: its totals go into the month of the next date</source>
+        <translation>дата %1 не календарная: взята как месяц %2, и месяц остается открытым: ее итоги уходят в месяц следующей даты</translation>
+    </message>
+    <message>
+        <source>date %1 is no calendar date: taken as month %2, a month without a name</source>
+        <translation>дата %1 не календарная: взята как месяц %2, у которого нет названия</translation>
+    </message>
+    <message>
+        <source>date %1 is no calendar date: taken as month %2</source>
+        <translation>дата %1 не календарная: взята как месяц %2</translation>
+    </message>
+    <message>
+        <source>the year %1 has fewer than four digits: read as the year %2</source>
+        <translation>в годе %1 меньше четырех цифр: прочитан как год %2</translation>
+    </message>
+    <message>
+        <source>the year %1 has two digits and the time follows it: the year is read from %2, which is no number</source>
+        <translation>год %1 записан двумя цифрами, и за ним идет время: год читается из %2, а это не число</translation>
+    </message>
+    <message>
+        <source>record out of order: %1 and %2 since the date before, not one of each: the date is put above the last two running lines of the report</source>
+        <translation>запись не по порядку: %1 и %2 после предыдущей даты, а не по одному: дата ставится над двумя последними строками нарастающих итогов</translation>
+    </message>
+    <message>
+        <source>record out of order: %1 and %2 since the start, not one of each: the date is put above the last two running lines of the report</source>
+        <translation>запись не по порядку: %1 и %2 с начала отчета, а не по одному: дата ставится над двумя последними строками нарастающих итогов</translation>
+    </message>
+    <message>
+        <source>month %1 again after %2: it is summed apart from its earlier records, with a summary of its own</source>
+        <translation>месяц %1 снова после %2: он суммируется отдельно от прежних записей, со своим итогом</translation>
+    </message>
+    <message>
+        <source>month %1 after %2: the months go back</source>
+        <translation>месяц %1 после %2: месяцы идут назад</translation>
+    </message>
+    <message>
+        <source>the report stops here: %1</source>
+        <translation>здесь отчет останавливается: %1</translation>
+    </message>
+    <message>
+        <source>no sales total, returns total or date line: nothing of the file is summed (is it a report, in an encoding that can be read?)</source>
+        <translation>нет ни итога продаж, ни итога возвратов, ни строки с датой: из файла ничего не суммируется (это отчет, в кодировке, которую можно прочитать?)</translation>
+    </message>
+    <message>
+        <source>%1 and %2 with no date line after them (a record cut off at the end?): summed into month %3 all the same</source>
+        <translation>%1 и %2 без строки с датой после них (запись оборвана в конце?): все равно сложены в месяц %3</translation>
+    </message>
+    <message>
+        <source>the report holds no date line: its totals are summed into month %1, which is no month of a year</source>
+        <translation>в отчете нет ни одной строки с датой: его итоги сложены в месяц %1, а это не месяц года</translation>
+    </message>
+    <message>
+        <source>month %1</source>
+        <translation>месяц %1</translation>
+    </message>
+    <message>
+        <source>nothing</source>
+        <translation>ничего</translation>
+    </message>
+    <message>
+        <source>the report stops</source>
+        <translation>отчет остановлен</translation>
     </message>
 </context>
 <context>
@@ -474,10 +671,60 @@ or cp1251 (also written utf8, windows-1251)</source>
     </message>
 </context>
 <context>
+    <name>TCheckModel</name>
+    <message>
+        <source>Line</source>
+        <translation>Строка</translation>
+    </message>
+    <message>
+        <source>As written</source>
+        <translation>Как написано</translation>
+    </message>
+    <message>
+        <source>Taken as</source>
+        <translation>Прочитано как</translation>
+    </message>
+    <message>
+        <source>Why</source>
+        <translation>Почему</translation>
+    </message>
+</context>
+<context>
+    <name>TCheckPage</name>
+    <message>
+        <source>&quot;Полный отчет&quot; checks every line of the source it reads; what it reads otherwise than written is listed here.</source>
+        <translation>&quot;Полный отчет&quot; проверяет каждую строку, которую читает; строки, прочитанные не так, как написаны, перечисляются здесь.</translation>
+    </message>
+    <message>
+        <source>The report reads the source as it is written: no line is read otherwise.</source>
+        <translation>Отчет читает источник так, как он написан: ни одна строка не прочитана иначе.</translation>
+    </message>
+    <message>
+        <source>Double-click a line, or press Enter, to see it in the source.</source>
+        <translation>Дважды щелкните строку или нажмите Enter, чтобы увидеть ее в источнике.</translation>
+    </message>
+</context>
+<context>
     <name>TForm1</name>
     <message>
         <source>Unknown error</source>
         <translation>Неизвестная ошибка</translation>
+    </message>
+    <message>
+        <source>Every line reads as written</source>
+        <translation>Все строки прочитаны так, как написаны</translation>
+    </message>
+    <message>
+        <source>1 line reads otherwise than written</source>
+        <translation>1 строка прочитана не так, как написана</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n lines read otherwise than written</source>
+        <translation>
+            <numerusform>%n строка прочитана не так, как написана</numerusform>
+            <numerusform>%n строки прочитаны не так, как написаны</numerusform>
+            <numerusform>%n строк прочитаны не так, как написаны</numerusform>
+        </translation>
     </message>
 </context>
 <context>

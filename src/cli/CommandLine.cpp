@@ -287,8 +287,11 @@ Check:
   third; a total with exactly three decimals (money has two); a total
   without a digit; a marker written in another encoding than the one read; a date that is no calendar date or has a
   short year; text before a marker; two markers on one line; a record out
-  of order; months that go back or come again; a file without any record;
-  the line where the report stops with an error. Blanks between digits
+  of order; months that go back or come again; totals that no date line
+  follows (a record cut off at the end, or no date line at all); a file
+  without any record; the line where the report stops with an error, and
+  why where that can be told (a year of two digits with the time after
+  it). Blanks between digits
   ("1 250.00", with a space, a no-break space or a tab) are no finding; a
   character that cannot be seen is named by its code. A report as the
   register writes it gives no finding. For example, "kkm-report check odd-report.txt"

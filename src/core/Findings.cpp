@@ -10,9 +10,6 @@ namespace kkm {
 namespace {
 
 // Every wording is in the "Finding" scope of the translations.
-#define FINDING(text) QT_TRANSLATE_NOOP("Finding", text)
-#define FINDING_N(text) QT_TRANSLATE_N_NOOP("Finding", text)
-
 class Words {
 public:
     explicit Words(const Wording& wording) : wording_(wording) {}
@@ -75,17 +72,17 @@ std::string CodeName(char c, const Words& words) {
     const std::string code = HexCode(c);
     switch (static_cast<unsigned char>(c)) {
         case 0xAD:
-            return words(FINDING("the soft hyphen %1"), {code});
+            return words(QT_TRANSLATE_NOOP("Finding", "the soft hyphen %1"), {code});
         case 0x98:
-            return words(FINDING("the byte %1"), {code});
+            return words(QT_TRANSLATE_NOOP("Finding", "the byte %1"), {code});
         case 0xA0:
-            return words(FINDING("the no-break space %1"), {code});
+            return words(QT_TRANSLATE_NOOP("Finding", "the no-break space %1"), {code});
         case '\t':
-            return words(FINDING("the tab %1"), {code});
+            return words(QT_TRANSLATE_NOOP("Finding", "the tab %1"), {code});
         case ' ':
-            return words(FINDING("the space %1"), {code});
+            return words(QT_TRANSLATE_NOOP("Finding", "the space %1"), {code});
         default:
-            return words(FINDING("the control character %1"), {code});
+            return words(QT_TRANSLATE_NOOP("Finding", "the control character %1"), {code});
     }
 }
 
@@ -113,9 +110,9 @@ std::string Listed(const std::vector<std::string>& items, const Words& words) {
         if (i == 0) {
             text = items[i];
         } else if (i + 1 == items.size()) {
-            text = words(FINDING("%1 and %2"), {text, items[i]});
+            text = words(QT_TRANSLATE_NOOP("Finding", "%1 and %2"), {text, items[i]});
         } else {
-            text = words(FINDING("%1, %2"), {text, items[i]});
+            text = words(QT_TRANSLATE_NOOP("Finding", "%1, %2"), {text, items[i]});
         }
     }
     return text;
@@ -169,15 +166,15 @@ std::string MonthFigure(std::int64_t month, std::int64_t year) {
 }
 
 std::string SalesTotals(int n, const Words& words) {
-    if (n == 0) return words(FINDING("no sales totals"));
-    if (n == 1) return words(FINDING("1 sales total"));
-    return words.Count(FINDING_N("%n sales totals"), n);
+    if (n == 0) return words(QT_TRANSLATE_NOOP("Finding", "no sales totals"));
+    if (n == 1) return words(QT_TRANSLATE_NOOP("Finding", "1 sales total"));
+    return words.Count(QT_TRANSLATE_N_NOOP("Finding", "%n sales totals"), n);
 }
 
 std::string ReturnsTotals(int n, const Words& words) {
-    if (n == 0) return words(FINDING("no returns totals"));
-    if (n == 1) return words(FINDING("1 returns total"));
-    return words.Count(FINDING_N("%n returns totals"), n);
+    if (n == 0) return words(QT_TRANSLATE_NOOP("Finding", "no returns totals"));
+    if (n == 1) return words(QT_TRANSLATE_NOOP("Finding", "1 returns total"));
+    return words.Count(QT_TRANSLATE_N_NOOP("Finding", "%n returns totals"), n);
 }
 
 std::string_view MarkerText(LineKind kind) noexcept {
@@ -196,19 +193,19 @@ std::string WhyTotal(const TotalReading& reading, const Words& words) {
     // Blanks between digits group them as a person writes them: dropping
     // them changes nothing a person meant, so they go unsaid.
     std::vector<std::string> why;
-    if (reading.NoDigit) why.push_back(words(FINDING("it holds no digit")));
-    if (reading.Minus) why.push_back(words(FINDING("the minus sign is dropped")));
+    if (reading.NoDigit) why.push_back(words(QT_TRANSLATE_NOOP("Finding", "it holds no digit")));
+    if (reading.Minus) why.push_back(words(QT_TRANSLATE_NOOP("Finding", "the minus sign is dropped")));
     if (!reading.Dropped.empty()) {
         const std::string names = DroppedNames(reading.Dropped, words);
-        why.push_back(reading.Dropped.size() == 1 ? words(FINDING("%1 is dropped"), {names})
-                                                  : words(FINDING("%1 are dropped"), {names}));
+        why.push_back(reading.Dropped.size() == 1 ? words(QT_TRANSLATE_NOOP("Finding", "%1 is dropped"), {names})
+                                                  : words(QT_TRANSLATE_NOOP("Finding", "%1 are dropped"), {names}));
     }
-    if (reading.LaterMarks) why.push_back(words(FINDING("only the first decimal mark counts, later ones are dropped")));
-    if (reading.DecimalsCut) why.push_back(words(FINDING("the decimals beyond the third are cut")));
+    if (reading.LaterMarks) why.push_back(words(QT_TRANSLATE_NOOP("Finding", "only the first decimal mark counts, later ones are dropped")));
+    if (reading.DecimalsCut) why.push_back(words(QT_TRANSLATE_NOOP("Finding", "the decimals beyond the third are cut")));
     // Three decimals exactly: money has two, so a point or comma that
     // groups thousands ("12.345" for 12345) is the likely writer's meaning.
     if (reading.ThreeDecimals) {
-        why.push_back(words(FINDING("money has two decimals, not three (a thousands separator typed as a decimal mark?)")));
+        why.push_back(words(QT_TRANSLATE_NOOP("Finding", "money has two decimals, not three (a thousands separator typed as a decimal mark?)")));
     }
     return Joined(why, ", ");
 }
@@ -218,77 +215,77 @@ std::string Worded(const CheckNote& note, const Words& words) {
     const std::string before = MonthFigure(note.BeforeMonth, note.BeforeYear);
     switch (note.Kind) {
         case NoteKind::ForeignMarker:
-            return words(FINDING("%1 written in %2, which is not read as the marker: the line holds text of another "
+            return words(QT_TRANSLATE_NOOP("Finding", "%1 written in %2, which is not read as the marker: the line holds text of another "
                                  "encoding"),
                          {Quoted(note.Text), note.Encoding});
         case NoteKind::TextBeforeMarker: {
             const std::string shift = note.Shift == 1
-                                          ? words(FINDING("1 character"))
-                                          : words.Count(FINDING_N("%n characters"), static_cast<int>(note.Shift));
-            return words(FINDING("text before %1: the reading is shifted by %2"),
+                                          ? words(QT_TRANSLATE_NOOP("Finding", "1 character"))
+                                          : words.Count(QT_TRANSLATE_N_NOOP("Finding", "%n characters"), static_cast<int>(note.Shift));
+            return words(QT_TRANSLATE_NOOP("Finding", "text before %1: the reading is shifted by %2"),
                          {Quoted(MarkerText(note.Markers.front())), shift});
         }
         case NoteKind::MarkersOnOneLine: {
             std::string names;
             for (const LineKind kind : note.Markers) {
                 names = names.empty() ? Quoted(MarkerText(kind))
-                                      : words(FINDING("%1 and %2"), {names, Quoted(MarkerText(kind))});
+                                      : words(QT_TRANSLATE_NOOP("Finding", "%1 and %2"), {names, Quoted(MarkerText(kind))});
             }
-            return words(FINDING("%1 on one line: each is read from what the one before left"), {names});
+            return words(QT_TRANSLATE_NOOP("Finding", "%1 on one line: each is read from what the one before left"), {names});
         }
         case NoteKind::TotalRead: {
             const std::string figure = AmountFigure(note.Reading.Value);
             const std::string why = WhyTotal(note.Reading, words);
             return note.Markers.front() == LineKind::SalesTotal
-                       ? words(FINDING("sales total %1 is read as %2: %3"), {Quoted(note.Text), figure, why})
-                       : words(FINDING("returns total %1 is read as %2: %3"), {Quoted(note.Text), figure, why});
+                       ? words(QT_TRANSLATE_NOOP("Finding", "sales total %1 is read as %2: %3"), {Quoted(note.Text), figure, why})
+                       : words(QT_TRANSLATE_NOOP("Finding", "returns total %1 is read as %2: %3"), {Quoted(note.Text), figure, why});
         }
         case NoteKind::NoCalendarDate:
             if (note.Month == 0) {
-                return words(FINDING("date %1 is no calendar date: taken as month %2, which leaves the month open: "
+                return words(QT_TRANSLATE_NOOP("Finding", "date %1 is no calendar date: taken as month %2, which leaves the month open: "
                                      "its totals go into the month of the next date"),
                              {Quoted(note.Text), month});
             }
             if (!MonthNumber(note.Month).ok()) {
-                return words(FINDING("date %1 is no calendar date: taken as month %2, a month without a name"),
+                return words(QT_TRANSLATE_NOOP("Finding", "date %1 is no calendar date: taken as month %2, a month without a name"),
                              {Quoted(note.Text), month});
             }
-            return words(FINDING("date %1 is no calendar date: taken as month %2"), {Quoted(note.Text), month});
+            return words(QT_TRANSLATE_NOOP("Finding", "date %1 is no calendar date: taken as month %2"), {Quoted(note.Text), month});
         case NoteKind::ShortYear:
-            return words(FINDING("the year %1 has fewer than four digits: read as the year %2"),
+            return words(QT_TRANSLATE_NOOP("Finding", "the year %1 has fewer than four digits: read as the year %2"),
                          {Quoted(note.Text), std::to_string(note.Year)});
         case NoteKind::TwoDigitYearTime:
-            return words(FINDING("the year %1 has two digits and the time follows it: the year is read from %2, "
+            return words(QT_TRANSLATE_NOOP("Finding", "the year %1 has two digits and the time follows it: the year is read from %2, "
                                  "which is no number"),
                          {Quoted(note.Text), Quoted(note.Read)});
         case NoteKind::OutOfOrder: {
             const std::string sales = SalesTotals(note.Sales, words);
             const std::string returns = ReturnsTotals(note.Returns, words);
-            return note.DateSeen ? words(FINDING("record out of order: %1 and %2 since the date before, not one of "
+            return note.DateSeen ? words(QT_TRANSLATE_NOOP("Finding", "record out of order: %1 and %2 since the date before, not one of "
                                                  "each: the date is put above the last two running lines of the "
                                                  "report"),
                                          {sales, returns})
-                                 : words(FINDING("record out of order: %1 and %2 since the start, not one of each: "
+                                 : words(QT_TRANSLATE_NOOP("Finding", "record out of order: %1 and %2 since the start, not one of each: "
                                                  "the date is put above the last two running lines of the report"),
                                          {sales, returns});
         }
         case NoteKind::MonthAgain:
-            return words(FINDING("month %1 again after %2: it is summed apart from its earlier records, with a "
+            return words(QT_TRANSLATE_NOOP("Finding", "month %1 again after %2: it is summed apart from its earlier records, with a "
                                  "summary of its own"),
                          {month, before});
         case NoteKind::MonthsGoBack:
-            return words(FINDING("month %1 after %2: the months go back"), {month, before});
+            return words(QT_TRANSLATE_NOOP("Finding", "month %1 after %2: the months go back"), {month, before});
         case NoteKind::Stop:
-            return words(FINDING("the report stops here: %1"), {note.Message});
+            return words(QT_TRANSLATE_NOOP("Finding", "the report stops here: %1"), {note.Message});
         case NoteKind::NoRecord:
-            return words(FINDING("no sales total, returns total or date line: nothing of the file is summed (is it a "
+            return words(QT_TRANSLATE_NOOP("Finding", "no sales total, returns total or date line: nothing of the file is summed (is it a "
                                  "report, in an encoding that can be read?)"));
         case NoteKind::TotalsWithoutDate:
-            return words(FINDING("%1 and %2 with no date line after them (a record cut off at the end?): summed into "
+            return words(QT_TRANSLATE_NOOP("Finding", "%1 and %2 with no date line after them (a record cut off at the end?): summed into "
                                  "month %3 all the same"),
                          {SalesTotals(note.Sales, words), ReturnsTotals(note.Returns, words), month});
         case NoteKind::NoDateLine:
-            return words(FINDING("the report holds no date line: its totals are summed into month %1, which is no "
+            return words(QT_TRANSLATE_NOOP("Finding", "the report holds no date line: its totals are summed into month %1, which is no "
                                  "month of a year"),
                          {month});
     }
@@ -305,12 +302,12 @@ std::string Taken(const CheckNote& note, const Words& words) {
         case NoteKind::MonthsGoBack:
         case NoteKind::TotalsWithoutDate:
         case NoteKind::NoDateLine:
-            return words(FINDING("month %1"), {MonthFigure(note.Month, note.Year)});
+            return words(QT_TRANSLATE_NOOP("Finding", "month %1"), {MonthFigure(note.Month, note.Year)});
         case NoteKind::ForeignMarker:
         case NoteKind::NoRecord:
-            return words(FINDING("nothing"));
+            return words(QT_TRANSLATE_NOOP("Finding", "nothing"));
         case NoteKind::Stop:
-            return words(FINDING("the report stops"));
+            return words(QT_TRANSLATE_NOOP("Finding", "the report stops"));
         case NoteKind::TextBeforeMarker:
         case NoteKind::MarkersOnOneLine:
         case NoteKind::TwoDigitYearTime:

@@ -155,6 +155,27 @@ TEST(MessagesLanguage, RussianUnderARussianLocaleEnglishOtherwise) {
          "UTF-8 после метки порядка байтов UTF-8 (с --input-encoding cp1251 он читается как Windows-1251)",
          "kkm-report: (standard input):1: Bytes that are not UTF-8 text in a source read as UTF-8 after a UTF-8 "
          "byte-order mark (--input-encoding cp1251 reads it as Windows-1251)"},
+        // The check's findings, worded in the language.
+        {"a record cut off at the end",
+         {QStringLiteral("check"), QStringLiteral("-")},
+         QByteArray::fromStdString(kkm::test::Cp1251Of(
+             "Итог продаж: 1\nИтог возвратов продаж: 0\nДата: 01.02.2008\nИтог продаж: 2\nИтог продаж: 3\n")),
+         1,
+         "(стандартный ввод):5: 2 итога продаж и ни одного итога возвратов без строки с датой после них (запись "
+         "оборвана в конце?): все равно сложены в месяц 02.2008.",
+         "(standard input):5: 2 sales totals and no returns totals with no date line after them (a record cut off at "
+         "the end?): summed into month 02.2008 all the same.",
+         [](const Ran& run, const std::string&) { return FirstLine(run.Out); }},
+        {"a two-digit year with the time after it",
+         {QStringLiteral("check"), QStringLiteral("-")},
+         QByteArray::fromStdString(
+             kkm::test::Cp1251Of("Итог продаж: 1\nИтог возвратов продаж: 0\nДата: 15.05.08 21:00\n")),
+         1,
+         "(стандартный ввод):3: год \"08\" записан двумя цифрами, и за ним идет время: год читается из \"08 2\", а "
+         "это не число; здесь отчет останавливается: '08 2' is not a valid integer value.",
+         "(standard input):3: the year \"08\" has two digits and the time follows it: the year is read from \"08 "
+         "2\", which is no number; the report stops here: '08 2' is not a valid integer value.",
+         [](const Ran& run, const std::string&) { return FirstLine(run.Out); }},
         // The window's own file error stays as it is in every language.
         {"a file that cannot be opened",
          {folder.filePath(QStringLiteral("absent.txt"))},
