@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "Translations.h"
 #include "Unit1.h"
 
 namespace {
@@ -48,6 +49,9 @@ Widget* Find(const QWidget& form, const char* name) {
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
+    // In the desktop's language, as Project1 starts.
+    kkm::InstallOwnTranslations(kkm::WindowLanguage());
+    InstallQtTranslations();
     if (argc < 3 || argc > 5) {
         std::fprintf(stderr, "usage: %s REPORT.txt OUTPUT-FOLDER [POINTS [ODD-REPORT.txt]]\n", argv[0]);
         return 2;
@@ -96,10 +100,6 @@ int main(int argc, char* argv[]) {
         click("Button2");
         click("Button3");
         shoot(5);
-        // The report page with the line that leads to the check page.
-        pages->setCurrentIndex(2);
-        QApplication::processEvents();
-        form.grab().save(output.filePath(QStringLiteral("page3-check.png")));
         pages->setCurrentIndex(3);
     }
 
