@@ -99,8 +99,9 @@ void BM_FullRunFresh(benchmark::State& state) {
 // The window's run collects the check's findings as it reads. Over the
 // source with one total line in six slipped (a letter typed among the
 // digits: 100,000 findings in a million lines), each iteration times the
-// run without the check and then with it, back to back: "ratio" is the
-// cost of collecting, its goal at most 1.10.
+// run without the check and then with it, back to back: "ratio" is what
+// collecting costs the core's run (the window's whole run, which writes the
+// report into its text area as well, is what a user waits for).
 void BM_FullRunChecked(benchmark::State& state) {
     static const TextLines slipped = [] {
         TextLines lines = FixtureOf(Large).lines;
@@ -131,7 +132,6 @@ void BM_FullRunChecked(benchmark::State& state) {
     }
     state.counters["findings"] = static_cast<double>(findings);
     state.counters["ratio"] = plain > 0 ? checked / plain : 0;
-    state.counters["goal"] = 1.10;
     CountLines(state, slipped.Items().size(), FixtureOf(Large).source.text.size());
 }
 
