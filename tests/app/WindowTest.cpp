@@ -540,6 +540,29 @@ TEST_F(WindowTest, TheCheckPageListsTheLinesReadOtherwiseAndLeadsToThem) {
     EXPECT_TRUE(link->text().contains(QStringLiteral("Every line reads as written")));
 }
 
+// What only the end of the source or a stop shows, on the check page too.
+TEST_F(WindowTest, TheCheckPageListsTotalsWithoutADateAndATwoDigitYearWithATime) {
+    struct Case {
+        QStringList lines;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {{"Итог продаж: 10.00", "Итог возвратов продаж: 0.00", "Дата: 30.01.2008", "Итог продаж: 5.00"},
+         {"4 | Итог продаж: 5.00 | month 01.2008 | 1 sales total and no returns totals with no date line after them (a "
+          "record cut off at the end?): summed into month 01.2008 all the same."}},
+        {{"Итог продаж: 10.00", "Итог возвратов продаж: 0.00", "Дата: 15.05.08 21:00"},
+         {"3 | Дата: 15.05.08 21:00 | the report stops | the year \"08\" has two digits and the time follows it: the "
+          "year is read from \"08 2\", which is no number; the report stops here: '08 2' is not a valid integer "
+          "value."}},
+    };
+    for (const Case& c : cases) {
+        Open(WriteReport("odd.txt", c.lines));
+        Click("Button3");
+        EXPECT_EQ(CheckRows(*Get<QTableView>("CheckList")), c.rows);
+        EXPECT_EQ(Pages()->tabText(4), QStringLiteral("Проверка (1)"));
+    }
+}
+
 TEST_F(WindowTest, ARunRedrawsTheGaugeAtMostOncePerCent) {
     QStringList big;
     for (int i = 0; i < 1000; ++i) {
