@@ -685,7 +685,7 @@ TEST_F(KkmReportTest, CheckNamesTheOddLinesOfTheExampleAndNothingOfTheSample) {
     EXPECT_EQ(odd.Out, ReadBytes(Examples + QStringLiteral("/expected/check.txt")));
     EXPECT_EQ(odd.Err, "");
     // The findings do not depend on the decimal mark, and come in the
-    // output encoding (in Russian under a Russian locale).
+    // output encoding (in the locale's language: MessagesLanguageTest).
     const Result oddRussian = KkmReport({QStringLiteral("check"), QStringLiteral("odd-report.txt")}, RussianLocale, {},
                                         {}, Binary, Examples);
     const Result oddCp1251 = KkmReport({QStringLiteral("check"), QStringLiteral("--decimal-mark"), QStringLiteral(","),
@@ -693,8 +693,6 @@ TEST_F(KkmReportTest, CheckNamesTheOddLinesOfTheExampleAndNothingOfTheSample) {
                                         QStringLiteral("odd-report.txt")},
                                        RussianLocale, {}, {}, Binary, Examples);
     EXPECT_EQ(oddCp1251.Out, Cp1251(oddRussian.Out));
-    EXPECT_TRUE(oddRussian.Out.starts_with("odd-report.txt:8: итог продаж \"-50.00\" прочитан как 50.00"))
-        << oddRussian.Out;
 
     for (const QString& clean : {Sample, WorkedExample}) {
         const Result result = KkmReport({QStringLiteral("check"), clean});
