@@ -19,6 +19,8 @@ source "$root/scripts/windows-env.sh"
 export KKM_WINEPREFIX=${KKM_LANGUAGE_WINEPREFIX:-$kkm_cache/wine-language}
 export WINEPREFIX=$KKM_WINEPREFIX
 program=$build/src/cli/kkm-report.exe
+# The findings name the file as it is given: it is read from its folder.
+cd "$root/examples"
 [[ -f $program ]] || { echo "check_windows_language.sh: no $program" >&2; exit 1; }
 failures=0
 
@@ -51,11 +53,15 @@ for locale in ru_RU.UTF-8 en_US.UTF-8; do
       "kkm-report: Неизвестный вид «pie»: укажите full, brief, names, columns, csv, json или xlsx." --view pie x.txt
     expect "$locale" "the usage" "Подробнее — по команде «kkm-report --help»." --totals
     expect "$locale" "a help line" "  -h, --help          показать эту справку" --help
+    expect "$locale" "a finding of check" \
+      'odd-report.txt:8: итог продаж "-50.00" прочитан как 50.00: знак минус отброшен.' check odd-report.txt
   else
     expect "$locale" "an unknown option (Qt's parser)" "kkm-report: Unknown option 'colour'." --colour
     expect "$locale" "a value the option does not take" \
       "kkm-report: Unknown view 'pie': use full, brief, names, columns, csv, json or xlsx." --view pie x.txt
     expect "$locale" "a help line" "  -h, --help          show this help" --help
+    expect "$locale" "a finding of check" \
+      'odd-report.txt:8: sales total "-50.00" is read as 50.00: the minus sign is dropped.' check odd-report.txt
   fi
 done
 
