@@ -14,7 +14,7 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
-build=${1:?usage: check_windows_language.sh BUILD_DIR}
+build=$(cd "${1:?usage: check_windows_language.sh BUILD_DIR}" && pwd)
 source "$root/scripts/windows-env.sh"
 export KKM_WINEPREFIX=${KKM_LANGUAGE_WINEPREFIX:-$kkm_cache/wine-language}
 export WINEPREFIX=$KKM_WINEPREFIX
