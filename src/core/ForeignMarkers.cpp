@@ -3,21 +3,17 @@
 #include <utility>
 
 #include "Check.h"
+#include "Cp1251.h"
+#include "TextBytes.h"
 
 namespace kkm {
 namespace {
 
-// The Unicode code point of a character of the markers' alphabet: ASCII and
-// the Cyrillic letters from "А" (0xC0) to "я" (0xFF).
-constexpr char32_t MarkerCodePoint(char c) noexcept {
-    const auto code = static_cast<unsigned char>(c);
-    return code >= 0xC0 ? static_cast<char32_t>(0x410 + (code - 0xC0)) : code;
-}
-
 // The first byte of a marker character in UTF-8.
 constexpr char Utf8Lead(char c) noexcept {
-    const char32_t u = MarkerCodePoint(c);
-    return static_cast<char>(u < 0x80 ? u : 0xC0 | (u >> 6));
+    char utf8[4]{};
+    Utf8Encode(Cp1251Char(c), utf8);
+    return utf8[0];
 }
 
 constexpr char Utf8MarkerLead = Utf8Lead(MarkDate.View()[0]);
@@ -32,14 +28,10 @@ constexpr std::string_view Utf8 = "UTF-8";
 std::string MarkerBytes(std::string_view marker, std::string_view encoding) {
     std::string bytes;
     for (const char c : marker) {
-        const char32_t u = MarkerCodePoint(c);
+        const char16_t u = Cp1251Char(c);
         if (encoding == Utf8) {
-            if (u < 0x80) {
-                bytes.push_back(static_cast<char>(u));
-            } else {
-                bytes.push_back(static_cast<char>(0xC0 | (u >> 6)));
-                bytes.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-            }
+            char utf8[4];
+            bytes.append(utf8, Utf8Encode(u, utf8));
         } else {
             const char high = static_cast<char>(u >> 8);
             const char low = static_cast<char>(u & 0xFF);

@@ -1,6 +1,6 @@
 // What the bytes of a text are: runs of ASCII, UTF-8 characters. The one
-// statement of each, for the decoders of sources, the Windows-1251 codec and
-// the command line's arguments.
+// statement of each, for the decoders of sources, the Windows-1251 table and
+// codec, the markers' foreign forms and the command line's arguments.
 #pragma once
 
 #include <cstddef>
@@ -34,7 +34,7 @@ enum class Utf8Sequence { Whole, Partial, Invalid };
 // The UTF-8 character that begins at `at`: its length and code point when
 // it is whole and valid (no overlong form, no surrogate, nothing beyond
 // U+10FFFF); Partial when the text ends inside what may still become one.
-inline Utf8Sequence Utf8Char(std::string_view text, std::size_t at, std::size_t& length, char32_t& code) noexcept {
+constexpr Utf8Sequence Utf8Char(std::string_view text, std::size_t at, std::size_t& length, char32_t& code) noexcept {
     const auto byte = [&](std::size_t i) noexcept { return static_cast<unsigned char>(text[i]); };
     const unsigned lead = byte(at);
     unsigned low = 0x80;  // the range of the second byte
@@ -67,6 +67,31 @@ inline Utf8Sequence Utf8Char(std::string_view text, std::size_t at, std::size_t&
         code = (code << 6) | (b & 0x3Fu);
     }
     return Utf8Sequence::Whole;
+}
+
+// Writes the UTF-8 form of `code` (at most U+10FFFF) at `out`, room for four
+// bytes, and gives its length.
+constexpr std::size_t Utf8Encode(char32_t code, char* out) noexcept {
+    if (code < 0x80) {
+        out[0] = static_cast<char>(code);
+        return 1;
+    }
+    if (code < 0x800) {
+        out[0] = static_cast<char>(0xC0 | (code >> 6));
+        out[1] = static_cast<char>(0x80 | (code & 0x3F));
+        return 2;
+    }
+    if (code < 0x10000) {
+        out[0] = static_cast<char>(0xE0 | (code >> 12));
+        out[1] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out[2] = static_cast<char>(0x80 | (code & 0x3F));
+        return 3;
+    }
+    out[0] = static_cast<char>(0xF0 | (code >> 18));
+    out[1] = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    out[2] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out[3] = static_cast<char>(0x80 | (code & 0x3F));
+    return 4;
 }
 
 }  // namespace kkm

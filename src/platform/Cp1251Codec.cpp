@@ -1,42 +1,16 @@
 #include "Cp1251Codec.h"
-#include "TextBytes.h"
 
-#include <QByteArray>
-#include <QStringDecoder>
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
-#include "Error.h"
-
-#ifdef _WIN32
-#include <windows.h>
-#endif
+#include "Cp1251.h"
+#include "TextBytes.h"
 
 namespace kkm {
 namespace {
-
-// The 256 characters of Windows-1251, byte 0 to byte 255. Qt's codec comes
-// from ICU, which a Qt for Windows does not carry: there the system's own
-// code page 1251 gives them (0x98, which holds no letter, maps to U+0098 in
-// both).
-QString AllCharacters() {
-    char all[256];
-    for (int i = 0; i < 256; ++i) all[i] = static_cast<char>(i);
-#ifdef _WIN32
-    wchar_t decoded[256];
-    if (MultiByteToWideChar(1251, 0, all, 256, decoded, 256) != 256) {
-        throw KkmError("the windows-1251 code page is not available");
-    }
-    return QString::fromWCharArray(decoded, 256);
-#else
-    QStringDecoder decoder("windows-1251");
-    if (!decoder.isValid()) throw KkmError("the windows-1251 codec is not available");
-    return decoder.decode(QByteArrayView(all, 256));
-#endif
-}
 
 struct Cp1251Tables {
     std::array<char16_t, 256> toUnicode{};
@@ -47,18 +21,13 @@ struct Cp1251Tables {
     std::array<std::uint8_t, 256> utf8Length{};
     std::array<std::array<char, 4>, 256> utf8{};
 
+    // Built from the one table of the core (Cp1251.h).
     Cp1251Tables() : fromUnicode(0x10000, static_cast<unsigned char>('?')) {
-        const QString decoded = AllCharacters();
-        if (decoded.size() != 256) throw KkmError("the windows-1251 codec is not one byte per character");
-        for (int i = 0; i < 256; ++i) {
-            const char16_t u = decoded[i].unicode();
-            const auto b = static_cast<std::size_t>(i);
+        for (std::size_t b = 0; b < 256; ++b) {
+            const char16_t u = Cp1251Char(static_cast<char>(b));
             toUnicode[b] = u;
-            fromUnicode[u] = static_cast<unsigned char>(i);
-            const std::string encoded = QString(QChar(u)).toStdString();
-            if (encoded.size() > 3) throw KkmError("a windows-1251 character outside the BMP");
-            utf8Length[b] = static_cast<std::uint8_t>(encoded.size());
-            std::copy(encoded.begin(), encoded.end(), utf8[b].begin());
+            fromUnicode[u] = static_cast<unsigned char>(b);
+            utf8Length[b] = static_cast<std::uint8_t>(Utf8Encode(u, utf8[b].data()));
         }
     }
 };

@@ -1,11 +1,7 @@
-// Windows-1251 <-> Unicode at the edges of the program.
-//
-// The mapping is taken once from Qt's "windows-1251" codec (Windows' own
-// code page 1251 on Windows) and kept in tables, so a conversion is one
-// table look-up per character. A character that has no Windows-1251 byte
-// becomes "?". Each conversion throws KkmError when the system gives no
-// Windows-1251 mapping (no such codec, or one that is not one byte per
-// character).
+// Windows-1251 <-> Unicode at the edges of the program: the Qt side of the
+// core's one table (Cp1251.h), kept in look-up tables made from it, so a
+// conversion is one look-up per character. A character that has no
+// Windows-1251 byte becomes "?".
 #pragma once
 
 #include <QString>

@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QByteArrayView>
+#include <QStringDecoder>
 #include <string>
 
 #include "Cp1251.h"
 #include "QtPrinters.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -13,6 +19,36 @@ std::string AllBytes() {
     std::string bytes(256, '\0');
     for (int i = 0; i < 256; ++i) bytes[static_cast<std::size_t>(i)] = static_cast<char>(i);
     return bytes;
+}
+
+// The system's own Windows-1251, byte 0 to byte 255: Windows' code page
+// 1251, or Qt's codec (from ICU) elsewhere.
+QString SystemCp1251(const std::string& bytes) {
+#ifdef _WIN32
+    wchar_t decoded[256];
+    const int n = MultiByteToWideChar(1251, 0, bytes.data(), static_cast<int>(bytes.size()), decoded, 256);
+    return QString::fromWCharArray(decoded, n);
+#else
+    QStringDecoder decoder("windows-1251");
+    if (!decoder.isValid()) return {};
+    return decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+#endif
+}
+
+// The one table the program has agrees with the system's table, character
+// for character, and the compile-time texts read it both ways.
+TEST(Cp1251Codec, TheTableIsTheSystemsWindows1251) {
+    const std::string bytes = AllBytes();
+    const QString system = SystemCp1251(bytes);
+    ASSERT_EQ(system.size(), 256) << "no Windows-1251 codec on this system";
+    for (int i = 0; i < 256; ++i) {
+        const char byte = static_cast<char>(i);
+        EXPECT_EQ(static_cast<unsigned>(kkm::Cp1251Char(byte)), static_cast<unsigned>(system[i].unicode()))
+            << "byte " << i;
+        EXPECT_EQ(kkm::Cp1251ByteOf(kkm::Cp1251Char(byte)), i) << "byte " << i;
+    }
+    EXPECT_EQ(kkm::FromCp1251(bytes), system);
+    EXPECT_EQ(kkm::Cp1251ByteOf(U'\u20AD'), -1);  // a character Windows-1251 has not
 }
 
 TEST(Cp1251Codec, EveryByteSurvivesTheRoundTrip) {
