@@ -94,11 +94,12 @@ void TCheckPage::Show(std::vector<kkm::Finding> findings, bool ran) {
     ran_ = ran;
     model_->SetFindings(std::move(findings));
     if (!model_->Findings().empty()) {
-        // The number and the line's text take what they need; "why" the rest.
-        const int lineWidth = list_->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 8;
-        list_->setColumnWidth(TCheckModel::LineColumn, lineWidth);
+        // The number and what was taken as wide as the rows on show and the
+        // header need (the view measures only those), the line's text a
+        // share of the page; "why", the longest, the rest.
+        list_->resizeColumnToContents(TCheckModel::LineColumn);
+        list_->resizeColumnToContents(TCheckModel::TakenColumn);
         list_->setColumnWidth(TCheckModel::TextColumn, list_->fontMetrics().averageCharWidth() * 30);
-        list_->setColumnWidth(TCheckModel::TakenColumn, list_->fontMetrics().averageCharWidth() * 20);
         list_->selectRow(0);
     }
     Retranslate();
