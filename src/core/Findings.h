@@ -68,8 +68,6 @@ struct Finding {
     std::size_t Line = 0;  // counted from 1; 0 for the file as a whole
     std::string LineText;  // the line as it stands, Windows-1251
     std::vector<CheckNote> Notes;
-
-    bool Stops() const noexcept { return !Notes.empty() && Notes.back().Kind == NoteKind::Stop; }
 };
 
 // A wording in the user's language, Windows-1251: `english` is its source

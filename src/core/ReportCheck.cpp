@@ -145,11 +145,9 @@ void ReportCheck::Total(LineKind kind, std::string_view text, const TotalReading
     } else {
         ++returnsSinceDate_;
     }
-    if (lastTotalLine_ != line_.Line || lastTotalFile_ != file_) {
-        lastTotalFile_ = file_;
-        lastTotalLine_ = line_.Line;
-        lastTotalText_.assign(lineText_);
-    }
+    lastTotalFile_ = file_;
+    lastTotalLine_ = line_.Line;
+    lastTotalText_.assign(lineText_);
 
     // Blanks between digits group them as a person writes them: dropping
     // them changes nothing a person meant, so they go unsaid.

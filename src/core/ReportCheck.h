@@ -32,8 +32,6 @@ public:
     void EndFile();
     // The finding of a file without any record line, worded.
     static std::string NoRecordMessage(const Wording& wording = {});
-    // Whether the file begun last held any record line.
-    bool FileHasRecord() const noexcept { return fileHasRecord_; }
 
     // Line `line` (counted from 1 within the file) is about to be read:
     // `text` is the line as it stands.

@@ -412,10 +412,10 @@ lxw_row_t WriteMonths(lxw_workbook* book, std::span<const MonthSummary> months, 
     return row;
 }
 
-// A quarter or year sheet: its key columns, then the amounts.
-template <class Row, class WriteKeys>
-void WritePeriods(lxw_workbook* book, const char* name, std::vector<TableColumn> keys, const std::vector<Row>& rows,
-                  const Formats& formats, const std::string& period, WriteKeys&& writeKeys) {
+// A quarter or year sheet: its key columns (the year, and the quarter when
+// there are two), then the amounts.
+void WritePeriods(lxw_workbook* book, const char* name, std::vector<TableColumn> keys,
+                  const std::vector<PeriodRow>& rows, const Formats& formats, const std::string& period) {
     const std::size_t keyCount = keys.size();
     keys.push_back({"Продажи", ColumnKind::Amount});
     keys.push_back({"Возвраты", ColumnKind::Amount});
@@ -423,9 +423,10 @@ void WritePeriods(lxw_workbook* book, const char* name, std::vector<TableColumn>
     TableSheet sheet(book, name, std::move(keys), formats);
     const auto sales = static_cast<lxw_col_t>(keyCount);
     lxw_row_t row = 0;
-    for (const Row& total : rows) {
+    for (const PeriodRow& total : rows) {
         ++row;
-        writeKeys(sheet, row, total);
+        sheet.Number(row, 0, total.Year);
+        if (keyCount > 1) sheet.Number(row, 1, total.Number);
         sheet.Money(row, sales, ShownValue(total.Sales), total.Sales);
         sheet.Money(row, sales + 1, ShownValue(total.Returns), total.Returns);
         const Amount net = total.Sales - total.Returns;
@@ -564,12 +565,8 @@ void WriteWorkbook(const WorkbookContent& content, std::uint32_t sheetRows, cons
     SetProperties(book, content, period);
     WriteMonths(book, content.Months, formats, period);
     WritePeriods(book, QuarterSheetName, {{"Год"}, {"Квартал"}}, PeriodRows(content.Months, TableGrain::Quarter),
-                 formats, period, [](TableSheet& sheet, lxw_row_t row, const PeriodRow& quarter) {
-                     sheet.Number(row, 0, quarter.Year);
-                     sheet.Number(row, 1, quarter.Number);
-                 });
-    WritePeriods(book, YearSheetName, {{"Год"}}, PeriodRows(content.Months, TableGrain::Year), formats, period,
-                 [](TableSheet& sheet, lxw_row_t row, const PeriodRow& year) { sheet.Number(row, 0, year.Year); });
+                 formats, period);
+    WritePeriods(book, YearSheetName, {{"Год"}}, PeriodRows(content.Months, TableGrain::Year), formats, period);
     WriteRecords(book, content, sheetRows, formats, period);
 
     closer.closed = true;
