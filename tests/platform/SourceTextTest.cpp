@@ -10,6 +10,7 @@
 
 #include "Cp1251Codec.h"
 #include "Error.h"
+#include "SourceReader.h"
 #include "SourceText.h"
 #include "Utf16Text.h"
 
@@ -123,10 +124,10 @@ TEST(SourceText, BytesOfNoCharacterLaterStopAtTheirLineWithWhyTheSourceWasUtf8) 
             try {
                 Decoded(std::string(c.bytes), size, c.encoding);
                 ADD_FAILURE() << c.name << ": no error";
-            } catch (const KkmError& error) {
+            } catch (const SourceTextError& error) {
                 EXPECT_EQ(error.Line(), c.line) << c.name << ", blocks of " << size;
                 const std::string utf = c.bytes.starts_with("\xFF\xFE") ? "UTF-16" : "UTF-8";
-                EXPECT_EQ(error.Message(),
+                EXPECT_EQ(SourceTextMessage(error),
                           "Bytes that are not " + utf + " text in a source read as " + utf + std::string(c.why))
                     << c.name;
             }
@@ -171,7 +172,7 @@ TEST(SourceText, TheFirst64KiBDecide) {
                     held = std::max(held, decoder.HeldBack());
                 }
                 decoder.Finish();
-            } catch (const KkmError&) {
+            } catch (const SourceTextError&) {
             }
             EXPECT_EQ(decoder.Taken(), c.form) << c.name << ", blocks of " << size;
             // Never more than the deciding block and the block that completed it.
@@ -259,7 +260,7 @@ TEST(SourceText, FilesJoinedByCatKeepTheirText) {
             for (const std::string& file : files) joined += file;
             // A Windows-1251 file after a UTF-8 one is no UTF-8: it stops.
             if (files.size() == 2 && files[1] == a) {
-                EXPECT_THROW(Decoded(joined, 4096), KkmError);
+                EXPECT_THROW(Decoded(joined, 4096), SourceTextError);
                 continue;
             }
             for (const std::size_t size : {1u, 2u, 3u, 5u, 4096u}) {
@@ -350,8 +351,8 @@ TEST(SourceText, AUtf16MarkIsOneOnlyWhereUtf16TextFollowsIt) {
         try {
             Decoded(utf8 + "\xFF\xFE" + utf8.substr(3), size);
             ADD_FAILURE() << "no error, blocks of " << size;
-        } catch (const KkmError& error) {
-            EXPECT_EQ(error.Message(), "Bytes that are not UTF-8 text in a source read as UTF-8 after a UTF-8 byte-order mark");
+        } catch (const SourceTextError& error) {
+            EXPECT_EQ(SourceTextMessage(error), "Bytes that are not UTF-8 text in a source read as UTF-8 after a UTF-8 byte-order mark");
             EXPECT_EQ(error.Line(), 4u) << "blocks of " << size;
         }
     }
