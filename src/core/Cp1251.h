@@ -67,9 +67,9 @@ constexpr int Cp1251ByteOf(char32_t c) noexcept {
 namespace detail {
 inline constexpr std::array<char, 0x800> Cp1251BelowU800 = [] {
     std::array<char, 0x800> bytes{};
-    for (char32_t c = 0; c < bytes.size(); ++c) {
-        const int byte = Cp1251ByteOf(c);
-        bytes[c] = byte < 0 ? '?' : static_cast<char>(byte);
+    for (std::size_t c = 0; c < bytes.size(); ++c) bytes[c] = c < 0x80 ? static_cast<char>(c) : '?';
+    for (std::size_t i = 0; i < Cp1251High.size(); ++i) {
+        if (Cp1251High[i] < bytes.size()) bytes[Cp1251High[i]] = static_cast<char>(0x80 + i);
     }
     return bytes;
 }();
