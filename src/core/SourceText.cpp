@@ -198,14 +198,8 @@ std::string_view SourceDecoder::HandOn(std::string_view text) noexcept {
 
 bool SourceDecoder::Decide(std::string_view in, bool atEnd, std::size_t& start) {
     if (scanned_ == 0) {
-        switch (DecideByStart(in, atEnd, start)) {
-            case Verdict::Decided:
-                return true;
-            case Verdict::More:
-                return false;
-            case Verdict::Open:
-                break;
-        }
+        const Verdict verdict = DecideByStart(in, atEnd, start);
+        if (verdict != Verdict::Open) return verdict == Verdict::Decided;
     }
     return DecideByEvidence(in, atEnd);
 }
@@ -215,7 +209,7 @@ SourceDecoder::Verdict SourceDecoder::DecideByStart(std::string_view in, bool at
     if (!atEnd && MayBecomeMark(in, marksToo)) return Verdict::More;
     if (in.starts_with(Utf8Mark)) {
         form_ = Form::Utf8;
-        why_ = encoding_ == InputEncoding::Utf8 ? Utf8Because::Asked : Utf8Because::Mark;
+        why_ = encoding_ == InputEncoding::Utf8 ? Reading::Utf8AsAsked : Reading::Utf8AfterMark;
         start = Utf8Mark.size();
         return Verdict::Decided;
     }
@@ -234,7 +228,7 @@ SourceDecoder::Verdict SourceDecoder::DecideByStart(std::string_view in, bool at
     }
     if (encoding_ == InputEncoding::Utf8) {
         form_ = Form::Utf8;
-        why_ = Utf8Because::Asked;
+        why_ = Reading::Utf8AsAsked;
         return Verdict::Decided;
     }
     return Verdict::Open;
@@ -254,7 +248,7 @@ bool SourceDecoder::DecideByEvidence(std::string_view in, bool atEnd) {
         if (evidence == Evidence::More) break;
         if (evidence == Evidence::End && multiByte_) {
             form_ = Form::Utf8;
-            why_ = Utf8Because::Evidence;
+            why_ = Reading::Utf8AsItsStart;
         } else {
             form_ = Form::Cp1251;
             guessedCp1251Until_ = std::string_view::npos;
@@ -331,7 +325,7 @@ std::size_t SourceDecoder::LineNow() const noexcept {
     return lineEnds_ + CountLineEnds(out_, lastChar_ == '\r') + 1;
 }
 
-void SourceDecoder::MarkStartsText(Form form, Utf8Because why) {
+void SourceDecoder::MarkStartsText(Form form, Reading why) {
     if (!AtLineStart()) out_.push_back('\n');
     if (form_ == Form::Cp1251 && guessedCp1251Until_ == std::string_view::npos) guessedCp1251Until_ = LineNow();
     form_ = form;
@@ -377,7 +371,7 @@ std::size_t SourceDecoder::Cp1251Part(std::string_view in, std::size_t at, bool 
         }
         if (hold == 0 && mark < n) {
             out_.append(in.substr(at, mark - at));
-            MarkStartsText(next, Utf8Because::Mark);
+            MarkStartsText(next, Reading::Utf8AfterMark);
             return mark + (next == Form::Utf8 ? Utf8Mark.size() : Utf16LEMark.size());
         }
         // The start of a mark at the end waits for the next block.
@@ -440,7 +434,7 @@ std::size_t SourceDecoder::Utf8Stop(std::string_view in, std::size_t p, bool atE
                                     std::size_t length) {
     switch (sequence) {
         case Utf8Sequence::Whole:  // a UTF-8 mark: a UTF-8 file joined on
-            MarkStartsText(Form::Utf8, Utf8Because::Mark);
+            MarkStartsText(Form::Utf8, Reading::Utf8AfterMark);
             return p + length;
         case Utf8Sequence::Partial:
             if (atEnd) Fail();
@@ -461,7 +455,7 @@ std::size_t SourceDecoder::Utf8Stop(std::string_view in, std::size_t p, bool atE
             evidence = MarkEvidence::More;
         }
         if (evidence == MarkEvidence::Text) {
-            MarkStartsText(little ? Form::Utf16LE : Form::Utf16BE, Utf8Because::No);
+            MarkStartsText(little ? Form::Utf16LE : Form::Utf16BE, Reading::Utf8);
             return p + 2;
         }
         if (evidence == MarkEvidence::More) {
@@ -483,13 +477,13 @@ std::size_t SourceDecoder::Utf16Part(std::string_view in, std::size_t at, bool a
             // A UTF-8 mark at a line start: a UTF-8 file joined on.
             if (n - p < 3 && !atEnd) break;
             if (n - p >= 3 && Byte(in, p + 2) == 0xBF) {
-                MarkStartsText(Form::Utf8, Utf8Because::Mark);
+                MarkStartsText(Form::Utf8, Reading::Utf8AfterMark);
                 return p + 3;
             }
         }
         const char16_t u = unit(p);
         if (u == 0xFEFF) {  // the mark of a file of the same byte order joined on
-            MarkStartsText(form_, Utf8Because::No);
+            MarkStartsText(form_, Reading::Utf8);
             p += 2;
             continue;
         }
@@ -499,7 +493,7 @@ std::size_t SourceDecoder::Utf16Part(std::string_view in, std::size_t at, bool a
             const MarkEvidence evidence = Utf16TextFollows(in, p + 2, !little, atEnd, false);
             if (evidence == MarkEvidence::More) break;
             if (evidence == MarkEvidence::Text) {
-                MarkStartsText(little ? Form::Utf16BE : Form::Utf16LE, Utf8Because::No);
+                MarkStartsText(little ? Form::Utf16BE : Form::Utf16LE, Reading::Utf8);
                 return p + 2;
             }
         }
@@ -522,25 +516,8 @@ std::size_t SourceDecoder::Utf16Part(std::string_view in, std::size_t at, bool a
 }
 
 void SourceDecoder::Fail() {
-    using Reading = SourceTextError::Reading;
-    Reading reading = Reading::Utf16;
-    if (form_ != Form::Utf16LE && form_ != Form::Utf16BE) {
-        switch (why_) {
-            case Utf8Because::Evidence:
-                reading = Reading::Utf8AsItsStart;
-                break;
-            case Utf8Because::Mark:
-                reading = Reading::Utf8AfterMark;
-                break;
-            case Utf8Because::Asked:
-                reading = Reading::Utf8AsAsked;
-                break;
-            case Utf8Because::No:
-                reading = Reading::Utf8;
-                break;
-        }
-    }
-    throw SourceTextError(reading, LineNow());
+    const bool utf16 = form_ == Form::Utf16LE || form_ == Form::Utf16BE;
+    throw SourceTextError(utf16 ? Reading::Utf16 : why_, LineNow());
 }
 
 std::string DecodeSourceText(std::string bytes, InputEncoding encoding) {

@@ -125,9 +125,9 @@ public:
     std::size_t HeldBack() const noexcept { return evidence_.size() + pending_.size(); }
 
 private:
-    // Why the text being read is taken for UTF-8: the error of bytes that
-    // are not UTF-8 says it.
-    enum class Utf8Because { No, Mark, Evidence, Asked };
+    // What the text is read as, and why it is taken for UTF-8 (why_): the
+    // error of bytes of no character says it.
+    using Reading = SourceTextError::Reading;
 
     // The text a call hands on, its line ends counted first.
     std::string_view HandOn(std::string_view text) noexcept;
@@ -160,7 +160,7 @@ private:
     std::size_t Utf8Stop(std::string_view in, std::size_t at, bool atEnd, Utf8Sequence sequence, std::size_t length);
     std::size_t Utf16Part(std::string_view in, std::size_t at, bool atEnd);
     // A mark inside a line ends the line, as the end of a file would.
-    void MarkStartsText(Form form, Utf8Because why);
+    void MarkStartsText(Form form, Reading why);
     bool AtLineStart() const noexcept;
     // The line (counted from 1) of the text's next character, out_ included.
     std::size_t LineNow() const noexcept;
@@ -168,7 +168,7 @@ private:
 
     InputEncoding encoding_;
     Form form_ = Form::Undecided;
-    Utf8Because why_ = Utf8Because::No;
+    Reading why_ = Reading::Utf8;
     std::string evidence_;    // the start of a source not yet decided
     std::size_t scanned_ = 0; // how much of evidence_ has been looked at
     bool multiByte_ = false;  // a UTF-8 character of several bytes seen in it
