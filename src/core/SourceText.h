@@ -63,7 +63,7 @@ class SourceTextError : public KkmError {
 public:
     enum class Reading {
         Utf16,           // UTF-16, after its mark
-        Utf8,            // UTF-8, no reason kept
+        Utf8,            // UTF-8, no reason recorded (every way into UTF-8 records one)
         Utf8AfterMark,   // UTF-8, after a UTF-8 byte-order mark
         Utf8AsItsStart,  // UTF-8, as the first EvidenceSize bytes of the source are
         Utf8AsAsked,     // UTF-8, the encoding asked for
