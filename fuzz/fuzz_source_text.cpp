@@ -13,23 +13,23 @@
 #include <string>
 #include <string_view>
 
-#include "Error.h"
 #include "FuzzSupport.h"
 #include "SourceText.h"
 
 namespace {
 
 using kkm::InputEncoding;
-using kkm::KkmError;
 using kkm::SourceDecoder;
 using kkm::fuzz::Escaped;
 
 struct Outcome {
     std::string text;
-    std::optional<std::string> error;  // message and line
+    std::optional<std::string> error;  // what was read, and the line
 };
 
-std::string ErrorText(const KkmError& error) { return error.Message() + " at " + std::to_string(error.Line()); }
+std::string ErrorText(const kkm::SourceTextError& error) {
+    return "reading " + std::to_string(static_cast<int>(error.Read())) + " at " + std::to_string(error.Line());
+}
 
 }  // namespace
 
@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Outcome whole;
     try {
         whole.text = kkm::DecodeSourceText(bytes, encoding);
-    } catch (const KkmError& error) {
+    } catch (const kkm::SourceTextError& error) {
         whole.error = ErrorText(error);
     }
 
@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         }
         blocks.text.append(decoder.Finish());
-    } catch (const KkmError& error) {
+    } catch (const kkm::SourceTextError& error) {
         blocks.error = ErrorText(error);
     }
 

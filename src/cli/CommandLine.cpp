@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "Options.h"
-#include "SourceText.h"
+#include "SourceReader.h"
 
 namespace kkm::cli {
 namespace {
@@ -244,7 +244,7 @@ total, returns total or date line.
 
 Report options:
 )help")
-               .arg(SourceDecoder::EvidenceSizeText()) +
+               .arg(EvidenceSizeText()) +
            OptionLines(HelpSection::Report) + QCoreApplication::translate("CommandLine", R"help(
 Views:
   full                every record with its running totals, the month

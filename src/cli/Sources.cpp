@@ -5,13 +5,12 @@
 #include <cstring>
 #include <filesystem>
 #include <string_view>
-#include <system_error>
 
 #include "ArgumentText.h"
 #include "Error.h"
+#include "FileError.h"
 #include "FilePattern.h"
 #include "StandardStreams.h"
-#include "TextFile.h"
 
 namespace kkm::cli {
 namespace {
@@ -20,8 +19,6 @@ namespace {
 [[noreturn]] void ThrowFileError(FileAction action, const QString& shownPath, const QString& reason) {
     throw KkmError(FileErrorMessage(action, shownPath, reason));
 }
-
-QString ReasonOf(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 // A file opened by the bytes of its name, read through C's stdio without
 // its buffer: each read goes straight into the caller's block.
@@ -38,7 +35,7 @@ public:
         errno = 0;
         const std::size_t got = std::fread(buffer, 1, size, file_);
         if (got == 0 && std::ferror(file_)) {
-            ThrowFileError(FileAction::Read, shownPath_, ReasonOf(errno != 0 ? errno : EIO));
+            ThrowFileError(FileAction::Read, shownPath_, ErrorNumberText(errno != 0 ? errno : EIO));
         }
         return got;
     }
@@ -50,10 +47,9 @@ private:
 
 Source OpenFile(const QString& argument) {
     const std::filesystem::path path = PathOfArgument(argument);
-    std::error_code ignored;
     // The messages name the file as the user gave it.
     const QString shownPath = DisplayedArgument(argument);
-    if (std::filesystem::is_directory(path, ignored)) ThrowFileError(FileAction::Open, shownPath, ReasonOf(EISDIR));
+    RefuseFolder(path, shownPath);
 
     errno = 0;
     std::FILE* file = OpenForReading(path);

@@ -61,6 +61,27 @@ constexpr int Cp1251ByteOf(char32_t c) noexcept {
     return -1;
 }
 
+namespace detail {
+// The byte of every character below U+0800, "?" where there is none.
+inline constexpr std::array<char, 0x800> Cp1251BelowU800 = [] {
+    std::array<char, 0x800> bytes{};
+    for (std::size_t c = 0; c < bytes.size(); ++c) bytes[c] = c < 0x80 ? static_cast<char>(c) : '?';
+    for (std::size_t i = 0; i < Cp1251High.size(); ++i) {
+        if (Cp1251High[i] < bytes.size()) bytes[Cp1251High[i]] = static_cast<char>(0x80 + i);
+    }
+    return bytes;
+}();
+}  // namespace detail
+
+// The byte of a character, "?" for a character that Windows-1251 has none
+// for: one look-up below U+0800 (ASCII and every Cyrillic letter), a scan of
+// the table's few punctuation marks above it.
+constexpr char Cp1251ByteFor(char32_t c) noexcept {
+    if (c < detail::Cp1251BelowU800.size()) return detail::Cp1251BelowU800[c];
+    const int byte = Cp1251ByteOf(c);
+    return byte < 0 ? '?' : static_cast<char>(byte);
+}
+
 // Converts UTF-8 into Windows-1251 bytes at `out` (room for utf8.size()
 // bytes). Gives the count written, or -1 for broken UTF-8 or a character
 // Windows-1251 does not have.

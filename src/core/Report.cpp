@@ -195,55 +195,75 @@ private:
     // when the month or the year differs from the one being collected, the
     // month just closed is summarised first.
     void Date(std::string_view dateText) {
-        ReportState& state = state_;
-        // The day and the separators are not read.
-        const std::string_view monthText = DateMonthText(dateText);
-        const std::string_view yearText = DateYearText(dateText);
         if (notes_ != nullptr) notes_->DateText(dateText);
+        const DateRead date = ReadDate(dateText);
+        const bool closes = ClosesMonth(date);
+        if (notes_ != nullptr) NoteDate(dateText, date, closes);
+        if (closes) {
+            CloseMonth(dateText, date.month);
+        } else {
+            InsertAboveLastTwo(report_, dateText);
+        }
+        if (records_ != nullptr) records_->Date(dateText);
+        state_.CurYear = Low16(date.year);
+    }
 
-        // Both numbers are read before anything changes, so a bad date
-        // leaves the report and the state as they were. The year comes first
-        // while it is still unset (it decides which error a wholly bad date
-        // gives).
+    // The month and the year of a date line, as read, and what the state
+    // held before the line.
+    struct DateRead {
         std::int32_t month = 0;
         std::int32_t year = 0;
-        const std::uint16_t yearBefore = state.CurYear;
-        if (state.CurYear == 0) {
-            year = TextToInteger(yearText);
-            month = TextToInteger(monthText);
-            state.CurYear = Low16(year);
+        std::uint16_t yearBefore = 0;
+        bool monthWasSet = false;  // a month was being collected
+    };
+
+    // Reads both numbers of the date (the day and the separators are not
+    // read) before anything of the report changes, so a bad date leaves the
+    // report and the state as they were. The year comes first while it is
+    // still unset (it decides which error a wholly bad date gives), and is
+    // stored then; a month that is unset (never read, or read as 0) is set
+    // afresh, and closes no month, whatever the year.
+    DateRead ReadDate(std::string_view dateText) {
+        const std::string_view monthText = DateMonthText(dateText);
+        const std::string_view yearText = DateYearText(dateText);
+        DateRead date;
+        date.yearBefore = state_.CurYear;
+        if (state_.CurYear == 0) {
+            date.year = TextToInteger(yearText);
+            date.month = TextToInteger(monthText);
+            state_.CurYear = Low16(date.year);
         } else {
-            month = TextToInteger(monthText);
-            year = TextToInteger(yearText);
+            date.month = TextToInteger(monthText);
+            date.year = TextToInteger(yearText);
         }
-        // A month that is unset (never read, or read as 0) is set afresh
-        // here, and no month is closed, whatever the year.
-        const bool monthWasSet = state.CurMonth != 0;
-        if (!monthWasSet) state.CurMonth = Low16(month);
+        date.monthWasSet = state_.CurMonth != 0;
+        if (!date.monthWasSet) state_.CurMonth = Low16(date.month);
+        return date;
+    }
 
-        // The month read is compared with the stored 16-bit field as it is,
-        // so a negative month never equals it; the year is compared as it
-        // would be stored, so a year that reads as the stored one is the
-        // same year.
-        const bool sameMonth = month == state.CurMonth;
-        const bool sameYear = !monthWasSet || Low16(year) == state.CurYear;
-        if (notes_ != nullptr) {
-            ReportState before = state;
-            before.CurYear = yearBefore;
-            if (!monthWasSet) before.CurMonth = 0;
-            notes_->Date(dateText, month, year, before, !(sameMonth && sameYear));
-        }
-        if (sameMonth && sameYear) {
-            InsertAboveLastTwo(report_, dateText);
-            state.CurYear = Low16(year);
-            if (records_ != nullptr) records_->Date(dateText);
-            return;
-        }
+    // The month read is compared with the stored 16-bit field as it is, so a
+    // negative month never equals it; the year is compared as it would be
+    // stored, so a year that reads as the stored one is the same year.
+    bool ClosesMonth(const DateRead& date) const noexcept {
+        const bool sameMonth = date.month == state_.CurMonth;
+        const bool sameYear = !date.monthWasSet || Low16(date.year) == state_.CurYear;
+        return !(sameMonth && sameYear);
+    }
 
-        // The month has changed. The totals of this record were already
-        // added to the month sums and are the last ones read, so the month
-        // just closed is the sums less them, and the new month opens with
-        // them.
+    // Tells the listener of the date with the state as it was before the line.
+    void NoteDate(std::string_view dateText, const DateRead& date, bool closes) {
+        ReportState before = state_;
+        before.CurYear = date.yearBefore;
+        if (!date.monthWasSet) before.CurMonth = 0;
+        notes_->Date(dateText, date.month, date.year, before, closes);
+    }
+
+    // The month has changed. The totals of this record were already added
+    // to the month sums and are the last ones read, so the month just closed
+    // is the sums less them, and the new month opens with them. Its summary
+    // and the date go above the record's two running lines.
+    void CloseMonth(std::string_view dateText, std::int32_t month) {
+        ReportState& state = state_;
         const MonthSummary closed{state.CurYear, state.CurMonth, state.MonthSales - state.LastSales,
                                   state.MonthReturns - state.LastReturns};
         std::string salesSummary = SummaryLine(SummaryPlace::InRun, SummaryOf::Sales, closed.Number, closed.Year,
@@ -266,9 +286,6 @@ private:
             if (records_ != nullptr) records_->MonthClosed(closed.Year, closed.Number);
             if (onMonth_ != nullptr && *onMonth_) (*onMonth_)(closed);
         }
-        if (records_ != nullptr) records_->Date(dateText);
-
-        state.CurYear = Low16(year);
     }
 
     // A total line: the value is added to the sums and its running line, with

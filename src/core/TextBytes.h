@@ -3,6 +3,7 @@
 // codec, the markers' foreign forms and the command line's arguments.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -14,19 +15,56 @@ namespace kkm {
 // up is ASCII whole.
 inline constexpr std::size_t AsciiGroup = 8;
 
-// Whether the AsciiGroup bytes at `p` are all ASCII.
-inline bool IsAsciiGroup(const char* p) noexcept {
-    constexpr std::uint64_t HighBits = 0x8080808080808080u;
+namespace detail {
+inline constexpr std::uint64_t HighBits = 0x8080808080808080u;
+
+inline std::uint64_t LoadGroup(const char* p) noexcept {
     std::uint64_t group = 0;
     std::memcpy(&group, p, AsciiGroup);
-    return (group & HighBits) == 0;
+    return group;
+}
+
+// How many bytes a group starts with that are ASCII, given its bytes'
+// high bits (not all clear): the first byte in memory is the lowest on a
+// little-endian processor.
+inline std::size_t AsciiBytesBefore(std::uint64_t high) noexcept {
+    if constexpr (std::endian::native == std::endian::little) {
+        return static_cast<std::size_t>(std::countr_zero(high)) / 8;
+    } else {
+        return static_cast<std::size_t>(std::countl_zero(high)) / 8;
+    }
+}
+}  // namespace detail
+
+// Whether the AsciiGroup bytes at `p` are all ASCII.
+inline bool IsAsciiGroup(const char* p) noexcept { return (detail::LoadGroup(p) & detail::HighBits) == 0; }
+
+// The ASCII run that begins at `at` (before `end`): its bytes copied to
+// `out`, when it is given, and the first byte after it that is not ASCII,
+// or `end`, given back. Eight bytes at a time: a group is stored whole and
+// `out` moves on by the ASCII bytes it starts with, so `out` needs room for
+// the whole text from `at` to `end`.
+inline std::size_t TakeAscii(std::string_view text, std::size_t at, std::size_t end, char** out = nullptr) noexcept {
+    while (end - at >= AsciiGroup) {
+        const std::uint64_t group = detail::LoadGroup(text.data() + at);
+        const std::uint64_t high = group & detail::HighBits;
+        const std::size_t ascii = high == 0 ? AsciiGroup : detail::AsciiBytesBefore(high);
+        if (out != nullptr) {
+            std::memcpy(*out, &group, AsciiGroup);
+            *out += ascii;
+        }
+        at += ascii;
+        if (ascii != AsciiGroup) return at;
+    }
+    for (; at < end && static_cast<unsigned char>(text[at]) < 0x80; ++at) {
+        if (out != nullptr) *(*out)++ = text[at];
+    }
+    return at;
 }
 
 // The first byte at or after `at` (before `end`) that is not ASCII, or `end`.
 inline std::size_t SkipAscii(std::string_view text, std::size_t at, std::size_t end) noexcept {
-    while (end - at >= AsciiGroup && IsAsciiGroup(text.data() + at)) at += AsciiGroup;
-    while (at < end && static_cast<unsigned char>(text[at]) < 0x80) ++at;
-    return at;
+    return TakeAscii(text, at, end);
 }
 
 enum class Utf8Sequence { Whole, Partial, Invalid };

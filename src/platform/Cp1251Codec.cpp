@@ -67,11 +67,6 @@ std::string ToCp1251(QStringView text) {
     return bytes;
 }
 
-char UnicodeToCp1251(char32_t c) {
-    if (c > 0xFFFF) return '?';
-    return static_cast<char>(Tables().fromUnicode[static_cast<std::size_t>(c)]);
-}
-
 namespace {
 
 // Most of a report's bytes are ASCII, which UTF-8 keeps as they are: the

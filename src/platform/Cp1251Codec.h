@@ -14,10 +14,6 @@ namespace kkm {
 QString FromCp1251(std::string_view bytes);
 std::string ToCp1251(QStringView text);
 
-// The Windows-1251 byte of one Unicode character, "?" for a character that
-// has none.
-char UnicodeToCp1251(char32_t c);
-
 // Straight from Windows-1251 bytes to UTF-8 bytes, for output streams.
 std::string Cp1251ToUtf8(std::string_view bytes);
 

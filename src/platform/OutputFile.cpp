@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QtGlobal>
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <utility>
@@ -10,8 +11,8 @@
 #include "ArgumentText.h"
 #include "Cp1251Codec.h"
 #include "Error.h"
+#include "FileError.h"
 #include "RemovedOnSignal.h"
-#include "TextFile.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -21,7 +22,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #endif
@@ -45,7 +45,7 @@ QString ShownName(const QString& name) { return DisplayedArgument(name); }
 
 namespace {
 
-QString Reason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+QString Reason(int error) { return ErrorNumberText(error); }
 
 void WriteAll(int descriptor, const std::vector<std::string>& pieces) {
     for (const std::string& piece : pieces) {
@@ -354,7 +354,7 @@ Target Probe(std::wstring& path) {
     BY_HANDLE_FILE_INFORMATION information{};
     if (GetFileInformationByHandle(probe.Value, &information) &&
         (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        throw Failure{QStringLiteral("Is a directory")};
+        throw Failure{ErrorNumberText(EISDIR)};
     }
     std::wstring final(32768, L'\0');
     const DWORD length =

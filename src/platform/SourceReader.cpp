@@ -1,14 +1,49 @@
 #include "SourceReader.h"
 
+#include <QCoreApplication>
+
+#include "Cp1251Codec.h"
+
 namespace kkm {
 
-void SourceReader::FailDecoding(const SourceDecoder& decoder, const KkmError& error, const std::string& name) const {
-    KkmError failure = error;
-    if (decoder.Taken() == SourceDecoder::Form::Utf8 && !utf8Advice_.empty()) {
-        failure = KkmError(error.Message() + " " + utf8Advice_);
-        failure.AtLine(error.Line()).InFile(error.File());
+QString EvidenceSizeText() {
+    constexpr int kib = static_cast<int>(SourceDecoder::EvidenceSize / 1024);
+    return QCoreApplication::translate("SourceText", "%n KiB", nullptr, kib);
+}
+
+std::string SourceTextMessage(const SourceTextError& error) {
+    QString message;
+    switch (error.Read()) {
+        case SourceTextError::Reading::Utf16:
+            message =
+                QCoreApplication::translate("SourceText", "Bytes that are not UTF-16 text in a source read as UTF-16");
+            break;
+        case SourceTextError::Reading::Utf8AsItsStart:
+            message = QCoreApplication::translate(
+                          "SourceText", "Bytes that are not UTF-8 text in a source read as UTF-8, as its first %1 are")
+                          .arg(EvidenceSizeText());
+            break;
+        case SourceTextError::Reading::Utf8AfterMark:
+            message = QCoreApplication::translate(
+                "SourceText", "Bytes that are not UTF-8 text in a source read as UTF-8 after a UTF-8 byte-order mark");
+            break;
+        case SourceTextError::Reading::Utf8AsAsked:
+            message = QCoreApplication::translate("SourceText",
+                                                  "Bytes that are not UTF-8 text in a source read as UTF-8 as asked");
+            break;
+        case SourceTextError::Reading::Utf8:
+            message =
+                QCoreApplication::translate("SourceText", "Bytes that are not UTF-8 text in a source read as UTF-8");
+            break;
     }
-    failure.InFile(name);
+    return ToCp1251(message);
+}
+
+void SourceReader::Fail(const SourceTextError& error) const {
+    std::string message = SourceTextMessage(error);
+    if (error.Utf8() && !utf8Advice_.empty()) message += " " + utf8Advice_;
+    KkmError failure(std::move(message));
+    failure.AtLine(error.Line()).InFile(error.File());
     throw failure;
 }
 

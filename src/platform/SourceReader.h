@@ -1,98 +1,51 @@
-// Reading a source report into its lines: the bytes of a file or a stream,
-// block by block, through the decoder of their encoding (SourceText.h) and
-// the line splitter (LineSplitter.h). Both front ends read their sources
-// here: the window a file it opens, kkm-report its files and standard input.
+// The one reader of a source report into its lines for both front ends (the
+// window a file it opens, kkm-report its files and standard input): the
+// core's reader (SourceLineReader.h), with the decoder's errors worded in
+// the user's language.
 #pragma once
 
+#include <QString>
 #include <cstddef>
 #include <string>
-#include <string_view>
 #include <utility>
-#include <vector>
 
 #include "Error.h"
-#include "LineSplitter.h"
+#include "SourceLineReader.h"
 #include "SourceText.h"
 
 namespace kkm {
 
-// Where a source's bytes come from.
-class ByteSource {
+// The deciding size of a source's start (SourceDecoder::EvidenceSize) as
+// messages and the help name it, in the user's language: "64 KiB".
+QString EvidenceSizeText();
+
+// What bytes of no character of a source's encoding are, in the user's
+// language, Windows-1251: "Bytes that are not UTF-8 text in a source read as
+// UTF-8 ..." with why it was read so.
+std::string SourceTextMessage(const SourceTextError& error);
+
+class SourceReader : public SourceLineReader {
 public:
-    virtual ~ByteSource() = default;
-
-    // Reads up to `size` bytes into `buffer`; 0 at the end. Throws KkmError
-    // when the read fails.
-    virtual std::size_t Read(char* buffer, std::size_t size) = 0;
-};
-
-class SourceReader {
-public:
-    // Blocks of this size are read and split at a time: large enough that a
-    // read costs nothing per line, small enough to stay in the cache.
-    static constexpr std::size_t BlockSize = 256 * 1024;
-
     // `utf8Advice` is added to the message of a source taken for UTF-8 that
     // holds bytes of no UTF-8 character: how to have it read otherwise.
     explicit SourceReader(InputEncoding encoding = InputEncoding::Auto, std::string utf8Advice = {})
-        : encoding_(encoding), utf8Advice_(std::move(utf8Advice)), block_(BlockSize) {}
+        : SourceLineReader(encoding), utf8Advice_(std::move(utf8Advice)) {}
 
-    // Reads the whole source, handing each of its lines on, in order, as
-    // onLine(line, text): the line counted from 1 and its Windows-1251 text
-    // without the line end (a view valid during the call only). The source's
-    // last line ends with it, with or without a line end.
-    //
-    // An error of the text gains its place: one thrown by onLine the line,
-    // both it and the decoder's error (which knows its line) the source's
-    // `name`. A failed read throws as the source throws it, with no place
-    // added: its message says what the front end shows ("Cannot read file
-    // ..." names the file itself).
+    // As SourceLineReader::Read, the decoder's error thrown as a KkmError
+    // with its message (and the advice), its line and the source's `name`.
     template <class OnLine>
-    void Read(ByteSource& bytes, const std::string& name, OnLine&& onLine);
-
-    // During onLine: whether the line was read as Windows-1251 because the
-    // start of the source decided so, not because the encoding was asked
-    // for or a mark said so (SourceDecoder::GuessedCp1251Until).
-    bool GuessedCp1251() const noexcept { return line_ < decoder_.GuessedCp1251Until(); }
+    void Read(ByteSource& bytes, const std::string& name, OnLine&& onLine) {
+        try {
+            SourceLineReader::Read(bytes, name, std::forward<OnLine>(onLine));
+        } catch (const SourceTextError& error) {
+            Fail(error);
+        }
+    }
 
 private:
-    // The decoder's error, with the advice when the source was taken for
-    // UTF-8, in the source `name`.
-    [[noreturn]] void FailDecoding(const SourceDecoder& decoder, const KkmError& error, const std::string& name) const;
+    [[noreturn]] void Fail(const SourceTextError& error) const;
 
-    InputEncoding encoding_;
     std::string utf8Advice_;
-    std::vector<char> block_;
-    LineSplitter splitter_;
-    SourceDecoder decoder_;  // of the source being read
-    std::size_t line_ = 0;   // the line being handed on
 };
-
-template <class OnLine>
-void SourceReader::Read(ByteSource& bytes, const std::string& name, OnLine&& onLine) {
-    decoder_ = SourceDecoder(encoding_);
-    line_ = 0;
-    const auto take = [&](std::string_view text) {
-        ++line_;
-        try {
-            onLine(line_, text);
-        } catch (KkmError& error) {
-            error.AtLine(line_).InFile(name);
-            throw;
-        }
-    };
-    const auto decoded = [&](auto&& decode) -> std::string_view {
-        try {
-            return decode();
-        } catch (const KkmError& error) {
-            FailDecoding(decoder_, error, name);
-        }
-    };
-    for (std::size_t got = 0; (got = bytes.Read(block_.data(), block_.size())) != 0;) {
-        splitter_.Feed(decoded([&] { return decoder_.Decode(std::string_view(block_.data(), got)); }), take);
-    }
-    splitter_.Feed(decoded([&] { return decoder_.Finish(); }), take);
-    splitter_.Finish(take);
-}
 
 }  // namespace kkm

@@ -1,6 +1,6 @@
 #include "StandardStreams.h"
 
-#include <cstring>
+#include "FileError.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -64,7 +64,7 @@ std::FILE* OpenForReading(const std::filesystem::path& path) { return _wfopen(pa
 
 QString OpenFailureReason(int error) {
     const DWORD code = GetLastError();
-    return code != 0 ? qt_error_string(static_cast<int>(code)) : QString::fromLocal8Bit(std::strerror(error));
+    return code != 0 ? qt_error_string(static_cast<int>(code)) : ErrorNumberText(error);
 }
 
 #else
@@ -77,7 +77,7 @@ ConsoleWrite WriteToConsole(std::FILE*, QStringView) { return ConsoleWrite::NotA
 
 std::FILE* OpenForReading(const std::filesystem::path& path) { return std::fopen(path.c_str(), "rb"); }
 
-QString OpenFailureReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+QString OpenFailureReason(int error) { return ErrorNumberText(error); }
 
 #endif
 

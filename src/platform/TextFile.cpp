@@ -5,8 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "Cp1251Codec.h"
+#include "ArgumentText.h"
 #include "Error.h"
+#include "FileError.h"
 #include "SourceReader.h"
 
 namespace kkm {
@@ -17,9 +18,7 @@ namespace {
 void OpenQFileOrThrow(const QString& path, QFile& file) {
     const QString fullPath = QFileInfo(path).absoluteFilePath();
     const QString shownPath = QDir::toNativeSeparators(fullPath);
-    if (QFileInfo(fullPath).isDir()) {
-        throw KkmError(FileErrorMessage(FileAction::Open, shownPath, QStringLiteral("Is a directory")));
-    }
+    RefuseFolder(PathOfArgument(fullPath), shownPath);
     file.setFileName(fullPath);
     if (!file.open(QIODevice::ReadOnly)) {
         throw KkmError(FileErrorMessage(FileAction::Open, shownPath, file.errorString()));
@@ -44,34 +43,6 @@ private:
 };
 
 }  // namespace
-
-std::string FileErrorMessage(FileAction action, const QString& path, const QString& reason) {
-    QString why = reason;
-    while (!why.isEmpty()) {
-        const QChar last = why.back();
-        if (last == u' ' || last == u'\r' || last == u'\n' || last == u'.') {
-            why.chop(1);
-        } else {
-            break;
-        }
-    }
-    QString text;
-    switch (action) {
-        case FileAction::Open:
-            text = QStringLiteral("Cannot open file \"%1\". %2");
-            break;
-        case FileAction::Read:
-            text = QCoreApplication::translate("TextFile", "Cannot read file \"%1\". %2");
-            break;
-        case FileAction::Write:
-            text = QCoreApplication::translate("TextFile", "Cannot write file \"%1\". %2");
-            break;
-        case FileAction::SyncFolder:
-            text = QCoreApplication::translate("TextFile", "Cannot sync the folder of file \"%1\". %2");
-            break;
-    }
-    return ToCp1251(text.arg(path, why));
-}
 
 TextLines LoadTextFile(const QString& path) {
     QFile file;

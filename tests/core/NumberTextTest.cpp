@@ -11,6 +11,7 @@
 #include "Cp1251.h"
 #include "Error.h"
 #include "NumberText.h"
+#include "ThrownError.h"
 
 namespace kkm {
 namespace {
@@ -22,19 +23,6 @@ constexpr std::int64_t MaxUnits = std::numeric_limits<std::int64_t>::max();
 constexpr std::int64_t MinUnits = std::numeric_limits<std::int64_t>::min();
 
 Amount Units(std::int64_t units) { return Amount::FromUnits(units); }
-
-// The message of the KkmError `action` throws; a test failure when it throws
-// none.
-template <typename Action>
-std::string ErrorOf(Action&& action) {
-    try {
-        action();
-    } catch (const KkmError& error) {
-        return error.Message();
-    }
-    ADD_FAILURE() << "no KkmError was thrown";
-    return {};
-}
 
 // Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) about "'" +
 // std::string.
@@ -66,11 +54,11 @@ TEST(AmountTest, SumsAndDifferencesAreExactUpToTheRangeEnds) {
 
 TEST(AmountTest, ResultOutsideTheRangeIsAnError) {
     const std::string expected = "Invalid floating point operation";
-    EXPECT_EQ(ErrorOf([] { return Units(MaxUnits) + Units(1); }), expected);
-    EXPECT_EQ(ErrorOf([] { return Units(MinUnits) + Units(-1); }), expected);
-    EXPECT_EQ(ErrorOf([] { return Units(MinUnits) - Units(1); }), expected);
-    EXPECT_EQ(ErrorOf([] { return Units(0) - Units(MinUnits); }), expected);
-    EXPECT_EQ(ErrorOf([] { return Units(-2) - Units(MaxUnits); }), expected);
+    EXPECT_EQ(test::ErrorMessageOf([] { return Units(MaxUnits) + Units(1); }), expected);
+    EXPECT_EQ(test::ErrorMessageOf([] { return Units(MinUnits) + Units(-1); }), expected);
+    EXPECT_EQ(test::ErrorMessageOf([] { return Units(MinUnits) - Units(1); }), expected);
+    EXPECT_EQ(test::ErrorMessageOf([] { return Units(0) - Units(MinUnits); }), expected);
+    EXPECT_EQ(test::ErrorMessageOf([] { return Units(-2) - Units(MaxUnits); }), expected);
 
     // A failing compound assignment leaves the amount as it was.
     Amount total = Units(MaxUnits);
@@ -145,8 +133,6 @@ TEST(TextToAmountTest, ReadsTextsThatFitThePattern) {
         {"0000000000000000000000012", 120000},
         {"0,000000000000000000000000001", 0},
         {"12345678901234567890e-20", 1235},  // long digit strings are exact
-        {"0E999999999999999999999999", 0},
-        {"1E-999999999999999999999999", 0},
         {"   -3,25   ", -32500},
         // Rounded to four decimals, an exact half to the even neighbour.
         {"0,00005", 0},
@@ -166,7 +152,8 @@ TEST(TextToAmountTest, ReadsTextsThatFitThePattern) {
         {"922337203685477,5807", MaxUnits},
         {"-922337203685477,5808", MinUnits},
         {"922337203685477,58069", MaxUnits},
-        {"9223372036854775807e-4", MaxUnits},
+        // Exponents of many digits, and the range's ends reached by an
+        // exponent: test_fuzz_regressions.cpp.
     };
     for (const Case& c : cases) {
         try {
@@ -200,10 +187,9 @@ TEST(TextToAmountTest, RejectsOtherTextsNamingTheWholeText) {
         "1E15",
         "18446744073709551617e-4",  // 2^64 + 1 units: must not wrap round to 1
         "18446744073709551617,0e-4",
-        "1E999999999999999999999999",
     };
     for (const std::string_view text : texts) {
-        EXPECT_EQ(ErrorOf([&] { return TextToAmount(text, Comma); }), NotFloat(text)) << "text '" << text << "'";
+        EXPECT_EQ(test::ErrorMessageOf([&] { return TextToAmount(text, Comma); }), NotFloat(text)) << "text '" << text << "'";
     }
 }
 
@@ -298,7 +284,7 @@ TEST(TextToIntegerTest, PlainDigitsOfAnyLengthReadAsDecimals) {
                 if (expected >= INT32_MIN && expected <= INT32_MAX) {
                     ASSERT_EQ(TextToInteger(written), expected) << written;
                 } else {
-                    ASSERT_EQ(ErrorOf([&] { return TextToInteger(written); }),
+                    ASSERT_EQ(test::ErrorMessageOf([&] { return TextToInteger(written); }),
                               "'" + written + "' is not a valid integer value");
                 }
             }
@@ -329,7 +315,7 @@ TEST(TextToIntegerTest, RejectsOtherTextsNamingTheWholeText) {
         "0x 1",
     };
     for (const std::string_view text : texts) {
-        EXPECT_EQ(ErrorOf([&] { return TextToInteger(text); }), NotInteger(text)) << "text '" << text << "'";
+        EXPECT_EQ(test::ErrorMessageOf([&] { return TextToInteger(text); }), NotInteger(text)) << "text '" << text << "'";
     }
 }
 

@@ -10,6 +10,7 @@
 #include "Cp1251.h"
 #include "Error.h"
 #include "TextLines.h"
+#include "ThrownError.h"
 
 namespace kkm {
 
@@ -89,16 +90,21 @@ TEST(FixedDateText, WritesZeroPaddedDayMonthAndFourDigitYear) {
 // ---------------------------------------------------------------------------
 // Range check
 
-// The message of the KkmError that `action` throws, or "" when none.
-template <typename Action>
-std::string ErrorOf(Action action) {
-    try {
-        action();
-    } catch (const KkmError& e) {
-        return e.Message();
-    }
-    return {};
-}
+// The ranges refused, each with the message it is refused with: the start
+// year is checked before the order of the dates.
+struct RefusedRange {
+    CalendarDate start, end;
+    std::string_view message;
+};
+const RefusedRange RefusedRanges[] = {
+    {D(31, 12, 1999), D(13, 3, 2008), StartBefore2000},
+    {D(31, 12, 1999), D(1, 12, 1999), StartBefore2000},
+    {D(14, 3, 2008), D(13, 3, 2008), StartAfterEnd},
+    {D(1, 4, 2008), D(31, 3, 2008), StartAfterEnd},
+    {D(1, 1, 2008), D(31, 12, 2007), StartAfterEnd},
+    {D(1, 1, 2009), D(31, 12, 2008), StartAfterEnd},
+    {D(1, 1, 2001), D(31, 12, 1999), StartAfterEnd},
+};
 
 TEST(CheckRange, AcceptsRangesThatStartIn2000OrLaterAndDoNotRunBackwards) {
     const std::pair<CalendarDate, CalendarDate> accepted[] = {
@@ -113,21 +119,8 @@ TEST(CheckRange, AcceptsRangesThatStartIn2000OrLaterAndDoNotRunBackwards) {
 }
 
 TEST(CheckRange, RefusesWithTheStartYearMessageFirst) {
-    struct Case {
-        CalendarDate start, end;
-        std::string_view message;
-    };
-    const Case cases[] = {
-        {D(31, 12, 1999), D(13, 3, 2008), StartBefore2000},
-        // The start year is checked before the order of the dates.
-        {D(31, 12, 1999), D(1, 12, 1999), StartBefore2000},
-        {D(14, 3, 2008), D(13, 3, 2008), StartAfterEnd},
-        {D(1, 4, 2008), D(31, 3, 2008), StartAfterEnd},
-        {D(1, 1, 2008), D(31, 12, 2007), StartAfterEnd},
-        {D(1, 1, 2001), D(31, 12, 1999), StartAfterEnd},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(ErrorOf([&] { CheckRange(c.start, c.end); }), c.message)
+    for (const RefusedRange& c : RefusedRanges) {
+        EXPECT_EQ(test::ErrorMessageOf([&] { CheckRange(c.start, c.end); }), c.message)
             << FixedDateText(c.start) << " " << FixedDateText(c.end);
     }
 }
@@ -154,7 +147,7 @@ void ExpectListings(const ListingCase& c) {
     EXPECT_EQ(Listed(ListMonths, c.start, c.end), c.months);
 }
 
-TEST(Listings, WorkedExamples) {
+TEST(Listings, EachKindOfEveryRange) {
     const ListingCase cases[] = {
         {D(13, 3, 2008), D(13, 3, 2008),
          {"13.03.2008 - 31.12.2008"},
@@ -211,12 +204,6 @@ TEST(Listings, WorkedExamples) {
          {"31.03.2008 - 31.12.2008"},
          {"31.03.2008 - 31.03.2008", "01.04.2008 - 01.04.2008"},
          {"31.03.2008 - 31.03.2008", "01.04.2008 - 01.04.2008"}},
-    };
-    for (const auto& c : cases) ExpectListings(c);
-}
-
-TEST(Listings, EdgeCases) {
-    const ListingCase cases[] = {
         // Across the turn of the year, one day on each side.
         {D(31, 12, 2008), D(1, 1, 2009),
          {"31.12.2008 - 31.12.2008", "01.01.2009 - 01.01.2009"},
@@ -364,22 +351,12 @@ TEST(Listings, AppendAfterTheLinesAlreadyThere) {
 }
 
 TEST(Listings, RefusedRangesAppendNothingAndPassTheErrorOn) {
-    struct Case {
-        CalendarDate start, end;
-        std::string_view message;
-    };
-    const Case cases[] = {
-        {D(31, 12, 1999), D(13, 3, 2008), StartBefore2000},
-        {D(31, 12, 1999), D(1, 12, 1999), StartBefore2000},
-        {D(14, 3, 2008), D(13, 3, 2008), StartAfterEnd},
-        {D(1, 1, 2009), D(31, 12, 2008), StartAfterEnd},
-    };
     using ListFn = void (*)(CalendarDate, CalendarDate, const DateTextFn&, TextLines&);
     for (const ListFn list : {ListFn{ListYears}, ListFn{ListQuarters}, ListFn{ListMonths}}) {
-        for (const auto& c : cases) {
+        for (const RefusedRange& c : RefusedRanges) {
             SCOPED_TRACE(FixedDateText(c.start) + " to " + FixedDateText(c.end));
             TextLines out(Lines{"earlier"});
-            EXPECT_EQ(ErrorOf([&] { list(c.start, c.end, Fixed, out); }), c.message);
+            EXPECT_EQ(test::ErrorMessageOf([&] { list(c.start, c.end, Fixed, out); }), c.message);
             EXPECT_EQ(out.Items(), Lines{"earlier"});
         }
     }
@@ -418,7 +395,7 @@ TEST_F(RefreshPeriodListTest, RefusedRangeLeavesTheListEmptyAndRaisesOnce) {
         ++datesWritten;
         return FixedDateText(d);
     };
-    EXPECT_EQ(ErrorOf([&] {
+    EXPECT_EQ(test::ErrorMessageOf([&] {
                   RefreshPeriodList(D(14, 3, 2008), D(13, 3, 2008), PeriodKinds{false, true, true},
                                     counting, list);
               }),
@@ -426,7 +403,7 @@ TEST_F(RefreshPeriodListTest, RefusedRangeLeavesTheListEmptyAndRaisesOnce) {
     EXPECT_EQ(list.Count(), 0);
     EXPECT_EQ(datesWritten, 0);
 
-    EXPECT_EQ(ErrorOf([&] {
+    EXPECT_EQ(test::ErrorMessageOf([&] {
                   RefreshPeriodList(D(31, 12, 1999), D(1, 12, 1999), PeriodKinds{true, true, true},
                                     counting, list);
               }),

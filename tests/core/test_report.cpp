@@ -13,6 +13,7 @@
 #include "Cp1251.h"
 #include "NumberText.h"
 #include "TestText.h"
+#include "ThrownError.h"
 
 namespace kkm {
 namespace {
@@ -347,12 +348,7 @@ TEST_F(ReportTest, BadDateFailsAndChangesNothing) {
         const ReportState before = s;
         const TextLines reportBefore = r;
 
-        try {
-            Read(s, c.line, r);
-            ADD_FAILURE() << "no error";
-        } catch (const KkmError& error) {
-            EXPECT_EQ(error.Message(), c.message);
-        }
+        EXPECT_EQ(test::ErrorMessageOf([&] { Read(s, c.line, r); }), c.message);
         EXPECT_EQ(Describe(s), Describe(before));
         EXPECT_EQ(r, reportBefore);
     }
@@ -362,24 +358,15 @@ TEST_F(ReportTest, TotalOutOfRangeFailsBeforeAnythingChanges) {
     Read(state, Sales("1"), report);
     const ReportState before = state;
 
-    try {
-        Read(state, Sales("-1 000 000 000 000 000,5"), report);
-        ADD_FAILURE() << "no error";
-    } catch (const KkmError& error) {
-        EXPECT_EQ(error.Message(), "'1000000000000000,500' is not a valid floating point value");
-    }
+    EXPECT_EQ(test::ErrorMessageOf([&] { Read(state, Sales("-1 000 000 000 000 000,5"), report); }),
+              "'1000000000000000,500' is not a valid floating point value");
     EXPECT_EQ(Describe(state), Describe(before));
     EXPECT_EQ(report.Count(), 1);
 }
 
 TEST_F(ReportTest, SumOutOfRangeFailsWithoutItsRunningLine) {
     Read(state, Sales("922337203685477"), report);
-    try {
-        Read(state, Sales("1"), report);
-        ADD_FAILURE() << "no error";
-    } catch (const KkmError& error) {
-        EXPECT_EQ(error.Message(), "Invalid floating point operation");
-    }
+    EXPECT_EQ(test::ErrorMessageOf([&] { Read(state, Sales("1"), report); }), "Invalid floating point operation");
     // The value was taken as the last total before the addition failed.
     EXPECT_EQ(state.LastSales.Units(), 10000);
     EXPECT_EQ(state.GrandSales.Units(), 9223372036854770000);
@@ -499,12 +486,10 @@ TEST_F(ReportTest, FullRunStopsAtTheFailingLineAndKeepsWhatItWrote) {
                                     Returns("4"), Date("01.3.2008"), Sales("5")});
     report = Lines({"old"});
     std::size_t lastProgress = 99;
-    try {
-        RunFullReport(source, report, format, [&](std::size_t i, std::size_t) { lastProgress = i; });
-        ADD_FAILURE() << "no error";
-    } catch (const KkmError& error) {
-        EXPECT_EQ(error.Line(), 6u);  // counted from 1
-        EXPECT_EQ(error.Message(), "'3.' is not a valid integer value");
+    if (const auto error = test::ThrownError(
+            [&] { RunFullReport(source, report, format, [&](std::size_t i, std::size_t) { lastProgress = i; }); })) {
+        EXPECT_EQ(error->Line(), 6u);  // counted from 1
+        EXPECT_EQ(error->Message(), "'3.' is not a valid integer value");
     }
     EXPECT_EQ(lastProgress, 4u);
     EXPECT_EQ(report.Items(), (std::vector<std::string>{

@@ -12,6 +12,7 @@
 #include "Error.h"
 #include "Report.h"
 #include "TestText.h"
+#include "ThrownError.h"
 
 namespace kkm {
 namespace {
@@ -116,14 +117,11 @@ TEST(ReportViewTest, NamingErrorTellsTheOriginOfItsLine) {
     for (const ReportView view : {ReportView::Names, ReportView::Columns}) {
         std::string out;
         ReportViewWriter writer(view, [&out](std::string& text) { out += text; });
-        try {
-            RunInto(writer, source, 2);
-            ADD_FAILURE() << "no error";
-        } catch (const KkmError& error) {
+        if (const auto error = test::ThrownError([&] { RunInto(writer, source, 2); })) {
             // "Мешок 5      / продаж: 4739,75": characters 7 and 8 are "5 ".
-            EXPECT_EQ(error.Message(), "'5 ' is not a valid integer value");
-            EXPECT_EQ(error.Line(), 3u);  // after the two January lines of the brief
-            EXPECT_EQ(writer.OriginOf(error.Line()), 11u);
+            EXPECT_EQ(error->Message(), "'5 ' is not a valid integer value");
+            EXPECT_EQ(error->Line(), 3u);  // after the two January lines of the brief
+            EXPECT_EQ(writer.OriginOf(error->Line()), 11u);
         }
         EXPECT_TRUE(out.empty());
     }

@@ -11,6 +11,7 @@
 #include "Cp1251.h"
 #include "Error.h"
 #include "TestText.h"
+#include "ThrownError.h"
 
 namespace kkm {
 namespace {
@@ -64,12 +65,7 @@ TEST(MonthNamingTest, MonthDigitsThatAreNoIntegerFail) {
              {"----------------------------------", "'--' is not a valid integer value"},
          }) {
         TextLines summary = Lines({"kept"});
-        try {
-            NameMonthLine(line, summary);
-            ADD_FAILURE() << "no error for " << line;
-        } catch (const KkmError& error) {
-            EXPECT_EQ(error.Message(), message);
-        }
+        EXPECT_EQ(test::ErrorMessageOf([&] { NameMonthLine(line, summary); }), message) << line;
         EXPECT_EQ(summary.Items(), Strings{"kept"});
     }
 }
@@ -85,12 +81,9 @@ TEST(MonthNamingTest, PassReplacesTheSummaryAndStopsAtABadLine) {
     const TextLines reportBefore = report;
     TextLines summary = Lines({"RichEdit4"});
 
-    try {
-        NameMonths(report, summary);
-        ADD_FAILURE() << "no error";
-    } catch (const KkmError& error) {
-        EXPECT_EQ(error.Message(), "'==' is not a valid integer value");
-        EXPECT_EQ(error.Line(), 4u);  // counted from 1
+    if (const auto error = test::ThrownError([&] { NameMonths(report, summary); })) {
+        EXPECT_EQ(error->Message(), "'==' is not a valid integer value");
+        EXPECT_EQ(error->Line(), 4u);  // counted from 1
     }
     EXPECT_EQ(summary.Items(), (Strings{W<"Январь 2008 продажи:  2734.50">(),
                                         W<"Январь 2008 возврат продаж: 100.00">()}));

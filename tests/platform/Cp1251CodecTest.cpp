@@ -51,6 +51,18 @@ TEST(Cp1251Codec, TheTableIsTheSystemsWindows1251) {
     EXPECT_EQ(kkm::Cp1251ByteOf(U'\u20AD'), -1);  // a character Windows-1251 has not
 }
 
+// The core's byte of a character (the source decoder's look-up) and the
+// codec's agree on every character of the Basic Multilingual Plane and
+// beyond it.
+TEST(Cp1251Codec, TheCoresByteOfACharacterIsTheCodecs) {
+    for (char32_t c = 0; c < 0x10000; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF) continue;  // no character
+        const QChar one(static_cast<char16_t>(c));
+        ASSERT_EQ(kkm::Cp1251ByteFor(c), kkm::ToCp1251(QStringView(&one, 1)).front()) << "U+" << std::hex << static_cast<unsigned>(c);
+    }
+    EXPECT_EQ(kkm::Cp1251ByteFor(U'\U0001F600'), '?');
+}
+
 TEST(Cp1251Codec, EveryByteSurvivesTheRoundTrip) {
     const std::string bytes = AllBytes();
     const QString text = kkm::FromCp1251(bytes);

@@ -42,7 +42,7 @@ protected:
     }
     QStringList Names() const { return QDir(dir_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); }
     // The message of the error that writing gives, UTF-8; empty when none.
-    static QString ErrorOf(const QString& name, const std::vector<std::string>& pieces) {
+    static QString WritingError(const QString& name, const std::vector<std::string>& pieces) {
         try {
             kkm::WriteOutputFile(name, pieces);
         } catch (const kkm::KkmError& error) {
@@ -56,9 +56,9 @@ protected:
 
 TEST_F(OutputFileTest, ReplacesAFileWithThePiecesWhole) {
     const QString target = Path(QStringLiteral("Итоги 2008.csv"));
-    EXPECT_EQ(ErrorOf(target, {"year,", "", "sales\n", std::string(100000, 'x')}), QString());
+    EXPECT_EQ(WritingError(target, {"year,", "", "sales\n", std::string(100000, 'x')}), QString());
     EXPECT_EQ(Read(target), "year,sales\n" + std::string(100000, 'x'));
-    EXPECT_EQ(ErrorOf(target, {"again\n"}), QString());
+    EXPECT_EQ(WritingError(target, {"again\n"}), QString());
     EXPECT_EQ(Read(target), "again\n");
     EXPECT_EQ(Names(), QStringList{QStringLiteral("Итоги 2008.csv")});
 }
@@ -68,7 +68,7 @@ TEST_F(OutputFileTest, AFailureKeepsWhatWasThereAndNamesTheReason) {
     const QString folder = Path(QStringLiteral("folder"));
     const QString missing = Path(QStringLiteral("no folder/out.csv"));
     for (const QString& target : {folder, missing}) {
-        const QString error = ErrorOf(target, {"text\n"});
+        const QString error = WritingError(target, {"text\n"});
         EXPECT_TRUE(error.startsWith(QStringLiteral("Cannot write file \"%1\". ").arg(target))) << error.toStdString();
         // The system's reason follows, never an empty or unknown one.
         EXPECT_GT(error.size(), QStringLiteral("Cannot write file \"%1\". ").arg(target).size() + 3);
@@ -118,7 +118,7 @@ TEST_F(OutputFileTest, AFileHeldByAnotherProgramIsNamedInUseAndKept) {
     const std::wstring wide = QDir::toNativeSeparators(target).toStdWString();
     const HANDLE held = CreateFileW(wide.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    const QString error = ErrorOf(target, {"a new workbook"});
+    const QString error = WritingError(target, {"a new workbook"});
     CloseHandle(held);
     QString inUse = qt_error_string(ERROR_SHARING_VIOLATION);
     while (inUse.endsWith(u'.') || inUse.endsWith(u' ') || inUse.endsWith(u'\n') || inUse.endsWith(u'\r')) inUse.chop(1);
@@ -128,7 +128,7 @@ TEST_F(OutputFileTest, AFileHeldByAnotherProgramIsNamedInUseAndKept) {
 }
 
 // NUL takes every byte and is no file to replace.
-TEST_F(OutputFileTest, ADeviceIsWrittenInto) { EXPECT_EQ(ErrorOf(QStringLiteral("NUL"), {"text\n"}), QString()); }
+TEST_F(OutputFileTest, ADeviceIsWrittenInto) { EXPECT_EQ(WritingError(QStringLiteral("NUL"), {"text\n"}), QString()); }
 #endif
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "Cp1251Codec.h"
 #include "Error.h"
 #include "SourceReader.h"
+#include "ThrownError.h"
 
 namespace kkm {
 namespace {
@@ -91,21 +92,19 @@ TEST(SourceReader, ErrorsGainTheirPlace) {
         SCOPED_TRACE(c.name);
         SourceReader reader(InputEncoding::Auto, advice);
         PieceBytes source(c.bytes, 2, c.failAt);
-        try {
+        const auto error = test::ThrownError([&] {
             reader.Read(source, "report.txt", [&c](std::size_t line, std::string_view) {
                 if (line == c.throwAtLine) throw KkmError("bad line");
             });
-            ADD_FAILURE() << "no error";
-            continue;
-        } catch (const KkmError& error) {
-            if (c.message == "advice") {
-                EXPECT_TRUE(error.Message().ends_with(" " + advice)) << error.Message();
-            } else {
-                EXPECT_EQ(error.Message(), c.message);
-            }
-            EXPECT_EQ(error.File(), c.file);
-            EXPECT_EQ(error.Line(), c.line);
+        });
+        if (!error) continue;
+        if (c.message == "advice") {
+            EXPECT_TRUE(error->Message().ends_with(" " + advice)) << error->Message();
+        } else {
+            EXPECT_EQ(error->Message(), c.message);
         }
+        EXPECT_EQ(error->File(), c.file);
+        EXPECT_EQ(error->Line(), c.line);
     }
 }
 
@@ -114,12 +113,9 @@ TEST(SourceReader, ErrorsGainTheirPlace) {
 TEST(SourceReader, TheAdviceIsForUtf8Only) {
     SourceReader reader(InputEncoding::Auto, "(read it otherwise)");
     PieceBytes source(std::string("\xFF\xFE" "a\0\n\0b", 7), 3);  // UTF-16 cut in the middle of a character
-    try {
-        ReadAll(reader, source);
-        ADD_FAILURE() << "no error";
-    } catch (const KkmError& error) {
-        EXPECT_EQ(error.Message().find("read it otherwise"), std::string::npos) << error.Message();
-        EXPECT_EQ(error.File(), "report.txt");
+    if (const auto error = test::ThrownError([&] { ReadAll(reader, source); })) {
+        EXPECT_EQ(error->Message().find("read it otherwise"), std::string::npos) << error->Message();
+        EXPECT_EQ(error->File(), "report.txt");
     }
 }
 

@@ -10,7 +10,9 @@
 
 #include "Cp1251Codec.h"
 #include "Error.h"
+#include "SourceReader.h"
 #include "SourceText.h"
+#include "ThrownError.h"
 #include "Utf16Text.h"
 
 namespace kkm {
@@ -120,15 +122,13 @@ TEST(SourceText, BytesOfNoCharacterLaterStopAtTheirLineWithWhyTheSourceWasUtf8) 
     };
     for (const Case& c : cases) {
         for (const std::size_t size : {1u, 3u, 4096u, 300000u}) {
-            try {
-                Decoded(std::string(c.bytes), size, c.encoding);
-                ADD_FAILURE() << c.name << ": no error";
-            } catch (const KkmError& error) {
-                EXPECT_EQ(error.Line(), c.line) << c.name << ", blocks of " << size;
+            SCOPED_TRACE(std::string(c.name) + ", blocks of " + std::to_string(size));
+            if (const auto error =
+                    test::ThrownError<SourceTextError>([&] { Decoded(std::string(c.bytes), size, c.encoding); })) {
+                EXPECT_EQ(error->Line(), c.line);
                 const std::string utf = c.bytes.starts_with("\xFF\xFE") ? "UTF-16" : "UTF-8";
-                EXPECT_EQ(error.Message(),
-                          "Bytes that are not " + utf + " text in a source read as " + utf + std::string(c.why))
-                    << c.name;
+                EXPECT_EQ(SourceTextMessage(*error),
+                          "Bytes that are not " + utf + " text in a source read as " + utf + std::string(c.why));
             }
         }
     }
@@ -171,7 +171,7 @@ TEST(SourceText, TheFirst64KiBDecide) {
                     held = std::max(held, decoder.HeldBack());
                 }
                 decoder.Finish();
-            } catch (const KkmError&) {
+            } catch (const SourceTextError&) {
             }
             EXPECT_EQ(decoder.Taken(), c.form) << c.name << ", blocks of " << size;
             // Never more than the deciding block and the block that completed it.
@@ -259,7 +259,7 @@ TEST(SourceText, FilesJoinedByCatKeepTheirText) {
             for (const std::string& file : files) joined += file;
             // A Windows-1251 file after a UTF-8 one is no UTF-8: it stops.
             if (files.size() == 2 && files[1] == a) {
-                EXPECT_THROW(Decoded(joined, 4096), KkmError);
+                EXPECT_THROW(Decoded(joined, 4096), SourceTextError);
                 continue;
             }
             for (const std::size_t size : {1u, 2u, 3u, 5u, 4096u}) {
@@ -347,12 +347,11 @@ TEST(SourceText, AUtf16MarkIsOneOnlyWhereUtf16TextFollowsIt) {
     const std::string utf8 = "\xEF\xBB\xBF" + Report.toStdString();
     for (const std::size_t size : {1u, 2u, 3u, 5u, 4096u}) {
         EXPECT_EQ(Decoded(utf8 + le, size), records + date);
-        try {
-            Decoded(utf8 + "\xFF\xFE" + utf8.substr(3), size);
-            ADD_FAILURE() << "no error, blocks of " << size;
-        } catch (const KkmError& error) {
-            EXPECT_EQ(error.Message(), "Bytes that are not UTF-8 text in a source read as UTF-8 after a UTF-8 byte-order mark");
-            EXPECT_EQ(error.Line(), 4u) << "blocks of " << size;
+        if (const auto error =
+                test::ThrownError<SourceTextError>([&] { Decoded(utf8 + "\xFF\xFE" + utf8.substr(3), size); })) {
+            EXPECT_EQ(SourceTextMessage(*error),
+                      "Bytes that are not UTF-8 text in a source read as UTF-8 after a UTF-8 byte-order mark");
+            EXPECT_EQ(error->Line(), 4u) << "blocks of " << size;
         }
     }
 }

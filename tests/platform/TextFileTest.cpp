@@ -11,6 +11,7 @@
 
 #include "Cp1251Codec.h"
 #include "SystemText.h"
+#include "ThrownError.h"
 #include "Error.h"
 
 namespace {
@@ -27,13 +28,7 @@ protected:
 
     // The message of the KkmError that reading `path` throws.
     static std::string ReadError(const QString& path) {
-        try {
-            kkm::LoadTextFile(path);
-        } catch (const kkm::KkmError& e) {
-            return e.Message();
-        }
-        ADD_FAILURE() << "no error for " << path.toStdString();
-        return {};
+        return kkm::test::ErrorMessageOf([&] { kkm::LoadTextFile(path); });
     }
 
     QTemporaryDir dir_;
@@ -114,14 +109,9 @@ TEST_F(TextFileTest, MessagesNameTheFileWithTheSystemsSeparators) {
     const QString native = QDir::toNativeSeparators(QFileInfo(dir_.path()).absoluteFilePath());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string shown;
-        try {
-            kkm::LoadTextFile(c.path);
-            ADD_FAILURE() << "no error";
-            continue;
-        } catch (const kkm::KkmError& error) {
-            shown = c.load ? error.File() : kkm::FromCp1251(error.Message()).toStdString();
-        }
+        const auto error = kkm::test::ThrownError([&] { kkm::LoadTextFile(c.path); });
+        if (!error) continue;
+        const std::string shown = c.load ? error->File() : kkm::FromCp1251(error->Message()).toStdString();
         EXPECT_NE(shown.find(native.toStdString()), std::string::npos) << shown;
 #ifdef Q_OS_WIN
         EXPECT_EQ(shown.find('/'), std::string::npos) << shown;

@@ -37,14 +37,16 @@
 // source's start only.
 // A character that Windows-1251 has no byte for becomes "?". A source taken
 // as UTF-8 or UTF-16 that later holds bytes of no character of it stops with
-// an error at that line, which says why the source was taken as UTF-8.
+// an error at that line (SourceTextError), which tells why the source was
+// taken as UTF-8; the edge words it (SourceReader.h in src/platform).
 #pragma once
-
-#include <QString>
 
 #include <cstddef>
 #include <string>
 #include <string_view>
+
+#include "Error.h"
+#include "TextBytes.h"
 
 namespace kkm {
 
@@ -54,6 +56,28 @@ enum class InputEncoding {
     Utf8,    // UTF-8, a byte-order mark at the start dropped
 };
 
+// Bytes of no character of the encoding a source is read in, at their line:
+// what was read and why, as data. Its message is empty: the front ends word
+// it in the user's language (SourceTextMessage, in src/platform).
+class SourceTextError : public KkmError {
+public:
+    enum class Reading {
+        Utf16,           // UTF-16, after its mark
+        Utf8,            // UTF-8, no reason recorded (every way into UTF-8 records one)
+        Utf8AfterMark,   // UTF-8, after a UTF-8 byte-order mark
+        Utf8AsItsStart,  // UTF-8, as the first EvidenceSize bytes of the source are
+        Utf8AsAsked,     // UTF-8, the encoding asked for
+    };
+
+    SourceTextError(Reading reading, std::size_t line) : KkmError(std::string()), reading_(reading) { AtLine(line); }
+
+    Reading Read() const noexcept { return reading_; }
+    bool Utf8() const noexcept { return reading_ != Reading::Utf16; }
+
+private:
+    Reading reading_;
+};
+
 class SourceDecoder {
 public:
     enum class Form { Undecided, Cp1251, Utf8, Utf16LE, Utf16BE };
@@ -61,9 +85,6 @@ public:
     // How much of the start of a source decides its encoding.
     static constexpr std::size_t EvidenceSize = 64 * 1024;
     static_assert(EvidenceSize % 1024 == 0, "messages name the deciding size in whole KiB");
-    // The deciding size as messages and the help name it, in the user's
-    // language: "64 KiB".
-    static QString EvidenceSizeText();
     // How many code units after a UTF-16 mark tell whether it is one.
     static constexpr std::size_t MarkLookAheadUnits = 64;
     // The most bytes held back once the source is decided: a mark and the
@@ -76,8 +97,8 @@ public:
     // The Windows-1251 text of the next block of the source. The view points
     // into the block itself while the source is Windows-1251 (or, still
     // undecided, ASCII), into the decoder's own buffer otherwise; it is valid
-    // until the next call. Throws KkmError "Bytes that are not ..." with the
-    // line (counted from 1) where they stand.
+    // until the next call. Throws SourceTextError with the line (counted
+    // from 1) where bytes of no character stand.
     std::string_view Decode(std::string_view block);
 
     // The end of the source: the text of bytes still held back (an
@@ -104,9 +125,9 @@ public:
     std::size_t HeldBack() const noexcept { return evidence_.size() + pending_.size(); }
 
 private:
-    // Why the text being read is taken for UTF-8: the error of bytes that
-    // are not UTF-8 says it.
-    enum class Utf8Because { No, Mark, Evidence, Asked };
+    // What the text is read as, and why it is taken for UTF-8 (why_): the
+    // error of bytes of no character says it.
+    using Reading = SourceTextError::Reading;
 
     // The text a call hands on, its line ends counted first.
     std::string_view HandOn(std::string_view text) noexcept;
@@ -114,6 +135,18 @@ private:
     // of it that has arrived); false while more of it is needed. `start`
     // gets where the text begins (after a mark at the start).
     bool Decide(std::string_view in, bool atEnd, std::size_t& start);
+    // What the start of a source decides: a mark, or the encoding asked
+    // for; Open when the evidence must.
+    enum class Verdict { Decided, More, Open };
+    Verdict DecideByStart(std::string_view in, bool atEnd, std::size_t& start);
+    // The evidence of the first EvidenceSize bytes, from scanned_ on.
+    bool DecideByEvidence(std::string_view in, bool atEnd);
+    // What the bytes above 127 at `q` in the evidence are: a UTF-8
+    // character (`q` moved past it); the end of the evidence (a mark of a
+    // file joined on, or a character cut by the end of the evidence); more
+    // bytes needed to tell; a sequence that is no UTF-8, so Windows-1251.
+    enum class Evidence { Utf8Char, End, More, Cp1251 };
+    Evidence EvidenceAt(std::string_view in, std::size_t& q, std::size_t limit, bool atEnd);
     // The text of the bytes `in`; `atEnd` when no byte follows them.
     std::string_view Convert(std::string_view in, bool atEnd);
     // Each appends the text of `in` from `at` to out_ until the text ends,
@@ -121,9 +154,13 @@ private:
     // gives where it stopped.
     std::size_t Cp1251Part(std::string_view in, std::size_t at, bool atEnd, bool& whole);
     std::size_t Utf8Part(std::string_view in, std::size_t at, bool atEnd);
+    // Where Utf8Part meets what is not a character of the text (a mark, a
+    // character not yet whole or bytes of none: the `sequence` at `at`, of
+    // `length` bytes when whole): what happens next, and where it goes on.
+    std::size_t Utf8Stop(std::string_view in, std::size_t at, bool atEnd, Utf8Sequence sequence, std::size_t length);
     std::size_t Utf16Part(std::string_view in, std::size_t at, bool atEnd);
     // A mark inside a line ends the line, as the end of a file would.
-    void MarkStartsText(Form form, Utf8Because why);
+    void MarkStartsText(Form form, Reading why);
     bool AtLineStart() const noexcept;
     // The line (counted from 1) of the text's next character, out_ included.
     std::size_t LineNow() const noexcept;
@@ -131,7 +168,7 @@ private:
 
     InputEncoding encoding_;
     Form form_ = Form::Undecided;
-    Utf8Because why_ = Utf8Because::No;
+    Reading why_ = Reading::Utf8;
     std::string evidence_;    // the start of a source not yet decided
     std::size_t scanned_ = 0; // how much of evidence_ has been looked at
     bool multiByte_ = false;  // a UTF-8 character of several bytes seen in it

@@ -1,12 +1,11 @@
 #include "SourceText.h"
 
-#include <QCoreApplication>
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
 
-#include "Cp1251Codec.h"
+#include "Cp1251.h"
 #include "Error.h"
 #include "LineSplitter.h"
 #include "TextBytes.h"
@@ -94,17 +93,6 @@ MarkEvidence Utf16TextFollows(std::string_view in, std::size_t at, bool little, 
         if ((u >= 0x20 && u <= 0x7E) || (u >= 0x400 && u <= 0x4FF)) text = true;
     }
     return text || (sourceStart && !lineBegun) ? MarkEvidence::Text : MarkEvidence::NoText;
-}
-
-// The Windows-1251 byte of every two-byte UTF-8 character, by the low five
-// bits of its lead byte and the low six of the second.
-const std::array<char, 2048>& TwoByteTable() {
-    static const std::array<char, 2048> table = [] {
-        std::array<char, 2048> t{};
-        for (char32_t c = 0; c < 2048; ++c) t[c] = c < 0x80 ? '?' : UnicodeToCp1251(c);
-        return t;
-    }();
-    return table;
 }
 
 // Where the byte `c` stands next in [from, to), or `to`.
@@ -209,100 +197,100 @@ std::string_view SourceDecoder::HandOn(std::string_view text) noexcept {
 }
 
 bool SourceDecoder::Decide(std::string_view in, bool atEnd, std::size_t& start) {
-    const bool marksToo = encoding_ == InputEncoding::Auto;
     if (scanned_ == 0) {
-        // A mark at the start decides at once.
-        if (!atEnd && MayBecomeMark(in, marksToo)) return false;
-        if (in.starts_with(Utf8Mark)) {
-            form_ = Form::Utf8;
-            why_ = encoding_ == InputEncoding::Utf8 ? Utf8Because::Asked : Utf8Because::Mark;
-            start = Utf8Mark.size();
-            return true;
-        }
-        if (marksToo && (in.starts_with(Utf16LEMark) || in.starts_with(Utf16BEMark))) {
-            const bool little = in.starts_with(Utf16LEMark);
-            switch (Utf16TextFollows(in, Utf16LEMark.size(), little, atEnd, true)) {
-                case MarkEvidence::More:
-                    return false;
-                case MarkEvidence::Text:
-                    form_ = little ? Form::Utf16LE : Form::Utf16BE;
-                    start = Utf16LEMark.size();
-                    return true;
-                case MarkEvidence::NoText:
-                    break;  // two letters of the text: decided as any other start
-            }
-        }
-        if (encoding_ == InputEncoding::Utf8) {
-            form_ = Form::Utf8;
-            why_ = Utf8Because::Asked;
-            return true;
+        const Verdict verdict = DecideByStart(in, atEnd, start);
+        if (verdict != Verdict::Open) return verdict == Verdict::Decided;
+    }
+    return DecideByEvidence(in, atEnd);
+}
+
+SourceDecoder::Verdict SourceDecoder::DecideByStart(std::string_view in, bool atEnd, std::size_t& start) {
+    const bool marksToo = encoding_ == InputEncoding::Auto;
+    if (!atEnd && MayBecomeMark(in, marksToo)) return Verdict::More;
+    if (in.starts_with(Utf8Mark)) {
+        form_ = Form::Utf8;
+        why_ = encoding_ == InputEncoding::Utf8 ? Reading::Utf8AsAsked : Reading::Utf8AfterMark;
+        start = Utf8Mark.size();
+        return Verdict::Decided;
+    }
+    if (marksToo && (in.starts_with(Utf16LEMark) || in.starts_with(Utf16BEMark))) {
+        const bool little = in.starts_with(Utf16LEMark);
+        switch (Utf16TextFollows(in, Utf16LEMark.size(), little, atEnd, true)) {
+            case MarkEvidence::More:
+                return Verdict::More;
+            case MarkEvidence::Text:
+                form_ = little ? Form::Utf16LE : Form::Utf16BE;
+                start = Utf16LEMark.size();
+                return Verdict::Decided;
+            case MarkEvidence::NoText:
+                break;  // two letters of the text: decided as any other start
         }
     }
+    if (encoding_ == InputEncoding::Utf8) {
+        form_ = Form::Utf8;
+        why_ = Reading::Utf8AsAsked;
+        return Verdict::Decided;
+    }
+    return Verdict::Open;
+}
 
+bool SourceDecoder::DecideByEvidence(std::string_view in, bool atEnd) {
     // The evidence: the first EvidenceSize bytes, or fewer when the source
     // is shorter or a mark of a file joined to it comes first.
     const std::size_t limit = std::min(in.size(), EvidenceSize);
     const bool whole = limit == EvidenceSize || atEnd;  // all of the evidence is here
     std::size_t q = scanned_;
-    bool more = false;  // the decision waits for more bytes
     for (;;) {
         q = SkipAscii(in, q, limit);
-        if (q == limit) {
-            more = !whole;
-            break;
+        if (q == limit && !whole) break;
+        const Evidence evidence = q == limit ? Evidence::End : EvidenceAt(in, q, limit, atEnd);
+        if (evidence == Evidence::Utf8Char) continue;
+        if (evidence == Evidence::More) break;
+        if (evidence == Evidence::End && multiByte_) {
+            form_ = Form::Utf8;
+            why_ = Reading::Utf8AsItsStart;
+        } else {
+            form_ = Form::Cp1251;
+            guessedCp1251Until_ = std::string_view::npos;
         }
-        const unsigned b = Byte(in, q);
-        if (q > 0 && in.substr(q).starts_with(Utf8Mark)) break;
-        // A mark at a line start (the one at the very start is judged
-        // above): the units after it may lie beyond the 64 KiB.
-        if ((b == 0xFF || b == 0xFE) && q > 0 && IsLineEndChar(in[q - 1])) {
-            if (q + 1 == in.size() && !atEnd) {  // the mark's second byte may follow
-                more = true;
-                break;
-            }
-            if (Utf16MarkAt(in, q)) {
-                const MarkEvidence evidence = Utf16TextFollows(in, q + 2, b == 0xFF, atEnd, false);
-                if (evidence == MarkEvidence::Text) break;
-                if (evidence == MarkEvidence::More) {
-                    more = true;
-                    break;
-                }
-            }
-        }
-        std::size_t length = 0;
-        char32_t code = 0;
-        const Utf8Sequence sequence = Utf8Char(in.substr(0, limit), q, length, code);
-        if (sequence == Utf8Sequence::Whole) {
-            multiByte_ = true;
-            q += length;
-            continue;
-        }
-        // Cut by the end of the evidence, a sequence counts when it starts a
-        // valid one; cut by the end of the source, it is none.
-        if (sequence == Utf8Sequence::Partial && limit == EvidenceSize) {
-            multiByte_ = true;
-            break;
-        }
-        if (sequence == Utf8Sequence::Partial && !atEnd) {
-            more = true;
-            break;
-        }
-        form_ = Form::Cp1251;
-        guessedCp1251Until_ = std::string_view::npos;
         return true;
     }
-    if (more) {
-        scanned_ = q;
-        return false;
+    // The decision waits for more bytes; those looked at are not looked at
+    // again.
+    scanned_ = q;
+    return false;
+}
+
+SourceDecoder::Evidence SourceDecoder::EvidenceAt(std::string_view in, std::size_t& q, std::size_t limit,
+                                                  bool atEnd) {
+    const unsigned b = Byte(in, q);
+    if (q > 0 && in.substr(q).starts_with(Utf8Mark)) return Evidence::End;
+    // A mark at a line start (the one at the very start is judged by
+    // DecideByStart): the units after it may lie beyond the 64 KiB.
+    if ((b == 0xFF || b == 0xFE) && q > 0 && IsLineEndChar(in[q - 1])) {
+        if (q + 1 == in.size() && !atEnd) return Evidence::More;  // the mark's second byte may follow
+        if (Utf16MarkAt(in, q)) {
+            const MarkEvidence evidence = Utf16TextFollows(in, q + 2, b == 0xFF, atEnd, false);
+            if (evidence == MarkEvidence::Text) return Evidence::End;
+            if (evidence == MarkEvidence::More) return Evidence::More;
+        }
     }
-    if (multiByte_) {
-        form_ = Form::Utf8;
-        why_ = Utf8Because::Evidence;
-    } else {
-        form_ = Form::Cp1251;
-        guessedCp1251Until_ = std::string_view::npos;
+    std::size_t length = 0;
+    char32_t code = 0;
+    const Utf8Sequence sequence = Utf8Char(in.substr(0, limit), q, length, code);
+    if (sequence == Utf8Sequence::Whole) {
+        multiByte_ = true;
+        q += length;
+        return Evidence::Utf8Char;
     }
-    return true;
+    // Cut by the end of the evidence, a sequence counts when it starts a
+    // valid one; cut by the end of the source, it is none.
+    if (sequence == Utf8Sequence::Partial && limit == EvidenceSize) {
+        multiByte_ = true;
+        return Evidence::End;
+    }
+    if (sequence == Utf8Sequence::Partial && !atEnd) return Evidence::More;
+    return Evidence::Cp1251;
 }
 
 std::string_view SourceDecoder::Convert(std::string_view in, bool atEnd) {
@@ -337,7 +325,7 @@ std::size_t SourceDecoder::LineNow() const noexcept {
     return lineEnds_ + CountLineEnds(out_, lastChar_ == '\r') + 1;
 }
 
-void SourceDecoder::MarkStartsText(Form form, Utf8Because why) {
+void SourceDecoder::MarkStartsText(Form form, Reading why) {
     if (!AtLineStart()) out_.push_back('\n');
     if (form_ == Form::Cp1251 && guessedCp1251Until_ == std::string_view::npos) guessedCp1251Until_ = LineNow();
     form_ = form;
@@ -383,7 +371,7 @@ std::size_t SourceDecoder::Cp1251Part(std::string_view in, std::size_t at, bool 
         }
         if (hold == 0 && mark < n) {
             out_.append(in.substr(at, mark - at));
-            MarkStartsText(next, Utf8Because::Mark);
+            MarkStartsText(next, Reading::Utf8AfterMark);
             return mark + (next == Form::Utf8 ? Utf8Mark.size() : Utf16LEMark.size());
         }
         // The start of a mark at the end waits for the next block.
@@ -407,79 +395,75 @@ std::size_t SourceDecoder::Cp1251Part(std::string_view in, std::size_t at, bool 
 }
 
 std::size_t SourceDecoder::Utf8Part(std::string_view in, std::size_t at, bool atEnd) {
-    const bool marks = encoding_ == InputEncoding::Auto;
+    // One pass: every character is written as its Windows-1251 byte as it
+    // is read. The text is never longer than its UTF-8 bytes: it is written
+    // straight into room made first, and the room left over is cut at the
+    // end.
     const std::size_t n = in.size();
-    // The text is never longer than its UTF-8 bytes: it is written straight
-    // into room made first, and the room left over is cut at the end.
     const std::size_t base = out_.size();
     out_.resize(base + (n - at));
     char* const first = out_.data();
     char* w = first + base;
-    const auto written = [&] { out_.resize(static_cast<std::size_t>(w - first)); };
-    const std::array<char, 2048>& twoByte = TwoByteTable();
     std::size_t p = at;
     while (p < n) {
-        while (n - p >= AsciiGroup && IsAsciiGroup(in.data() + p)) {
-            std::memcpy(w, in.data() + p, AsciiGroup);
-            w += AsciiGroup;
-            p += AsciiGroup;
-        }
+        p = TakeAscii(in, p, n, &w);
         if (p == n) break;
-        const unsigned lead = Byte(in, p);
-        if (lead < 0x80) {
-            *w++ = in[p++];
-            continue;
-        }
         // Cyrillic letters are two bytes: taken here without more ado.
+        const unsigned lead = Byte(in, p);
         if (lead >= 0xC2 && lead <= 0xDF && p + 1 < n && (Byte(in, p + 1) & 0xC0u) == 0x80) {
-            *w++ = twoByte[((lead & 0x1Fu) << 6) | (Byte(in, p + 1) & 0x3Fu)];
+            *w++ = Cp1251ByteFor(((lead & 0x1Fu) << 6) | (Byte(in, p + 1) & 0x3Fu));
             p += 2;
             continue;
         }
         std::size_t length = 0;
         char32_t code = 0;
-        switch (Utf8Char(in, p, length, code)) {
-            case Utf8Sequence::Whole:
-                p += length;
-                if (code == 0xFEFF && marks) {
-                    written();
-                    MarkStartsText(Form::Utf8, Utf8Because::Mark);
-                    return p;
-                }
-                *w++ = UnicodeToCp1251(code);
-                break;
-            case Utf8Sequence::Partial:
-                written();
-                if (atEnd) Fail();
-                pending_.assign(in.substr(p));
-                return n;
-            case Utf8Sequence::Invalid: {
-                written();
-                // A UTF-16 mark, where UTF-16 text follows it; two bytes
-                // that are no UTF-8 otherwise.
-                if (marks && (lead == 0xFF || lead == 0xFE)) {
-                    const bool little = lead == 0xFF;
-                    MarkEvidence evidence = MarkEvidence::NoText;
-                    if (Utf16MarkAt(in, p)) {
-                        evidence = Utf16TextFollows(in, p + 2, little, atEnd, false);
-                    } else if (p + 1 == n && !atEnd) {
-                        evidence = MarkEvidence::More;
-                    }
-                    if (evidence == MarkEvidence::Text) {
-                        MarkStartsText(little ? Form::Utf16LE : Form::Utf16BE, Utf8Because::No);
-                        return p + 2;
-                    }
-                    if (evidence == MarkEvidence::More) {
-                        pending_.assign(in.substr(p));
-                        return n;
-                    }
-                }
-                Fail();
-            }
+        const Utf8Sequence sequence = Utf8Char(in, p, length, code);
+        if (sequence == Utf8Sequence::Whole && !(code == 0xFEFF && encoding_ == InputEncoding::Auto)) {
+            *w++ = Cp1251ByteFor(code);
+            p += length;
+            continue;
+        }
+        out_.resize(static_cast<std::size_t>(w - first));
+        return Utf8Stop(in, p, atEnd, sequence, length);
+    }
+    out_.resize(static_cast<std::size_t>(w - first));
+    return n;
+}
+
+std::size_t SourceDecoder::Utf8Stop(std::string_view in, std::size_t p, bool atEnd, Utf8Sequence sequence,
+                                    std::size_t length) {
+    switch (sequence) {
+        case Utf8Sequence::Whole:  // a UTF-8 mark: a UTF-8 file joined on
+            MarkStartsText(Form::Utf8, Reading::Utf8AfterMark);
+            return p + length;
+        case Utf8Sequence::Partial:
+            if (atEnd) Fail();
+            pending_.assign(in.substr(p));
+            return in.size();
+        case Utf8Sequence::Invalid:
+            break;
+    }
+    // A UTF-16 mark, where UTF-16 text follows it; two bytes that are no
+    // UTF-8 otherwise.
+    const unsigned lead = Byte(in, p);
+    if (encoding_ == InputEncoding::Auto && (lead == 0xFF || lead == 0xFE)) {
+        const bool little = lead == 0xFF;
+        MarkEvidence evidence = MarkEvidence::NoText;
+        if (Utf16MarkAt(in, p)) {
+            evidence = Utf16TextFollows(in, p + 2, little, atEnd, false);
+        } else if (p + 1 == in.size() && !atEnd) {
+            evidence = MarkEvidence::More;
+        }
+        if (evidence == MarkEvidence::Text) {
+            MarkStartsText(little ? Form::Utf16LE : Form::Utf16BE, Reading::Utf8);
+            return p + 2;
+        }
+        if (evidence == MarkEvidence::More) {
+            pending_.assign(in.substr(p));
+            return in.size();
         }
     }
-    written();
-    return n;
+    Fail();
 }
 
 std::size_t SourceDecoder::Utf16Part(std::string_view in, std::size_t at, bool atEnd) {
@@ -493,13 +477,13 @@ std::size_t SourceDecoder::Utf16Part(std::string_view in, std::size_t at, bool a
             // A UTF-8 mark at a line start: a UTF-8 file joined on.
             if (n - p < 3 && !atEnd) break;
             if (n - p >= 3 && Byte(in, p + 2) == 0xBF) {
-                MarkStartsText(Form::Utf8, Utf8Because::Mark);
+                MarkStartsText(Form::Utf8, Reading::Utf8AfterMark);
                 return p + 3;
             }
         }
         const char16_t u = unit(p);
         if (u == 0xFEFF) {  // the mark of a file of the same byte order joined on
-            MarkStartsText(form_, Utf8Because::No);
+            MarkStartsText(form_, Reading::Utf8);
             p += 2;
             continue;
         }
@@ -509,7 +493,7 @@ std::size_t SourceDecoder::Utf16Part(std::string_view in, std::size_t at, bool a
             const MarkEvidence evidence = Utf16TextFollows(in, p + 2, !little, atEnd, false);
             if (evidence == MarkEvidence::More) break;
             if (evidence == MarkEvidence::Text) {
-                MarkStartsText(little ? Form::Utf16BE : Form::Utf16LE, Utf8Because::No);
+                MarkStartsText(little ? Form::Utf16BE : Form::Utf16LE, Reading::Utf8);
                 return p + 2;
             }
         }
@@ -521,7 +505,7 @@ std::size_t SourceDecoder::Utf16Part(std::string_view in, std::size_t at, bool a
             out_.push_back('?');
             continue;
         }
-        out_.push_back(IsLowSurrogate(u) ? '?' : UnicodeToCp1251(u));
+        out_.push_back(IsLowSurrogate(u) ? '?' : Cp1251ByteFor(u));
         p += 2;
     }
     if (p < n) {
@@ -531,43 +515,9 @@ std::size_t SourceDecoder::Utf16Part(std::string_view in, std::size_t at, bool a
     return n;
 }
 
-QString SourceDecoder::EvidenceSizeText() {
-    constexpr int kib = static_cast<int>(EvidenceSize / 1024);
-    return QCoreApplication::translate("SourceText", "%n KiB", nullptr, kib);
-}
-
 void SourceDecoder::Fail() {
-    const std::size_t line = LineNow();
-    QString message;
-    if (form_ == Form::Utf16LE || form_ == Form::Utf16BE) {
-        message =
-            QCoreApplication::translate("SourceText", "Bytes that are not UTF-16 text in a source read as UTF-16");
-    } else {
-        switch (why_) {
-            case Utf8Because::Evidence:
-                message =
-                    QCoreApplication::translate(
-                        "SourceText", "Bytes that are not UTF-8 text in a source read as UTF-8, as its first %1 are")
-                        .arg(EvidenceSizeText());
-                break;
-            case Utf8Because::Mark:
-                message = QCoreApplication::translate(
-                    "SourceText",
-                    "Bytes that are not UTF-8 text in a source read as UTF-8 after a UTF-8 byte-order mark");
-                break;
-            case Utf8Because::Asked:
-                message = QCoreApplication::translate(
-                    "SourceText", "Bytes that are not UTF-8 text in a source read as UTF-8 as asked");
-                break;
-            case Utf8Because::No:
-                message = QCoreApplication::translate("SourceText",
-                                                      "Bytes that are not UTF-8 text in a source read as UTF-8");
-                break;
-        }
-    }
-    KkmError error(ToCp1251(message));
-    error.AtLine(line);
-    throw error;
+    const bool utf16 = form_ == Form::Utf16LE || form_ == Form::Utf16BE;
+    throw SourceTextError(utf16 ? Reading::Utf16 : why_, LineNow());
 }
 
 std::string DecodeSourceText(std::string bytes, InputEncoding encoding) {

@@ -1,0 +1,91 @@
+// Reading a source report into its lines: the bytes of a file or a stream,
+// block by block, through the decoder of their encoding (SourceText.h) and
+// the line splitter (LineSplitter.h). Both front ends read their sources
+// through it, with its errors worded (SourceReader.h in src/platform): the
+// window a file it opens, kkm-report its files and standard input.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Error.h"
+#include "LineSplitter.h"
+#include "SourceText.h"
+
+namespace kkm {
+
+// Where a source's bytes come from.
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+
+    // Reads up to `size` bytes into `buffer`; 0 at the end. Throws KkmError
+    // when the read fails.
+    virtual std::size_t Read(char* buffer, std::size_t size) = 0;
+};
+
+class SourceLineReader {
+public:
+    // Blocks of this size are read and split at a time: large enough that a
+    // read costs nothing per line, small enough to stay in the cache.
+    static constexpr std::size_t BlockSize = 256 * 1024;
+
+    explicit SourceLineReader(InputEncoding encoding = InputEncoding::Auto) : encoding_(encoding), block_(BlockSize) {}
+
+    // Reads the whole source, handing each of its lines on, in order, as
+    // onLine(line, text): the line counted from 1 and its Windows-1251 text
+    // without the line end (a view valid during the call only). The source's
+    // last line ends with it, with or without a line end.
+    //
+    // An error of the text gains its place: one thrown by onLine the line,
+    // both it and the decoder's SourceTextError (which knows its line) the
+    // source's `name`. A failed read throws as the source throws it, with no
+    // place added: its message says what the front end shows ("Cannot read
+    // file ..." names the file itself).
+    template <class OnLine>
+    void Read(ByteSource& bytes, const std::string& name, OnLine&& onLine);
+
+    // During onLine: whether the line was read as Windows-1251 because the
+    // start of the source decided so, not because the encoding was asked
+    // for or a mark said so (SourceDecoder::GuessedCp1251Until).
+    bool GuessedCp1251() const noexcept { return line_ < decoder_.GuessedCp1251Until(); }
+
+private:
+    InputEncoding encoding_;
+    std::vector<char> block_;
+    LineSplitter splitter_;
+    SourceDecoder decoder_;  // of the source being read
+    std::size_t line_ = 0;   // the line being handed on
+};
+
+template <class OnLine>
+void SourceLineReader::Read(ByteSource& bytes, const std::string& name, OnLine&& onLine) {
+    decoder_ = SourceDecoder(encoding_);
+    line_ = 0;
+    const auto take = [&](std::string_view text) {
+        ++line_;
+        try {
+            onLine(line_, text);
+        } catch (KkmError& error) {
+            error.AtLine(line_).InFile(name);
+            throw;
+        }
+    };
+    const auto decoded = [&](auto&& decode) -> std::string_view {
+        try {
+            return decode();
+        } catch (SourceTextError& error) {
+            error.InFile(name);
+            throw;
+        }
+    };
+    for (std::size_t got = 0; (got = bytes.Read(block_.data(), block_.size())) != 0;) {
+        splitter_.Feed(decoded([&] { return decoder_.Decode(std::string_view(block_.data(), got)); }), take);
+    }
+    splitter_.Feed(decoded([&] { return decoder_.Finish(); }), take);
+    splitter_.Finish(take);
+}
+
+}  // namespace kkm

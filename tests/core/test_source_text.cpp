@@ -1,0 +1,101 @@
+// The UTF-8 path of the source decoder takes its ASCII runs eight bytes at a
+// time and its Cyrillic letters by one look-up: whatever blocks the text
+// arrives in, it gives what reading it one character at a time by the rule
+// (each UTF-8 character, the byte Windows-1251 has for it or "?") gives.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "Cp1251.h"
+#include "SourceText.h"
+#include "TextBytes.h"
+
+namespace kkm {
+namespace {
+
+// The rule, one character at a time.
+std::string OneByOne(const std::string& utf8) {
+    std::string text;
+    for (std::size_t i = 0; i < utf8.size();) {
+        std::size_t length = 0;
+        char32_t code = 0;
+        EXPECT_EQ(Utf8Char(utf8, i, length, code), Utf8Sequence::Whole) << i;
+        const int byte = Cp1251ByteOf(code);
+        text.push_back(byte < 0 ? '?' : static_cast<char>(byte));
+        i += length;
+    }
+    return text;
+}
+
+// Random UTF-8 text: ASCII runs of every length around a group's, Cyrillic
+// letters, and characters of two, three and four bytes that Windows-1251
+// has or has not.
+std::string RandomUtf8(std::mt19937& random, std::size_t characters) {
+    static const std::vector<char32_t> others = {0x00A0, 0x00AB, 0x0401, 0x0451, 0x0490, 0x07FF, 0x0100, 0x2013,
+                                                 0x201E, 0x2116, 0x20AC, 0x2122, 0x4E00, 0xFFFD, 0x1F600, 0x10FFFF};
+    std::string utf8;
+    char buffer[4];
+    while (characters-- > 0) {
+        switch (random() % 4) {
+            case 0:
+            case 1: {
+                const std::size_t run = random() % 20;
+                for (std::size_t k = 0; k < run; ++k) utf8.push_back(static_cast<char>(random() % 0x80));
+                break;
+            }
+            case 2:
+                utf8.append(buffer, Utf8Encode(0x0410 + random() % 0x40, buffer));
+                break;
+            default:
+                utf8.append(buffer, Utf8Encode(others[random() % others.size()], buffer));
+                break;
+        }
+    }
+    return utf8;
+}
+
+TEST(SourceTextUtf8, DecodedInBlocksOfEverySizeAsOneCharacterAtATime) {
+    std::mt19937 random(20081);
+    for (int round = 0; round < 40; ++round) {
+        const std::string utf8 = RandomUtf8(random, 60 + round * 5);
+        const std::string expected = OneByOne(utf8);
+        for (const InputEncoding encoding : {InputEncoding::Utf8, InputEncoding::Auto}) {
+            // Auto: the evidence takes it for UTF-8 (a Cyrillic letter at
+            // least is there, nothing else is a mark).
+            for (std::size_t size = 1; size <= utf8.size(); size += size < 24 ? 1 : 37) {
+                SourceDecoder decoder(encoding);
+                std::string text;
+                for (std::size_t at = 0; at < utf8.size(); at += size) {
+                    text.append(decoder.Decode(std::string_view(utf8).substr(at, size)));
+                }
+                text.append(decoder.Finish());
+                ASSERT_EQ(text, expected) << "round " << round << ", blocks of " << size;
+            }
+        }
+    }
+}
+
+// The ASCII run taken eight bytes at a time ends where the first byte from
+// 0x80 up stands, wherever it starts, and its copy is the run.
+TEST(SourceTextUtf8, AsciiRunsEndAtTheFirstByteAbove127) {
+    std::mt19937 random(1251);
+    for (int round = 0; round < 200; ++round) {
+        std::string text(random() % 40, 'a');
+        for (char& c : text) c = static_cast<char>(random() % 5 == 0 ? 0x80 + random() % 0x80 : random() % 0x80);
+        for (std::size_t at = 0; at <= text.size(); ++at) {
+            std::size_t end = at;
+            while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80) ++end;
+            EXPECT_EQ(SkipAscii(text, at, text.size()), end) << round << ", from " << at;
+            std::string copy(text.size() - at, '\0');
+            char* out = copy.data();
+            EXPECT_EQ(TakeAscii(text, at, text.size(), &out), end) << round << ", from " << at;
+            EXPECT_EQ(std::string(copy.data(), out), text.substr(at, end - at)) << round << ", from " << at;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kkm
