@@ -24,10 +24,11 @@
 #include "Check.h"
 #include "Cp1251Codec.h"
 #include "Error.h"
+#include "MonthNumber.h"
+#include "NumberText.h"
 #include "PeriodTotals.h"
 #include "RemovedOnSignal.h"
 #include "ReportLines.h"
-#include "MonthNumber.h"
 
 namespace kkm {
 
@@ -106,16 +107,15 @@ double ExactValue(Amount value) {
     return static_cast<double>(value.Units()) / static_cast<double>(Amount::UnitsPerOne);
 }
 
-// Characters of a figure as "#,##0.00" writes it: digits, a group separator
-// every three, the mark and two decimals, a minus sign.
+// Characters of a figure as "#,##0.00" writes it: the integer digits of
+// the amount's text, a group separator every three, the mark and two
+// decimals, a minus sign.
 std::size_t FigureWidth(Amount value) {
-    std::int64_t whole = ShownAmount(value).Units() / Amount::UnitsPerOne;
-    std::size_t digits = 1;
-    while (whole >= 10 || whole <= -10) {
-        whole /= 10;
-        ++digits;
-    }
-    return digits + (digits - 1) / 3 + 3 + (value.Units() < 0 ? 1 : 0);
+    AmountTextBuffer buffer;
+    const std::string_view text = AmountText(value, NumberFormat{'.'}, buffer);
+    const std::size_t sign = text.front() == '-' ? 1 : 0;
+    const std::size_t digits = std::min(text.find('.'), text.size()) - sign;
+    return digits + (digits - 1) / 3 + 3 + sign;
 }
 
 std::size_t NumberWidth(std::int64_t value) { return std::to_string(value).size(); }
@@ -259,6 +259,19 @@ public:
     void Finish(lxw_row_t dataRows, lxw_format* const* columnFormats, bool landscape, const std::string& period) {
         const lxw_row_t rows = std::max<lxw_row_t>(dataRows, 1);
         const std::string netFormula = NetFormula();
+        AddTable(rows, columnFormats, netFormula);
+        WriteNetValues(netFormula);
+        WriteTotals(rows + 1);
+        SetColumnWidths();
+        worksheet_freeze_panes(sheet_, 1, 0);
+        SetUpPages(sheet_, landscape, period);
+    }
+
+private:
+    // The table itself: its columns' heads and formats, the sums of the
+    // total row (SUM, which the table writes as SUBTOTAL 109), Выручка's
+    // formula, "Итого" below the first column.
+    void AddTable(lxw_row_t rows, lxw_format* const* columnFormats, const std::string& netFormula) {
         std::vector<lxw_table_column> columns(columns_.size());
         std::vector<lxw_table_column*> pointers;
         for (std::size_t c = 0; c < columns_.size(); ++c) {
@@ -282,29 +295,36 @@ public:
         options.columns = pointers.data();
         Require(worksheet_add_table(sheet_, 0, 0, rows + 1, static_cast<lxw_col_t>(columns_.size() - 1), &options),
                 QCoreApplication::translate("Workbook", "the table %1").arg(NameText(name_)));
-        // The table wrote the formula in every row without a value.
+    }
+
+    // The table wrote Выручка's formula in every row without a value: the
+    // rows' values are stored with it.
+    void WriteNetValues(const std::string& netFormula) {
         for (const auto& [row, value] : nets_) {
             worksheet_write_formula_num(sheet_, row, NetColumn(), netFormula.c_str(), formats_.money, value);
         }
-        // The total row's sums name their table, as Excel writes them: a
-        // reader that keeps the total row out of the table (LibreOffice)
-        // cannot resolve a column alone there.
+    }
+
+    // The total row's sums name their table, as Excel writes them: a
+    // reader that keeps the total row out of the table (LibreOffice) cannot
+    // resolve a column alone there. Their values are stored too.
+    void WriteTotals(lxw_row_t totalRow) {
         for (std::size_t c = 0; c < columns_.size(); ++c) {
             if (columns_[c].Kind == ColumnKind::Key) continue;
             const std::string total = "=SUBTOTAL(109," + name_ + "[" + columns_[c].Head + "])";
-            worksheet_write_formula_num(sheet_, rows + 1, static_cast<lxw_col_t>(c), total.c_str(), formats_.money,
+            worksheet_write_formula_num(sheet_, totalRow, static_cast<lxw_col_t>(c), total.c_str(), formats_.money,
                                         ExactValue(sums_[c]));
         }
+    }
 
+    // Each column as wide as its widest text, head or figure, and a margin.
+    void SetColumnWidths() {
         for (std::size_t c = 0; c < widths_.size(); ++c) {
             const auto col = static_cast<lxw_col_t>(c);
             worksheet_set_column(sheet_, col, col, static_cast<double>(widths_[c] + 2), nullptr);
         }
-        worksheet_freeze_panes(sheet_, 1, 0);
-        SetUpPages(sheet_, landscape, period);
     }
 
-private:
     void Widen(std::size_t col, std::size_t width) { widths_[col] = std::max(widths_[col], width); }
 
     lxw_col_t NetColumn() const {
@@ -354,10 +374,36 @@ std::string PeriodText(std::span<const RecordSummary> records) {
     return from == to ? from : from + " – " + to;
 }
 
+// Sales and returns by month beside the month table, a pair of columns a
+// month, the month below them.
+void AddMonthChart(lxw_workbook* book, lxw_worksheet* sheet, lxw_row_t monthRows) {
+    lxw_chart* chart = workbook_add_chart(book, LXW_CHART_COLUMN);
+    const std::string sheetName = std::string("'") + MonthSheetName + "'!";
+    const std::string last = std::to_string(monthRows + 1);
+    const std::string categories = "=" + sheetName + "$A$2:$A$" + last;
+    for (const char* col : {"D", "E"}) {
+        const std::string values = "=" + sheetName + "$" + col + "$2:$" + col + "$" + last;
+        lxw_chart_series* series = chart_add_series(chart, categories.c_str(), values.c_str());
+        const std::string seriesName = "=" + sheetName + "$" + col + "$1";
+        chart_series_set_name(series, seriesName.c_str());
+    }
+    // The months by their names, as the cells show them: a chart reader
+    // may not take the cells' format on its own.
+    chart_axis_set_num_format(chart->x_axis, "[$-419]MMMM YYYY");
+    chart_title_set_name(chart, "Продажи и возвраты по месяцам");
+    chart_legend_set_position(chart, LXW_CHART_LEGEND_BOTTOM);
+    lxw_chart_options place{};
+    place.x_offset = 10;
+    place.x_scale = 1.6;
+    place.y_scale = 1.4;
+    // Beside the table, one column apart: both on one landscape page.
+    worksheet_insert_chart_opt(sheet, 1, 7, chart, &place);
+}
+
 // The month sheet: a month is the date of its first day, shown as its name
 // and year, with its year and number beside it as numbers; a month that is
-// no calendar month has no date. Gives the number of month rows.
-lxw_row_t WriteMonths(lxw_workbook* book, std::span<const MonthSummary> months, const Formats& formats,
+// no calendar month has no date. The chart stands beside the table.
+void WriteMonths(lxw_workbook* book, std::span<const MonthSummary> months, const Formats& formats,
                       const std::string& period) {
     TableSheet sheet(book, MonthSheetName,
                      {{"Месяц"},
@@ -385,31 +431,7 @@ lxw_row_t WriteMonths(lxw_workbook* book, std::span<const MonthSummary> months, 
     lxw_format* const columnFormats[] = {formats.month, nullptr, nullptr, formats.money, formats.money, formats.money};
     sheet.Finish(row, columnFormats, true, period);
 
-    // Sales and returns by month, the month below each pair of columns.
-    if (row >= 1) {
-        lxw_chart* chart = workbook_add_chart(book, LXW_CHART_COLUMN);
-        const std::string sheetName = std::string("'") + MonthSheetName + "'!";
-        const std::string last = std::to_string(row + 1);
-        const std::string categories = "=" + sheetName + "$A$2:$A$" + last;
-        for (const char* col : {"D", "E"}) {
-            const std::string values = "=" + sheetName + "$" + col + "$2:$" + col + "$" + last;
-            lxw_chart_series* series = chart_add_series(chart, categories.c_str(), values.c_str());
-            const std::string seriesName = "=" + sheetName + "$" + col + "$1";
-            chart_series_set_name(series, seriesName.c_str());
-        }
-        // The months by their names, as the cells show them: a chart
-        // reader may not take the cells' format on its own.
-        chart_axis_set_num_format(chart->x_axis, "[$-419]MMMM YYYY");
-        chart_title_set_name(chart, "Продажи и возвраты по месяцам");
-        chart_legend_set_position(chart, LXW_CHART_LEGEND_BOTTOM);
-        lxw_chart_options place{};
-        place.x_offset = 10;
-        place.x_scale = 1.6;
-        place.y_scale = 1.4;
-        // Beside the table, one column apart: both on one landscape page.
-        worksheet_insert_chart_opt(sheet.Handle(), 1, 7, chart, &place);
-    }
-    return row;
+    if (row >= 1) AddMonthChart(book, sheet.Handle(), row);
 }
 
 // A quarter or year sheet: its key columns (the year, and the quarter when
@@ -437,18 +459,56 @@ void WritePeriods(lxw_workbook* book, const char* name, std::vector<TableColumn>
     sheet.Finish(row, columnFormats.data(), false, period);
 }
 
+// The sources a record's line is counted over, with the widths of their
+// names.
+struct RecordSources {
+    std::span<const WorkbookSource> Sources;
+    std::vector<std::size_t> NameWidths;
+};
+
+// The record's row: its date and time as a date cell where they read as
+// one, otherwise the date's text; the sums as read; the year and month it
+// is summed into; the source's name and the line of the date there.
+void WriteRecord(TableSheet& sheet, lxw_row_t row, const RecordSummary& record, const RecordSources& sources,
+                 const Formats& formats) {
+    if (record.Dated) {
+        const std::optional<DateTimeParts> when = ReadDateTime(record.DateText);
+        if (when && IsSheetYear(when->Year)) {
+            const lxw_datetime cell{when->Year, when->Month,  when->Day,
+                                    when->Hour, when->Minute, static_cast<double>(when->Second)};
+            lxw_format* format = !when->HasTime ? formats.date : when->HasSeconds ? formats.seconds : formats.minutes;
+            sheet.Date(row, 0, cell, format, !when->HasTime ? 10 : when->HasSeconds ? 19 : 16);
+        } else {
+            const std::string text = Utf8(record.DateText);
+            sheet.Text(row, 1, text, TextWidth(text));
+        }
+    }
+    sheet.Money(row, 2, ExactValue(record.Sales), record.Sales);
+    sheet.Money(row, 3, ExactValue(record.Returns), record.Returns);
+    sheet.Number(row, 4, record.Year);
+    sheet.Number(row, 5, record.Month);
+    // The source whose lines hold the record's: the last one that begins
+    // before it.
+    const auto after =
+        std::upper_bound(sources.Sources.begin(), sources.Sources.end(), record.Line,
+                         [](std::size_t line, const WorkbookSource& source) { return line <= source.LinesBefore; });
+    if (after != sources.Sources.begin()) {
+        const auto k = static_cast<std::size_t>(after - sources.Sources.begin()) - 1;
+        sheet.Text(row, 6, sources.Sources[k].Name, sources.NameWidths[k]);
+        sheet.Number(row, 7, static_cast<std::int64_t>(record.Line - sources.Sources[k].LinesBefore));
+    }
+}
+
 // The record sheets, "Записи", "Записи_2", ...: one row per record, at
 // most `sheetRows` rows a sheet with the header and the total row.
 void WriteRecords(lxw_workbook* book, const WorkbookContent& content, std::uint32_t sheetRows,
                   const Formats& formats, const std::string& period) {
     const std::span<const RecordSummary> records = content.Records;
-    const std::span<const WorkbookSource> sources = content.Sources;
-    const std::size_t perSheet = sheetRows - 2;
-    std::vector<std::size_t> nameWidths;
-    for (const WorkbookSource& source : sources) nameWidths.push_back(TextWidth(source.Name));
+    RecordSources sources{content.Sources, {}};
+    for (const WorkbookSource& source : content.Sources) sources.NameWidths.push_back(TextWidth(source.Name));
     lxw_format* const columnFormats[] = {formats.minutes, nullptr, formats.money, formats.money,
                                          nullptr,         nullptr, nullptr,       nullptr};
-
+    const std::size_t perSheet = sheetRows - 2;
     std::size_t next = 0;
     for (std::size_t number = 1; next < records.size() || number == 1; ++number) {
         const std::string name = number == 1 ? std::string(RecordSheetName)
@@ -465,38 +525,7 @@ void WriteRecords(lxw_workbook* book, const WorkbookContent& content, std::uint3
                          formats);
         const std::size_t end = std::min(records.size(), next + perSheet);
         lxw_row_t row = 0;
-        for (; next < end; ++next) {
-            const RecordSummary& record = records[next];
-            ++row;
-            if (record.Dated) {
-                const std::optional<DateTimeParts> when = ReadDateTime(record.DateText);
-                if (when && IsSheetYear(when->Year)) {
-                    const lxw_datetime cell{when->Year, when->Month, when->Day, when->Hour, when->Minute,
-                                            static_cast<double>(when->Second)};
-                    lxw_format* format = !when->HasTime ? formats.date
-                                         : when->HasSeconds ? formats.seconds
-                                                            : formats.minutes;
-                    sheet.Date(row, 0, cell, format, !when->HasTime ? 10 : when->HasSeconds ? 19 : 16);
-                } else {
-                    const std::string text = Utf8(record.DateText);
-                    sheet.Text(row, 1, text, TextWidth(text));
-                }
-            }
-            sheet.Money(row, 2, ExactValue(record.Sales), record.Sales);
-            sheet.Money(row, 3, ExactValue(record.Returns), record.Returns);
-            sheet.Number(row, 4, record.Year);
-            sheet.Number(row, 5, record.Month);
-            // The source whose lines hold the record's: the last one that
-            // begins before it.
-            const auto after = std::upper_bound(
-                sources.begin(), sources.end(), record.Line,
-                [](std::size_t line, const WorkbookSource& source) { return line <= source.LinesBefore; });
-            if (after != sources.begin()) {
-                const auto k = static_cast<std::size_t>(after - sources.begin()) - 1;
-                sheet.Text(row, 6, sources[k].Name, nameWidths[k]);
-                sheet.Number(row, 7, static_cast<std::int64_t>(record.Line - sources[k].LinesBefore));
-            }
-        }
+        for (; next < end; ++next) WriteRecord(sheet, ++row, records[next], sources, formats);
         sheet.Finish(row, columnFormats, false, period);
     }
 }
@@ -530,48 +559,71 @@ void SetProperties(lxw_workbook* book, const WorkbookContent& content, const std
             QT_TRANSLATE_NOOP("Workbook", "the program property"));
 }
 
-// Writes the workbook to the file `fileName` (the library's name for it),
-// its temporary files in `tmpdir`.
-void WriteWorkbook(const WorkbookContent& content, std::uint32_t sheetRows, const std::string& fileName,
-                   std::string tmpdir) {
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_FALSE;
-    options.tmpdir = tmpdir.data();
-    lxw_workbook* book = workbook_new_opt(fileName.c_str(), &options);
-    if (book == nullptr) CannotMake(QCoreApplication::translate("Workbook", "no room for it"));
+// The library's workbook, open for writing into the file `fileName` (the
+// library's name for it), its temporary files in `tmpdir`. workbook_close
+// writes and frees it: Close() when it is complete, the destructor when it
+// is given up.
+class LibraryWorkbook {
+public:
+    LibraryWorkbook(const std::string& fileName, std::string tmpdir) {
+        lxw_workbook_options options{};
+        options.constant_memory = LXW_FALSE;  // tables need every cell held
+        options.tmpdir = tmpdir.data();       // the library copies it
+        book_ = workbook_new_opt(fileName.c_str(), &options);
+        if (book_ == nullptr) CannotMake(QCoreApplication::translate("Workbook", "no room for it"));
+    }
+    ~LibraryWorkbook() {
+        if (book_ != nullptr) workbook_close(book_);
+    }
+    LibraryWorkbook(const LibraryWorkbook&) = delete;
+    LibraryWorkbook& operator=(const LibraryWorkbook&) = delete;
 
-    // The workbook is freed by workbook_close, whatever happens before it.
-    struct Closer {
-        lxw_workbook* book;
-        bool closed = false;
-        ~Closer() {
-            if (!closed) workbook_close(book);
-        }
-    } closer{book};
+    lxw_workbook* Handle() const noexcept { return book_; }
 
+    void Close() {
+        const lxw_error error = workbook_close(std::exchange(book_, nullptr));
+        if (error != LXW_NO_ERROR) CannotMake(QString::fromUtf8(lxw_strerror(error)));
+    }
+
+private:
+    lxw_workbook* book_ = nullptr;
+};
+
+lxw_format* NumberFormatOf(lxw_workbook* book, const char* numberFormat) {
+    lxw_format* format = workbook_add_format(book);
+    format_set_num_format(format, numberFormat);
+    return format;
+}
+
+Formats AddFormats(lxw_workbook* book) {
     Formats formats;
-    formats.money = workbook_add_format(book);
-    format_set_num_format(formats.money, "#,##0.00");
-    formats.month = workbook_add_format(book);
-    format_set_num_format(formats.month, "[$-419]MMMM YYYY");
-    formats.date = workbook_add_format(book);
-    format_set_num_format(formats.date, "dd.mm.yyyy");
-    formats.minutes = workbook_add_format(book);
-    format_set_num_format(formats.minutes, "dd.mm.yyyy hh:mm");
-    formats.seconds = workbook_add_format(book);
-    format_set_num_format(formats.seconds, "dd.mm.yyyy hh:mm:ss");
+    formats.money = NumberFormatOf(book, "#,##0.00");
+    formats.month = NumberFormatOf(book, "[$-419]MMMM YYYY");
+    formats.date = NumberFormatOf(book, "dd.mm.yyyy");
+    formats.minutes = NumberFormatOf(book, "dd.mm.yyyy hh:mm");
+    formats.seconds = NumberFormatOf(book, "dd.mm.yyyy hh:mm:ss");
+    return formats;
+}
 
-    const std::string period = PeriodText(content.Records);
-    SetProperties(book, content, period);
+// The sheets in their order: months, quarters, years, records.
+void WriteSheets(lxw_workbook* book, const WorkbookContent& content, std::uint32_t sheetRows,
+                 const Formats& formats, const std::string& period) {
     WriteMonths(book, content.Months, formats, period);
     WritePeriods(book, QuarterSheetName, {{"Год"}, {"Квартал"}}, PeriodRows(content.Months, TableGrain::Quarter),
                  formats, period);
     WritePeriods(book, YearSheetName, {{"Год"}}, PeriodRows(content.Months, TableGrain::Year), formats, period);
     WriteRecords(book, content, sheetRows, formats, period);
+}
 
-    closer.closed = true;
-    const lxw_error error = workbook_close(book);
-    if (error != LXW_NO_ERROR) CannotMake(QString::fromUtf8(lxw_strerror(error)));
+// Writes the whole workbook: its formats, its properties, its sheets.
+void WriteWorkbook(const WorkbookContent& content, std::uint32_t sheetRows, const std::string& fileName,
+                   const std::string& tmpdir) {
+    LibraryWorkbook book(fileName, tmpdir);
+    const Formats formats = AddFormats(book.Handle());
+    const std::string period = PeriodText(content.Records);
+    SetProperties(book.Handle(), content, period);
+    WriteSheets(book.Handle(), content, sheetRows, formats, period);
+    book.Close();
 }
 
 // The library's temporary folder and the workbook in it. They go away with
@@ -599,6 +651,37 @@ private:
     std::optional<RemovedOnSignal> removedWorkbook_;
 };
 
+// The narrow name of the library's folder, for its temporary files.
+std::string TemporaryFolderName(const QTemporaryDir& folder) {
+    if (!folder.isValid()) {
+        throw KkmError(
+            ToCp1251(QCoreApplication::translate("Workbook", "Cannot make a temporary folder for the workbook: %1")
+                         .arg(folder.errorString())));
+    }
+    std::optional<std::string> name = NarrowFolderName(folder.path());
+    if (!name) {
+        throw KkmError(
+            ToCp1251(QCoreApplication::translate("Workbook",
+                                                 "Cannot make the workbook: the temporary folder \"%1\" has no name "
+                                                 "that the library can open")
+                         .arg(QDir::toNativeSeparators(folder.path()))));
+    }
+    return std::move(*name);
+}
+
+// The bytes of the workbook the library wrote.
+std::string ReadBack(const QString& path) {
+    QFile file(path);
+    const auto cannotRead = [&file] {
+        throw KkmError(ToCp1251(
+            QCoreApplication::translate("Workbook", "Cannot read the workbook back: %1").arg(file.errorString())));
+    };
+    if (!file.open(QIODevice::ReadOnly)) cannotRead();
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) cannotRead();
+    return bytes.toStdString();
+}
+
 }  // namespace
 
 std::string WorkbookBytes(const WorkbookContent& content, std::uint32_t sheetRows) {
@@ -607,36 +690,13 @@ std::string WorkbookBytes(const WorkbookContent& content, std::uint32_t sheetRow
     // temporary folder of its own, by an ASCII name, and the bytes are read
     // back from there.
     const LibraryFolder library;
-    const QTemporaryDir& folder = library.Folder();
-    if (!folder.isValid()) {
-        throw KkmError(
-            ToCp1251(QCoreApplication::translate("Workbook", "Cannot make a temporary folder for the workbook: %1")
-                         .arg(folder.errorString())));
-    }
-    const std::optional<std::string> tmpdir = NarrowFolderName(folder.path());
-    if (!tmpdir) {
-        throw KkmError(
-            ToCp1251(QCoreApplication::translate("Workbook",
-                                                 "Cannot make the workbook: the temporary folder \"%1\" has no name "
-                                                 "that the library can open")
-                         .arg(QDir::toNativeSeparators(folder.path()))));
-    }
+    const std::string tmpdir = TemporaryFolderName(library.Folder());
     const QString path = library.WorkbookPath();
     {
         const CNumericLocale numbers;
-        WriteWorkbook(content, sheetRows, LibraryFileName(path), *tmpdir);
+        WriteWorkbook(content, sheetRows, LibraryFileName(path), tmpdir);
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw KkmError(ToCp1251(
-            QCoreApplication::translate("Workbook", "Cannot read the workbook back: %1").arg(file.errorString())));
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        throw KkmError(ToCp1251(
-            QCoreApplication::translate("Workbook", "Cannot read the workbook back: %1").arg(file.errorString())));
-    }
-    return bytes.toStdString();
+    return ReadBack(path);
 }
 
 }  // namespace kkm
