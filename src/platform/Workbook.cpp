@@ -374,13 +374,33 @@ std::string PeriodText(std::span<const RecordSummary> records) {
     return from == to ? from : from + " – " + to;
 }
 
+// Whether a month has a date: a calendar month of a year a sheet holds.
+bool HasDate(const MonthSummary& month) { return MonthNumber(month.Number).ok() && IsSheetYear(month.Year); }
+
+// Whether the months make a series that a date axis draws: every month a
+// date, each after the one before. A month met twice would share its place
+// with the other, one without a date would stand at the axis' origin.
+bool IsDateSeries(std::span<const MonthSummary> months) {
+    for (std::size_t i = 0; i < months.size(); ++i) {
+        if (!HasDate(months[i])) return false;
+        if (i > 0 && std::pair{months[i].Year, months[i].Number} <= std::pair{months[i - 1].Year, months[i - 1].Number}) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Sales and returns by month beside the month table, a pair of columns a
-// month, the month below them.
-void AddMonthChart(lxw_workbook* book, lxw_worksheet* sheet, lxw_row_t monthRows) {
+// month, the month below them: along a date axis when the months make a
+// date series (a month with no record keeps its place), otherwise in the
+// table's order, each named by its year and number.
+void AddMonthChart(lxw_workbook* book, lxw_worksheet* sheet, std::span<const MonthSummary> months) {
     lxw_chart* chart = workbook_add_chart(book, LXW_CHART_COLUMN);
     const std::string sheetName = std::string("'") + MonthSheetName + "'!";
-    const std::string last = std::to_string(monthRows + 1);
-    const std::string categories = "=" + sheetName + "$A$2:$A$" + last;
+    const std::string last = std::to_string(months.size() + 1);
+    const bool byDate = IsDateSeries(months);
+    const std::string categories =
+        byDate ? "=" + sheetName + "$A$2:$A$" + last : "=" + sheetName + "$B$2:$C$" + last;
     for (const char* col : {"D", "E"}) {
         const std::string values = "=" + sheetName + "$" + col + "$2:$" + col + "$" + last;
         lxw_chart_series* series = chart_add_series(chart, categories.c_str(), values.c_str());
@@ -389,7 +409,7 @@ void AddMonthChart(lxw_workbook* book, lxw_worksheet* sheet, lxw_row_t monthRows
     }
     // The months by their names, as the cells show them: a chart reader
     // may not take the cells' format on its own.
-    chart_axis_set_num_format(chart->x_axis, "[$-419]MMMM YYYY");
+    if (byDate) chart_axis_set_num_format(chart->x_axis, "[$-419]MMMM YYYY");
     chart_title_set_name(chart, "Продажи и возвраты по месяцам");
     chart_legend_set_position(chart, LXW_CHART_LEGEND_BOTTOM);
     lxw_chart_options place{};
@@ -416,7 +436,7 @@ void WriteMonths(lxw_workbook* book, std::span<const MonthSummary> months, const
     lxw_row_t row = 0;
     for (const MonthSummary& month : months) {
         ++row;
-        if (MonthNumber(month.Number).ok() && IsSheetYear(month.Year)) {
+        if (HasDate(month)) {
             const lxw_datetime first{month.Year, month.Number, 1, 0, 0, 0};
             // The longest name, "сентябрь", and the year.
             sheet.Date(row, 0, first, formats.month, 13);
@@ -431,7 +451,7 @@ void WriteMonths(lxw_workbook* book, std::span<const MonthSummary> months, const
     lxw_format* const columnFormats[] = {formats.month, nullptr, nullptr, formats.money, formats.money, formats.money};
     sheet.Finish(row, columnFormats, true, period);
 
-    if (row >= 1) AddMonthChart(book, sheet.Handle(), row);
+    if (!months.empty()) AddMonthChart(book, sheet.Handle(), months);
 }
 
 // A quarter or year sheet: its key columns (the year, and the quarter when

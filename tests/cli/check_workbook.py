@@ -450,7 +450,18 @@ def check_properties(reports, book, zipped, period, version):
         fault(reports, f"no program property in {custom}")
 
 
-def check_chart(reports, zipped, months):
+def is_date_series(months):
+    """Whether the month rows (year, month) make a series a date axis draws:
+    each a calendar month, each after the one before."""
+    keys = [(int(year), int(month)) for year, month, *_ in months]
+    return all(1 <= m <= 12 and 1900 <= y <= 9999 for y, m in keys) and all(a < b for a, b in zip(keys, keys[1:]))
+
+
+def check_chart(reports, zipped, month_rows):
+    """The chart: along the month's date when the months are a date series,
+    otherwise by each month's year and number in the table's order."""
+    months = len(month_rows)
+    by_date = is_date_series(month_rows)
     names = zipped.namelist()
     charts = [n for n in names if re.fullmatch(r"xl/charts/chart\d+\.xml", n)]
     if len(charts) != 1:
@@ -460,7 +471,10 @@ def check_chart(reports, zipped, months):
     checks = {
         "a column chart": '<c:barDir val="col"/>' in chart,
         "two series": chart.count("<c:ser>") == 2,
-        "by the month's date": f"'Месяцы'!$A$2:$A${months + 1}" in chart,
+        "by the month's date" if by_date else "by the month's year and number":
+            f"'Месяцы'!${'A' if by_date else 'B'}$2:${'A' if by_date else 'C'}${months + 1}" in chart,
+        "with the months' names" if by_date else "without a date format":
+            ('formatCode="[$-419]MMMM YYYY"' in chart) == by_date,
         "of sales": f"'Месяцы'!$D$2:$D${months + 1}" in chart,
         "of returns": f"'Месяцы'!$E$2:$E${months + 1}" in chart,
         "on the month sheet": "../drawings/drawing1.xml" in zipped.read(
@@ -489,7 +503,7 @@ def check_report(program, reports, folder, version):
         check_pivot(program, reports, months)
     with zipfile.ZipFile(target) as zipped:
         check_properties(reports, book, zipped, period, version)
-        check_chart(reports, zipped, len(csv_rows(program, reports, "month")[1]))
+        check_chart(reports, zipped, csv_rows(program, reports, "month")[1])
 
 
 def main():
