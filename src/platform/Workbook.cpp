@@ -179,7 +179,8 @@ struct TableColumn {
 
 // Printed on A4, one page wide, the header row on every page; above each
 // page the sheet's name (&A) and the period, below it the page's number
-// among the sheet's pages (&P, &N).
+// and the number of pages printed (&P, &N: the sheet's when it is printed
+// alone, all sheets' when the whole workbook is).
 void SetUpPages(lxw_worksheet* sheet, bool landscape, const std::string& period) {
     constexpr std::uint8_t A4 = 9;
     worksheet_set_paper(sheet, A4);
