@@ -51,18 +51,16 @@ def connect(pipe, office):
 
 
 def add_pivot(doc):
-    """The pivot of "Записи" (its data rows, without the total row) on a
-    sheet of its own, the first."""
+    """The pivot of the table "Записи" on a sheet of its own, the first."""
     sheets = doc.Sheets
     # The new sheet first: the records' address (its sheet's index) is
     # taken after it.
     sheets.insertNewByName(PIVOT_SHEET, 0)
     sheet = sheets.getByName(PIVOT_SHEET)
     records = sheets.getByName("Записи")
-    cursor = records.createCursor()
-    cursor.gotoEndOfUsedArea(False)
-    last = cursor.RangeAddress.EndRow - 1  # the row above "Итого"
-    source = records.getCellRangeByPosition(0, 0, 7, last).RangeAddress
+    # The table "Записи", its header and records (the total row stands
+    # below it).
+    source = doc.DatabaseRanges.getByName("Записи").DataArea
 
     tables = sheet.DataPilotTables
     descriptor = tables.createDataPilotDescriptor()

@@ -162,14 +162,16 @@ bool IsSheetYear(int year) noexcept { return year >= 1900 && year <= 9999; }
 // The number formats the cells use.
 struct Formats {
     lxw_format* money = nullptr;     // "#,##0.00"
+    lxw_format* total = nullptr;     // bold: the total row's label
+    lxw_format* moneyTotal = nullptr;  // bold "#,##0.00": its sums
     lxw_format* month = nullptr;     // the month's name and year, in Russian
     lxw_format* date = nullptr;      // day, month, year
     lxw_format* minutes = nullptr;   // and the time to the minute
     lxw_format* seconds = nullptr;   // and to the second
 };
 
-// What a table column holds: the table sums its amounts in the total row,
-// and Выручка is the formula of the amounts before it.
+// What a table column holds: the total row sums its amounts, and Выручка
+// is the formula of the amounts before it.
 enum class ColumnKind { Key, Amount, Net };
 
 struct TableColumn {
@@ -204,10 +206,13 @@ void SetUpPages(lxw_worksheet* sheet, bool landscape, const std::string& period)
     Require(worksheet_set_footer(sheet, "&CСтраница &P из &N"), QT_TRANSLATE_NOOP("Workbook", "the page footer"));
 }
 
-// A sheet that holds one table of the same name: a header row, the data
-// rows, and a total row "Итого" of SUBTOTAL sums (109: the rows a filter
-// shows) of the amount columns. The caller writes the data rows' cells;
-// the table writes the header, the total row and Выручка.
+// A sheet that holds one table of the same name, a header row and the data
+// rows, and right below it a total row "Итого" of SUBTOTAL sums (109: the
+// rows a filter shows) of the amount columns. The total row stands outside
+// the table: a spreadsheet that takes a table's own total row for data
+// (LibreOffice sorts it among the rows and hides it with a filter) leaves
+// it in its place. The caller writes the data rows' cells; the sheet writes
+// the header, the total row and Выручка.
 class TableSheet {
 public:
     TableSheet(lxw_workbook* book, std::string name, std::vector<TableColumn> columns, const Formats& formats)
@@ -255,7 +260,7 @@ public:
     }
 
     // The table over the header row and `dataRows` rows (an empty one when
-    // there are none: a table holds at least one), the total row below;
+    // there are none: a table holds at least one), the total row below it;
     // then the column widths, the frozen header row and the pages.
     void Finish(lxw_row_t dataRows, lxw_format* const* columnFormats, bool landscape, const std::string& period) {
         const lxw_row_t rows = std::max<lxw_row_t>(dataRows, 1);
@@ -269,9 +274,7 @@ public:
     }
 
 private:
-    // The table itself: its columns' heads and formats, the sums of the
-    // total row (SUM, which the table writes as SUBTOTAL 109), Выручка's
-    // formula, "Итого" below the first column.
+    // The table itself: its columns' heads and formats, Выручка's formula.
     void AddTable(lxw_row_t rows, lxw_format* const* columnFormats, const std::string& netFormula) {
         std::vector<lxw_table_column> columns(columns_.size());
         std::vector<lxw_table_column*> pointers;
@@ -279,22 +282,15 @@ private:
             lxw_table_column& column = columns[c];
             column.header = const_cast<char*>(columns_[c].Head);
             column.format = columnFormats[c];
-            if (columns_[c].Kind != ColumnKind::Key) {
-                column.total_function = LXW_TABLE_FUNCTION_SUM;
-                column.total_value = ExactValue(sums_[c]);
-                Widen(c, FigureWidth(sums_[c]));
-            }
             if (columns_[c].Kind == ColumnKind::Net) column.formula = const_cast<char*>(netFormula.c_str());
             pointers.push_back(&column);
         }
-        columns.front().total_string = const_cast<char*>("Итого");
         pointers.push_back(nullptr);
 
         lxw_table_options options{};
         options.name = const_cast<char*>(name_.c_str());
-        options.total_row = LXW_TRUE;
         options.columns = pointers.data();
-        Require(worksheet_add_table(sheet_, 0, 0, rows + 1, static_cast<lxw_col_t>(columns_.size() - 1), &options),
+        Require(worksheet_add_table(sheet_, 0, 0, rows, static_cast<lxw_col_t>(columns_.size() - 1), &options),
                 QCoreApplication::translate("Workbook", "the table %1").arg(NameText(name_)));
     }
 
@@ -306,15 +302,19 @@ private:
         }
     }
 
-    // The total row's sums name their table, as Excel writes them: a
-    // reader that keeps the total row out of the table (LibreOffice) cannot
-    // resolve a column alone there. Their values are stored too.
+    // "Итого" and the sums, in bold; the sums name their table and column
+    // (outside the table a column alone names nothing) and have their
+    // values stored.
     void WriteTotals(lxw_row_t totalRow) {
+        const std::string label = "Итого";
+        worksheet_write_string(sheet_, totalRow, 0, label.c_str(), formats_.total);
+        Widen(0, TextWidth(label));
         for (std::size_t c = 0; c < columns_.size(); ++c) {
             if (columns_[c].Kind == ColumnKind::Key) continue;
             const std::string total = "=SUBTOTAL(109," + name_ + "[" + columns_[c].Head + "])";
-            worksheet_write_formula_num(sheet_, totalRow, static_cast<lxw_col_t>(c), total.c_str(), formats_.money,
-                                        ExactValue(sums_[c]));
+            worksheet_write_formula_num(sheet_, totalRow, static_cast<lxw_col_t>(c), total.c_str(),
+                                        formats_.moneyTotal, ExactValue(sums_[c]));
+            Widen(c, FigureWidth(sums_[c]));
         }
     }
 
@@ -619,6 +619,10 @@ lxw_format* NumberFormatOf(lxw_workbook* book, const char* numberFormat) {
 Formats AddFormats(lxw_workbook* book) {
     Formats formats;
     formats.money = NumberFormatOf(book, "#,##0.00");
+    formats.total = workbook_add_format(book);
+    format_set_bold(formats.total);
+    formats.moneyTotal = NumberFormatOf(book, "#,##0.00");
+    format_set_bold(formats.moneyTotal);
     formats.month = NumberFormatOf(book, "[$-419]MMMM YYYY");
     formats.date = NumberFormatOf(book, "dd.mm.yyyy");
     formats.minutes = NumberFormatOf(book, "dd.mm.yyyy hh:mm");

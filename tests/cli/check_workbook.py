@@ -8,8 +8,8 @@ own records.
 
 The first form, for each report and then for all of them as one report:
 the sheets, each one table (its name, range,
-header, filter, banded rows, total row of SUBTOTAL sums with their values
-stored); every month, quarter and year figure equal, to the kopeck, to the
+header, filter, banded rows; below it a total row of SUBTOTAL sums with
+their values stored); every month, quarter and year figure equal, to the kopeck, to the
 CSV's at the same grain; the month's date cell and its format beside its
 year and number; Выручка's formula and value; the records sheet row by row
 against the records read from the report here, to the kopeck, and its pivot
@@ -196,15 +196,13 @@ def check_table(reports, sheet, name, data_rows):
     rows = max(data_rows, 1)
     checks = {
         "its name": table.name == name and table.displayName == name,
-        f"over A1:{last}{rows + 2}": table.ref == f"A1:{last}{rows + 2}",
+        # The total row stands below the table, outside it (check_total_row).
+        f"over A1:{last}{rows + 1}": table.ref == f"A1:{last}{rows + 1}",
         "a header row": table.headerRowCount in (None, 1),
-        "a total row": table.totalsRowCount == 1,
+        "without a total row of its own": table.totalsRowCount in (None, 0) and not table.totalsRowShown,
         "filtered by its header": table.autoFilter is not None and table.autoFilter.ref == f"A1:{last}{rows + 1}",
         "banded by rows": table.tableStyleInfo is not None and table.tableStyleInfo.showRowStripes,
         "of its columns": [c.name for c in table.tableColumns] == heads,
-        "summing its amounts": [c.totalsRowFunction for c in table.tableColumns]
-        == ["sum" if h in AMOUNTS else None for h in heads],
-        "totalled as Итого": table.tableColumns[0].totalsRowLabel == "Итого",
     }
     if "Выручка" in heads:
         formula = table.tableColumns[heads.index("Выручка")].calculatedColumnFormula
@@ -219,12 +217,13 @@ def net_formula(name):
 
 
 def check_total_row(reports, sheet, values, name, data_rows, sums):
-    """The total row below the data: Итого, SUBTOTAL(109) of each amount
-    column with the sum stored."""
+    """The total row right below the table: Итого, SUBTOTAL(109) of each
+    amount column with the sum stored, in bold."""
     heads = HEADS[RECORDS if name.startswith(RECORDS) else name]
     row = max(data_rows, 1) + 2
-    if sheet.cell(row=row, column=1).value != "Итого":
-        fault(reports, f"{name}!A{row}: {sheet.cell(row=row, column=1).value!r}")
+    label = sheet.cell(row=row, column=1)
+    if label.value != "Итого" or not label.font.b:
+        fault(reports, f"{name}!A{row}: {label.value!r}, bold: {label.font.b}")
     for head, want in sums.items():
         column = heads.index(head) + 1
         cell = sheet.cell(row=row, column=column)
@@ -233,8 +232,8 @@ def check_total_row(reports, sheet, values, name, data_rows, sums):
         stored = values.cell(row=row, column=column).value
         if stored != float(want):
             fault(reports, f"{name}!{cell.coordinate}: stored {stored!r}, not {want}")
-        if cell.number_format != MONEY:
-            fault(reports, f"{name}!{cell.coordinate}: format {cell.number_format!r}")
+        if cell.number_format != MONEY or not cell.font.b:
+            fault(reports, f"{name}!{cell.coordinate}: format {cell.number_format!r}, bold: {cell.font.b}")
 
 
 def check_pages(reports, sheet, name, period):
