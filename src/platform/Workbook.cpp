@@ -161,13 +161,13 @@ bool IsSheetYear(int year) noexcept { return year >= 1900 && year <= 9999; }
 
 // The number formats the cells use.
 struct Formats {
-    lxw_format* money = nullptr;     // "#,##0.00"
-    lxw_format* total = nullptr;     // bold: the total row's label
+    lxw_format* money = nullptr;       // "#,##0.00"
+    lxw_format* total = nullptr;       // bold: the total row's label
     lxw_format* moneyTotal = nullptr;  // bold "#,##0.00": its sums
-    lxw_format* month = nullptr;     // the month's name and year, in Russian
-    lxw_format* date = nullptr;      // day, month, year
-    lxw_format* minutes = nullptr;   // and the time to the minute
-    lxw_format* seconds = nullptr;   // and to the second
+    lxw_format* month = nullptr;       // the month's name and year, in Russian
+    lxw_format* date = nullptr;        // day, month, year
+    lxw_format* minutes = nullptr;     // and the time to the minute
+    lxw_format* seconds = nullptr;     // and to the second
 };
 
 // What a table column holds: the total row sums its amounts, and Выручка
@@ -384,9 +384,8 @@ bool HasDate(const MonthSummary& month) { return MonthNumber(month.Number).ok() 
 bool IsDateSeries(std::span<const MonthSummary> months) {
     for (std::size_t i = 0; i < months.size(); ++i) {
         if (!HasDate(months[i])) return false;
-        if (i > 0 && std::pair{months[i].Year, months[i].Number} <= std::pair{months[i - 1].Year, months[i - 1].Number}) {
-            return false;
-        }
+        const auto key = [](const MonthSummary& month) { return std::pair{month.Year, month.Number}; };
+        if (i > 0 && key(months[i]) <= key(months[i - 1])) return false;
     }
     return true;
 }
@@ -425,7 +424,7 @@ void AddMonthChart(lxw_workbook* book, lxw_worksheet* sheet, std::span<const Mon
 // and year, with its year and number beside it as numbers; a month that is
 // no calendar month has no date. The chart stands beside the table.
 void WriteMonths(lxw_workbook* book, std::span<const MonthSummary> months, const Formats& formats,
-                      const std::string& period) {
+                 const std::string& period) {
     TableSheet sheet(book, MonthSheetName,
                      {{"Месяц"},
                       {"Год"},
