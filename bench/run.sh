@@ -22,7 +22,7 @@ bin="$build/bench"
 cli="$build/src/cli/kkm-report"
 timer="$bin/kkm-bench-time"
 
-for tool in "$bin/kkm_core_bench" "$bin/kkm-bench-source" "$timer"; do
+for tool in "$bin/kkm_core_bench" "$bin/kkm-bench-source" "$timer" "$bin/kkm-bench-xlsx-floor"; do
   [[ -x "$tool" ]] || { echo "run.sh: $tool is missing; build with -DKKM_BUILD_BENCH=ON" >&2; exit 1; }
 done
 awk_bin=$(command -v gawk || command -v awk)
@@ -125,11 +125,12 @@ if ! part cli; then
 elif [[ -x "$cli" ]]; then
   echo ">> command line" >&2
   mawk_bin=$(command -v mawk || command -v awk)
-  names=(iconv mawk totals brief csv json xlsx full totals-utf8 full-utf8)
+  names=(iconv mawk totals brief csv json xlsx xlsx-floor full totals-utf8 full-utf8)
   declare -A labels=(
     [iconv]="iconv -f CP1251 -t UTF-8" [mawk]="$(basename "$mawk_bin") -f month_totals.awk"
     [totals]="kkm-report --totals" [brief]="kkm-report --view brief" [csv]="kkm-report --view csv"
-    [json]="kkm-report --view json" [xlsx]="kkm-report --view xlsx" [full]="kkm-report --view full"
+    [json]="kkm-report --view json" [xlsx]="kkm-report --view xlsx" [xlsx-floor]="libxlsxwriter alone, same cells"
+    [full]="kkm-report --view full"
     [totals-utf8]="kkm-report --totals, UTF-8 copy" [full-utf8]="kkm-report --view full, UTF-8 copy")
   command_of() {  # NAME SOURCE: the command line
     case $1 in
@@ -138,6 +139,12 @@ elif [[ -x "$cli" ]]; then
       totals) echo "$cli" --totals "$2" ;;
       totals-utf8) echo "$cli" --totals "${2%.txt}-utf8.txt" ;;
       full-utf8) echo "$cli" --view full "${2%.txt}-utf8.txt" ;;
+      # The records sheet's cells of that source, through the library alone.
+      xlsx-floor)
+        case $2 in
+          *-1m.txt) rows=$records_1m ;; *-100k.txt) rows=$records_100k ;; *) rows=1 ;;
+        esac
+        echo "$bin/kkm-bench-xlsx-floor" "$rows" "${2%.txt}-floor.xlsx" ;;
       *) echo "$cli" --view "$1" "$2" ;;
     esac
   }
@@ -192,11 +199,13 @@ elif [[ -x "$cli" ]]; then
         ratio_cp=$(calc "$ms / $(cli "${name%-utf8}" 1m 1)" 2)
         target="/ Windows-1251 source: $ratio_cp, <= 1.3: $(verdict "$(calc "$ratio_cp <= 1.3" 0)")" ;;
       # The workbook is the csv's month table and every record besides:
-      # its time beside the csv run's, and its peak memory.
+      # its time beside the csv run's, and its peak memory; beside the
+      # library's own time for the same cells, what the program adds.
       xlsx)
         ratio_csv=$(calc "$ms / $(cli csv 1m 1)" 1)
         peak_mb=$(calc "$(cli xlsx 1m 3) / 1024" 0)
-        target="/ csv: $ratio_csv, <= 3: $(verdict "$(calc "$ratio_csv <= 3" 0)"); peak < 400 MB: $(verdict "$(calc "$peak_mb < 400" 0)")" ;;
+        target="/ csv: $ratio_csv, <= 3: $(verdict "$(calc "$ratio_csv <= 3" 0)"); peak < 400 MB: $(verdict "$(calc "$peak_mb < 400" 0)"); / library alone: $(calc "$ms / $(cli xlsx-floor 1m 1)" 2)" ;;
+      xlsx-floor) target="(the floor: the records' cells, no report read)" ;;
       *) target="<= iconv and >= 3 x faster than mawk: $(verdict "$(calc "$ms <= $iconv_ms && 3 * $ms <= $mawk_ms" 0)")" ;;
     esac
     printf '  %-32s %9.1f %9.1f %9.1f %9.1f %9s %9s   %s\n' "${labels[$name]}" "$ms" "$(cli "$name" 1m 2)" \

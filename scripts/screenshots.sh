@@ -7,7 +7,8 @@
 # per inch); then once more at a font resolution of 144 dots per inch
 # without Qt's own scaling, of which the two-column page goes to
 # docs/images/page4-144dpi.png; and the sample's workbook (kkm-report --view
-# xlsx) as LibreOffice Calc prints it, to docs/images/workbook.png. Runs
+# xlsx) as LibreOffice Calc prints it, to docs/images/workbook.png, with a
+# pivot table by quarter made from it there, to workbook-pivot.png. Runs
 # under Xvfb when it is installed
 # (bash scripts/setup.sh shots), otherwise offscreen.
 #
@@ -90,20 +91,32 @@ else
 fi
 
 # The sample's workbook as a spreadsheet shows it: LibreOffice Calc, headless,
-# under the Russian locale (its own separators, "37 646,25"), prints the
-# month sheet with its chart to PDF, and pdftoppm turns that page into a
-# picture. LibreOffice keeps its profile in a home of the run's own.
+# under the Russian locale (its own separators, "37 646,25"), prints it to
+# PDF, and pdftoppm turns the month sheet's page, with its chart, into a
+# picture; then a pivot table by year and quarter made from its "Записи"
+# sheet in LibreOffice (scripts/workbook-pivot.py, through LibreOffice's
+# Python bridge), printed the same way. LibreOffice keeps its profile in a
+# home of the run's own.
 cmake --build "$build" --target kkm-report -j 2
 SOURCE_DATE_EPOCH=1199145600 "$build/src/cli/kkm-report" --view xlsx -o "$work/workbook.xlsx" "$report"
 mkdir -p "$work/office-home"
-HOME="$work/office-home" LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 \
-  soffice --headless --norestore --convert-to pdf --outdir "$work" "$work/workbook.xlsx" >/dev/null
-pdftoppm -png -r 96 -f 1 -l 1 -singlefile "$work/workbook.pdf" "$work/workbook"
-# The page's empty margins are cut off.
-convert "$work/workbook.png" -trim +repage -bordercolor white -border 16 "$work/workbook.png"
+office=(env HOME="$work/office-home" LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8)
+"${office[@]}" soffice --headless --norestore --convert-to pdf --outdir "$work" "$work/workbook.xlsx" >/dev/null
+"${office[@]}" /usr/bin/python3 "$root/scripts/workbook-pivot.py" "$work/workbook.xlsx" "$work/pivot.pdf"
+# A printed page's picture: the page header (the sheet's name and the
+# period) and what the page holds, without the footer and the empty paper
+# (the bottom 48 points, where the footer stands, are cut off, then the
+# margins); fewer colours keep the file small.
+page_picture() {  # PDF PNG
+  pdftoppm -png -r 96 -f 1 -l 1 -singlefile "$1" "${2%.png}"
+  convert "$2" -gravity south -chop 0x64 +repage -trim +repage -bordercolor white -border 16 \
+    -strip -colors 64 "$2"
+}
+page_picture "$work/workbook.pdf" "$work/workbook.png"
+page_picture "$work/pivot.pdf" "$work/workbook-pivot.png"
 
 mkdir -p "$root/docs/images"
-cp "$work/workbook.png" "$root/docs/images/workbook.png"
+cp "$work/workbook.png" "$work/workbook-pivot.png" "$root/docs/images/"
 cp "$work"/out/page*.png "$root/docs/images/"
 cp "$work/out-144dpi/page4.png" "$root/docs/images/page4-144dpi.png"
-echo "Wrote $root/docs/images/page1.png .. page5.png, page4-144dpi.png and workbook.png"
+echo "Wrote $root/docs/images/page1.png .. page5.png, page4-144dpi.png, workbook.png and workbook-pivot.png"

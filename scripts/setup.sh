@@ -45,7 +45,7 @@ for group in "$@"; do
     test) packages+=(libgtest-dev python3 python3-openpyxl) ;;
     bench) packages+=(libbenchmark-dev gawk time) ;;
     fuzz) packages+=(clang libclang-rt-14-dev) ;;
-    shots) packages+=(xvfb xauth imagemagick xdotool libreoffice-calc-nogui poppler-utils) ;;
+    shots) packages+=(xvfb xauth imagemagick xdotool libreoffice-calc-nogui python3-uno poppler-utils) ;;
     package) packages+=(lintian) ;;
     windows)
       packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 nsis icoutils googletest libz-mingw-w64-dev

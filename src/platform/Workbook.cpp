@@ -24,10 +24,11 @@
 #include "Check.h"
 #include "Cp1251Codec.h"
 #include "Error.h"
+#include "MonthNumber.h"
+#include "NumberText.h"
 #include "PeriodTotals.h"
 #include "RemovedOnSignal.h"
 #include "ReportLines.h"
-#include "MonthNumber.h"
 
 namespace kkm {
 
@@ -106,16 +107,15 @@ double ExactValue(Amount value) {
     return static_cast<double>(value.Units()) / static_cast<double>(Amount::UnitsPerOne);
 }
 
-// Characters of a figure as "#,##0.00" writes it: digits, a group separator
-// every three, the mark and two decimals, a minus sign.
+// Characters of a figure as "#,##0.00" writes it: the integer digits of
+// the amount's text, a group separator every three, the mark and two
+// decimals, a minus sign.
 std::size_t FigureWidth(Amount value) {
-    std::int64_t whole = ShownAmount(value).Units() / Amount::UnitsPerOne;
-    std::size_t digits = 1;
-    while (whole >= 10 || whole <= -10) {
-        whole /= 10;
-        ++digits;
-    }
-    return digits + (digits - 1) / 3 + 3 + (value.Units() < 0 ? 1 : 0);
+    AmountTextBuffer buffer;
+    const std::string_view text = AmountText(value, NumberFormat{'.'}, buffer);
+    const std::size_t sign = text.front() == '-' ? 1 : 0;
+    const std::size_t digits = std::min(text.find('.'), text.size()) - sign;
+    return digits + (digits - 1) / 3 + 3 + sign;
 }
 
 std::size_t NumberWidth(std::int64_t value) { return std::to_string(value).size(); }
@@ -161,15 +161,17 @@ bool IsSheetYear(int year) noexcept { return year >= 1900 && year <= 9999; }
 
 // The number formats the cells use.
 struct Formats {
-    lxw_format* money = nullptr;     // "#,##0.00"
-    lxw_format* month = nullptr;     // the month's name and year, in Russian
-    lxw_format* date = nullptr;      // day, month, year
-    lxw_format* minutes = nullptr;   // and the time to the minute
-    lxw_format* seconds = nullptr;   // and to the second
+    lxw_format* money = nullptr;       // "#,##0.00"
+    lxw_format* total = nullptr;       // bold: the total row's label
+    lxw_format* moneyTotal = nullptr;  // bold "#,##0.00": its sums
+    lxw_format* month = nullptr;       // the month's name and year, in Russian
+    lxw_format* date = nullptr;        // day, month, year
+    lxw_format* minutes = nullptr;     // and the time to the minute
+    lxw_format* seconds = nullptr;     // and to the second
 };
 
-// What a table column holds: the table sums its amounts in the total row,
-// and Выручка is the formula of the amounts before it.
+// What a table column holds: the total row sums its amounts, and Выручка
+// is the formula of the amounts before it.
 enum class ColumnKind { Key, Amount, Net };
 
 struct TableColumn {
@@ -179,7 +181,8 @@ struct TableColumn {
 
 // Printed on A4, one page wide, the header row on every page; above each
 // page the sheet's name (&A) and the period, below it the page's number
-// among the sheet's pages (&P, &N).
+// and the number of pages printed (&P, &N: the sheet's when it is printed
+// alone, all sheets' when the whole workbook is).
 void SetUpPages(lxw_worksheet* sheet, bool landscape, const std::string& period) {
     constexpr std::uint8_t A4 = 9;
     worksheet_set_paper(sheet, A4);
@@ -203,10 +206,13 @@ void SetUpPages(lxw_worksheet* sheet, bool landscape, const std::string& period)
     Require(worksheet_set_footer(sheet, "&CСтраница &P из &N"), QT_TRANSLATE_NOOP("Workbook", "the page footer"));
 }
 
-// A sheet that holds one table of the same name: a header row, the data
-// rows, and a total row "Итого" of SUBTOTAL sums (109: the rows a filter
-// shows) of the amount columns. The caller writes the data rows' cells;
-// the table writes the header, the total row and Выручка.
+// A sheet that holds one table of the same name, a header row and the data
+// rows, and right below it a total row "Итого" of SUBTOTAL sums (109: the
+// rows a filter shows) of the amount columns. The total row stands outside
+// the table: a spreadsheet that takes a table's own total row for data
+// (LibreOffice sorts it among the rows and hides it with a filter) leaves
+// it in its place. The caller writes the data rows' cells; the sheet writes
+// the header, the total row and Выручка.
 class TableSheet {
 public:
     TableSheet(lxw_workbook* book, std::string name, std::vector<TableColumn> columns, const Formats& formats)
@@ -254,57 +260,72 @@ public:
     }
 
     // The table over the header row and `dataRows` rows (an empty one when
-    // there are none: a table holds at least one), the total row below;
+    // there are none: a table holds at least one), the total row below it;
     // then the column widths, the frozen header row and the pages.
     void Finish(lxw_row_t dataRows, lxw_format* const* columnFormats, bool landscape, const std::string& period) {
         const lxw_row_t rows = std::max<lxw_row_t>(dataRows, 1);
         const std::string netFormula = NetFormula();
+        AddTable(rows, columnFormats, netFormula);
+        WriteNetValues(netFormula);
+        WriteTotals(rows + 1);
+        SetColumnWidths();
+        worksheet_freeze_panes(sheet_, 1, 0);
+        SetUpPages(sheet_, landscape, period);
+    }
+
+private:
+    // The table itself: its columns' heads and formats, Выручка's formula.
+    void AddTable(lxw_row_t rows, lxw_format* const* columnFormats, const std::string& netFormula) {
         std::vector<lxw_table_column> columns(columns_.size());
         std::vector<lxw_table_column*> pointers;
         for (std::size_t c = 0; c < columns_.size(); ++c) {
             lxw_table_column& column = columns[c];
             column.header = const_cast<char*>(columns_[c].Head);
             column.format = columnFormats[c];
-            if (columns_[c].Kind != ColumnKind::Key) {
-                column.total_function = LXW_TABLE_FUNCTION_SUM;
-                column.total_value = ExactValue(sums_[c]);
-                Widen(c, FigureWidth(sums_[c]));
-            }
             if (columns_[c].Kind == ColumnKind::Net) column.formula = const_cast<char*>(netFormula.c_str());
             pointers.push_back(&column);
         }
-        columns.front().total_string = const_cast<char*>("Итого");
         pointers.push_back(nullptr);
 
         lxw_table_options options{};
         options.name = const_cast<char*>(name_.c_str());
-        options.total_row = LXW_TRUE;
         options.columns = pointers.data();
-        Require(worksheet_add_table(sheet_, 0, 0, rows + 1, static_cast<lxw_col_t>(columns_.size() - 1), &options),
+        Require(worksheet_add_table(sheet_, 0, 0, rows, static_cast<lxw_col_t>(columns_.size() - 1), &options),
                 QCoreApplication::translate("Workbook", "the table %1").arg(NameText(name_)));
-        // The table wrote the formula in every row without a value.
+    }
+
+    // The table wrote Выручка's formula in every row without a value: the
+    // rows' values are stored with it.
+    void WriteNetValues(const std::string& netFormula) {
         for (const auto& [row, value] : nets_) {
             worksheet_write_formula_num(sheet_, row, NetColumn(), netFormula.c_str(), formats_.money, value);
         }
-        // The total row's sums name their table, as Excel writes them: a
-        // reader that keeps the total row out of the table (LibreOffice)
-        // cannot resolve a column alone there.
+    }
+
+    // "Итого" and the sums, in bold; the sums name their table and column
+    // (outside the table a column alone names nothing) and have their
+    // values stored.
+    void WriteTotals(lxw_row_t totalRow) {
+        const std::string label = "Итого";
+        worksheet_write_string(sheet_, totalRow, 0, label.c_str(), formats_.total);
+        Widen(0, TextWidth(label));
         for (std::size_t c = 0; c < columns_.size(); ++c) {
             if (columns_[c].Kind == ColumnKind::Key) continue;
             const std::string total = "=SUBTOTAL(109," + name_ + "[" + columns_[c].Head + "])";
-            worksheet_write_formula_num(sheet_, rows + 1, static_cast<lxw_col_t>(c), total.c_str(), formats_.money,
-                                        ExactValue(sums_[c]));
+            worksheet_write_formula_num(sheet_, totalRow, static_cast<lxw_col_t>(c), total.c_str(),
+                                        formats_.moneyTotal, ExactValue(sums_[c]));
+            Widen(c, FigureWidth(sums_[c]));
         }
+    }
 
+    // Each column as wide as its widest text, head or figure, and a margin.
+    void SetColumnWidths() {
         for (std::size_t c = 0; c < widths_.size(); ++c) {
             const auto col = static_cast<lxw_col_t>(c);
             worksheet_set_column(sheet_, col, col, static_cast<double>(widths_[c] + 2), nullptr);
         }
-        worksheet_freeze_panes(sheet_, 1, 0);
-        SetUpPages(sheet_, landscape, period);
     }
 
-private:
     void Widen(std::size_t col, std::size_t width) { widths_[col] = std::max(widths_[col], width); }
 
     lxw_col_t NetColumn() const {
@@ -354,11 +375,56 @@ std::string PeriodText(std::span<const RecordSummary> records) {
     return from == to ? from : from + " – " + to;
 }
 
+// Whether a month has a date: a calendar month of a year a sheet holds.
+bool HasDate(const MonthSummary& month) { return MonthNumber(month.Number).ok() && IsSheetYear(month.Year); }
+
+// Whether the months make a series that a date axis draws: every month a
+// date, each after the one before. A month met twice would share its place
+// with the other, one without a date would stand at the axis' origin.
+bool IsDateSeries(std::span<const MonthSummary> months) {
+    for (std::size_t i = 0; i < months.size(); ++i) {
+        if (!HasDate(months[i])) return false;
+        const auto key = [](const MonthSummary& month) { return std::pair{month.Year, month.Number}; };
+        if (i > 0 && key(months[i]) <= key(months[i - 1])) return false;
+    }
+    return true;
+}
+
+// Sales and returns by month beside the month table, a pair of columns a
+// month, the month below them: along a date axis when the months make a
+// date series (a month with no record keeps its place), otherwise in the
+// table's order, each named by its year and number.
+void AddMonthChart(lxw_workbook* book, lxw_worksheet* sheet, std::span<const MonthSummary> months) {
+    lxw_chart* chart = workbook_add_chart(book, LXW_CHART_COLUMN);
+    const std::string sheetName = std::string("'") + MonthSheetName + "'!";
+    const std::string last = std::to_string(months.size() + 1);
+    const bool byDate = IsDateSeries(months);
+    const std::string categories =
+        byDate ? "=" + sheetName + "$A$2:$A$" + last : "=" + sheetName + "$B$2:$C$" + last;
+    for (const char* col : {"D", "E"}) {
+        const std::string values = "=" + sheetName + "$" + col + "$2:$" + col + "$" + last;
+        lxw_chart_series* series = chart_add_series(chart, categories.c_str(), values.c_str());
+        const std::string seriesName = "=" + sheetName + "$" + col + "$1";
+        chart_series_set_name(series, seriesName.c_str());
+    }
+    // The months by their names, as the cells show them: a chart reader
+    // may not take the cells' format on its own.
+    if (byDate) chart_axis_set_num_format(chart->x_axis, "[$-419]MMMM YYYY");
+    chart_title_set_name(chart, "Продажи и возвраты по месяцам");
+    chart_legend_set_position(chart, LXW_CHART_LEGEND_BOTTOM);
+    lxw_chart_options place{};
+    place.x_offset = 10;
+    place.x_scale = 1.6;
+    place.y_scale = 1.4;
+    // Beside the table, one column apart: both on one landscape page.
+    worksheet_insert_chart_opt(sheet, 1, 7, chart, &place);
+}
+
 // The month sheet: a month is the date of its first day, shown as its name
 // and year, with its year and number beside it as numbers; a month that is
-// no calendar month has no date. Gives the number of month rows.
-lxw_row_t WriteMonths(lxw_workbook* book, std::span<const MonthSummary> months, const Formats& formats,
-                      const std::string& period) {
+// no calendar month has no date. The chart stands beside the table.
+void WriteMonths(lxw_workbook* book, std::span<const MonthSummary> months, const Formats& formats,
+                 const std::string& period) {
     TableSheet sheet(book, MonthSheetName,
                      {{"Месяц"},
                       {"Год"},
@@ -370,7 +436,7 @@ lxw_row_t WriteMonths(lxw_workbook* book, std::span<const MonthSummary> months, 
     lxw_row_t row = 0;
     for (const MonthSummary& month : months) {
         ++row;
-        if (MonthNumber(month.Number).ok() && IsSheetYear(month.Year)) {
+        if (HasDate(month)) {
             const lxw_datetime first{month.Year, month.Number, 1, 0, 0, 0};
             // The longest name, "сентябрь", and the year.
             sheet.Date(row, 0, first, formats.month, 13);
@@ -385,31 +451,7 @@ lxw_row_t WriteMonths(lxw_workbook* book, std::span<const MonthSummary> months, 
     lxw_format* const columnFormats[] = {formats.month, nullptr, nullptr, formats.money, formats.money, formats.money};
     sheet.Finish(row, columnFormats, true, period);
 
-    // Sales and returns by month, the month below each pair of columns.
-    if (row >= 1) {
-        lxw_chart* chart = workbook_add_chart(book, LXW_CHART_COLUMN);
-        const std::string sheetName = std::string("'") + MonthSheetName + "'!";
-        const std::string last = std::to_string(row + 1);
-        const std::string categories = "=" + sheetName + "$A$2:$A$" + last;
-        for (const char* col : {"D", "E"}) {
-            const std::string values = "=" + sheetName + "$" + col + "$2:$" + col + "$" + last;
-            lxw_chart_series* series = chart_add_series(chart, categories.c_str(), values.c_str());
-            const std::string seriesName = "=" + sheetName + "$" + col + "$1";
-            chart_series_set_name(series, seriesName.c_str());
-        }
-        // The months by their names, as the cells show them: a chart
-        // reader may not take the cells' format on its own.
-        chart_axis_set_num_format(chart->x_axis, "[$-419]MMMM YYYY");
-        chart_title_set_name(chart, "Продажи и возвраты по месяцам");
-        chart_legend_set_position(chart, LXW_CHART_LEGEND_BOTTOM);
-        lxw_chart_options place{};
-        place.x_offset = 10;
-        place.x_scale = 1.6;
-        place.y_scale = 1.4;
-        // Beside the table, one column apart: both on one landscape page.
-        worksheet_insert_chart_opt(sheet.Handle(), 1, 7, chart, &place);
-    }
-    return row;
+    if (!months.empty()) AddMonthChart(book, sheet.Handle(), months);
 }
 
 // A quarter or year sheet: its key columns (the year, and the quarter when
@@ -437,18 +479,56 @@ void WritePeriods(lxw_workbook* book, const char* name, std::vector<TableColumn>
     sheet.Finish(row, columnFormats.data(), false, period);
 }
 
+// The sources a record's line is counted over, with the widths of their
+// names.
+struct RecordSources {
+    std::span<const WorkbookSource> Sources;
+    std::vector<std::size_t> NameWidths;
+};
+
+// The record's row: its date and time as a date cell where they read as
+// one, otherwise the date's text; the sums as read; the year and month it
+// is summed into; the source's name and the line of the date there.
+void WriteRecord(TableSheet& sheet, lxw_row_t row, const RecordSummary& record, const RecordSources& sources,
+                 const Formats& formats) {
+    if (record.Dated) {
+        const std::optional<DateTimeParts> when = ReadDateTime(record.DateText);
+        if (when && IsSheetYear(when->Year)) {
+            const lxw_datetime cell{when->Year, when->Month,  when->Day,
+                                    when->Hour, when->Minute, static_cast<double>(when->Second)};
+            lxw_format* format = !when->HasTime ? formats.date : when->HasSeconds ? formats.seconds : formats.minutes;
+            sheet.Date(row, 0, cell, format, !when->HasTime ? 10 : when->HasSeconds ? 19 : 16);
+        } else {
+            const std::string text = Utf8(record.DateText);
+            sheet.Text(row, 1, text, TextWidth(text));
+        }
+    }
+    sheet.Money(row, 2, ExactValue(record.Sales), record.Sales);
+    sheet.Money(row, 3, ExactValue(record.Returns), record.Returns);
+    sheet.Number(row, 4, record.Year);
+    sheet.Number(row, 5, record.Month);
+    // The source whose lines hold the record's: the last one that begins
+    // before it.
+    const auto after =
+        std::upper_bound(sources.Sources.begin(), sources.Sources.end(), record.Line,
+                         [](std::size_t line, const WorkbookSource& source) { return line <= source.LinesBefore; });
+    if (after != sources.Sources.begin()) {
+        const auto k = static_cast<std::size_t>(after - sources.Sources.begin()) - 1;
+        sheet.Text(row, 6, sources.Sources[k].Name, sources.NameWidths[k]);
+        sheet.Number(row, 7, static_cast<std::int64_t>(record.Line - sources.Sources[k].LinesBefore));
+    }
+}
+
 // The record sheets, "Записи", "Записи_2", ...: one row per record, at
 // most `sheetRows` rows a sheet with the header and the total row.
 void WriteRecords(lxw_workbook* book, const WorkbookContent& content, std::uint32_t sheetRows,
                   const Formats& formats, const std::string& period) {
     const std::span<const RecordSummary> records = content.Records;
-    const std::span<const WorkbookSource> sources = content.Sources;
-    const std::size_t perSheet = sheetRows - 2;
-    std::vector<std::size_t> nameWidths;
-    for (const WorkbookSource& source : sources) nameWidths.push_back(TextWidth(source.Name));
+    RecordSources sources{content.Sources, {}};
+    for (const WorkbookSource& source : content.Sources) sources.NameWidths.push_back(TextWidth(source.Name));
     lxw_format* const columnFormats[] = {formats.minutes, nullptr, formats.money, formats.money,
                                          nullptr,         nullptr, nullptr,       nullptr};
-
+    const std::size_t perSheet = sheetRows - 2;
     std::size_t next = 0;
     for (std::size_t number = 1; next < records.size() || number == 1; ++number) {
         const std::string name = number == 1 ? std::string(RecordSheetName)
@@ -465,38 +545,7 @@ void WriteRecords(lxw_workbook* book, const WorkbookContent& content, std::uint3
                          formats);
         const std::size_t end = std::min(records.size(), next + perSheet);
         lxw_row_t row = 0;
-        for (; next < end; ++next) {
-            const RecordSummary& record = records[next];
-            ++row;
-            if (record.Dated) {
-                const std::optional<DateTimeParts> when = ReadDateTime(record.DateText);
-                if (when && IsSheetYear(when->Year)) {
-                    const lxw_datetime cell{when->Year, when->Month, when->Day, when->Hour, when->Minute,
-                                            static_cast<double>(when->Second)};
-                    lxw_format* format = !when->HasTime ? formats.date
-                                         : when->HasSeconds ? formats.seconds
-                                                            : formats.minutes;
-                    sheet.Date(row, 0, cell, format, !when->HasTime ? 10 : when->HasSeconds ? 19 : 16);
-                } else {
-                    const std::string text = Utf8(record.DateText);
-                    sheet.Text(row, 1, text, TextWidth(text));
-                }
-            }
-            sheet.Money(row, 2, ExactValue(record.Sales), record.Sales);
-            sheet.Money(row, 3, ExactValue(record.Returns), record.Returns);
-            sheet.Number(row, 4, record.Year);
-            sheet.Number(row, 5, record.Month);
-            // The source whose lines hold the record's: the last one that
-            // begins before it.
-            const auto after = std::upper_bound(
-                sources.begin(), sources.end(), record.Line,
-                [](std::size_t line, const WorkbookSource& source) { return line <= source.LinesBefore; });
-            if (after != sources.begin()) {
-                const auto k = static_cast<std::size_t>(after - sources.begin()) - 1;
-                sheet.Text(row, 6, sources[k].Name, nameWidths[k]);
-                sheet.Number(row, 7, static_cast<std::int64_t>(record.Line - sources[k].LinesBefore));
-            }
-        }
+        for (; next < end; ++next) WriteRecord(sheet, ++row, records[next], sources, formats);
         sheet.Finish(row, columnFormats, false, period);
     }
 }
@@ -530,48 +579,75 @@ void SetProperties(lxw_workbook* book, const WorkbookContent& content, const std
             QT_TRANSLATE_NOOP("Workbook", "the program property"));
 }
 
-// Writes the workbook to the file `fileName` (the library's name for it),
-// its temporary files in `tmpdir`.
-void WriteWorkbook(const WorkbookContent& content, std::uint32_t sheetRows, const std::string& fileName,
-                   std::string tmpdir) {
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_FALSE;
-    options.tmpdir = tmpdir.data();
-    lxw_workbook* book = workbook_new_opt(fileName.c_str(), &options);
-    if (book == nullptr) CannotMake(QCoreApplication::translate("Workbook", "no room for it"));
+// The library's workbook, open for writing into the file `fileName` (the
+// library's name for it), its temporary files in `tmpdir`. workbook_close
+// writes and frees it: Close() when it is complete, the destructor when it
+// is given up.
+class LibraryWorkbook {
+public:
+    LibraryWorkbook(const std::string& fileName, std::string tmpdir) {
+        lxw_workbook_options options{};
+        options.constant_memory = LXW_FALSE;  // tables need every cell held
+        options.tmpdir = tmpdir.data();       // the library copies it
+        book_ = workbook_new_opt(fileName.c_str(), &options);
+        if (book_ == nullptr) CannotMake(QCoreApplication::translate("Workbook", "no room for it"));
+    }
+    ~LibraryWorkbook() {
+        if (book_ != nullptr) workbook_close(book_);
+    }
+    LibraryWorkbook(const LibraryWorkbook&) = delete;
+    LibraryWorkbook& operator=(const LibraryWorkbook&) = delete;
 
-    // The workbook is freed by workbook_close, whatever happens before it.
-    struct Closer {
-        lxw_workbook* book;
-        bool closed = false;
-        ~Closer() {
-            if (!closed) workbook_close(book);
-        }
-    } closer{book};
+    lxw_workbook* Handle() const noexcept { return book_; }
 
+    void Close() {
+        const lxw_error error = workbook_close(std::exchange(book_, nullptr));
+        if (error != LXW_NO_ERROR) CannotMake(QString::fromUtf8(lxw_strerror(error)));
+    }
+
+private:
+    lxw_workbook* book_ = nullptr;
+};
+
+lxw_format* NumberFormatOf(lxw_workbook* book, const char* numberFormat) {
+    lxw_format* format = workbook_add_format(book);
+    format_set_num_format(format, numberFormat);
+    return format;
+}
+
+Formats AddFormats(lxw_workbook* book) {
     Formats formats;
-    formats.money = workbook_add_format(book);
-    format_set_num_format(formats.money, "#,##0.00");
-    formats.month = workbook_add_format(book);
-    format_set_num_format(formats.month, "[$-419]MMMM YYYY");
-    formats.date = workbook_add_format(book);
-    format_set_num_format(formats.date, "dd.mm.yyyy");
-    formats.minutes = workbook_add_format(book);
-    format_set_num_format(formats.minutes, "dd.mm.yyyy hh:mm");
-    formats.seconds = workbook_add_format(book);
-    format_set_num_format(formats.seconds, "dd.mm.yyyy hh:mm:ss");
+    formats.money = NumberFormatOf(book, "#,##0.00");
+    formats.total = workbook_add_format(book);
+    format_set_bold(formats.total);
+    formats.moneyTotal = NumberFormatOf(book, "#,##0.00");
+    format_set_bold(formats.moneyTotal);
+    formats.month = NumberFormatOf(book, "[$-419]MMMM YYYY");
+    formats.date = NumberFormatOf(book, "dd.mm.yyyy");
+    formats.minutes = NumberFormatOf(book, "dd.mm.yyyy hh:mm");
+    formats.seconds = NumberFormatOf(book, "dd.mm.yyyy hh:mm:ss");
+    return formats;
+}
 
-    const std::string period = PeriodText(content.Records);
-    SetProperties(book, content, period);
+// The sheets in their order: months, quarters, years, records.
+void WriteSheets(lxw_workbook* book, const WorkbookContent& content, std::uint32_t sheetRows,
+                 const Formats& formats, const std::string& period) {
     WriteMonths(book, content.Months, formats, period);
     WritePeriods(book, QuarterSheetName, {{"Год"}, {"Квартал"}}, PeriodRows(content.Months, TableGrain::Quarter),
                  formats, period);
     WritePeriods(book, YearSheetName, {{"Год"}}, PeriodRows(content.Months, TableGrain::Year), formats, period);
     WriteRecords(book, content, sheetRows, formats, period);
+}
 
-    closer.closed = true;
-    const lxw_error error = workbook_close(book);
-    if (error != LXW_NO_ERROR) CannotMake(QString::fromUtf8(lxw_strerror(error)));
+// Writes the whole workbook: its formats, its properties, its sheets.
+void WriteWorkbook(const WorkbookContent& content, std::uint32_t sheetRows, const std::string& fileName,
+                   const std::string& tmpdir) {
+    LibraryWorkbook book(fileName, tmpdir);
+    const Formats formats = AddFormats(book.Handle());
+    const std::string period = PeriodText(content.Records);
+    SetProperties(book.Handle(), content, period);
+    WriteSheets(book.Handle(), content, sheetRows, formats, period);
+    book.Close();
 }
 
 // The library's temporary folder and the workbook in it. They go away with
@@ -599,6 +675,37 @@ private:
     std::optional<RemovedOnSignal> removedWorkbook_;
 };
 
+// The narrow name of the library's folder, for its temporary files.
+std::string TemporaryFolderName(const QTemporaryDir& folder) {
+    if (!folder.isValid()) {
+        throw KkmError(
+            ToCp1251(QCoreApplication::translate("Workbook", "Cannot make a temporary folder for the workbook: %1")
+                         .arg(folder.errorString())));
+    }
+    std::optional<std::string> name = NarrowFolderName(folder.path());
+    if (!name) {
+        throw KkmError(
+            ToCp1251(QCoreApplication::translate("Workbook",
+                                                 "Cannot make the workbook: the temporary folder \"%1\" has no name "
+                                                 "that the library can open")
+                         .arg(QDir::toNativeSeparators(folder.path()))));
+    }
+    return std::move(*name);
+}
+
+// The bytes of the workbook the library wrote.
+std::string ReadBack(const QString& path) {
+    QFile file(path);
+    const auto cannotRead = [&file] {
+        throw KkmError(ToCp1251(
+            QCoreApplication::translate("Workbook", "Cannot read the workbook back: %1").arg(file.errorString())));
+    };
+    if (!file.open(QIODevice::ReadOnly)) cannotRead();
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) cannotRead();
+    return bytes.toStdString();
+}
+
 }  // namespace
 
 std::string WorkbookBytes(const WorkbookContent& content, std::uint32_t sheetRows) {
@@ -607,36 +714,13 @@ std::string WorkbookBytes(const WorkbookContent& content, std::uint32_t sheetRow
     // temporary folder of its own, by an ASCII name, and the bytes are read
     // back from there.
     const LibraryFolder library;
-    const QTemporaryDir& folder = library.Folder();
-    if (!folder.isValid()) {
-        throw KkmError(
-            ToCp1251(QCoreApplication::translate("Workbook", "Cannot make a temporary folder for the workbook: %1")
-                         .arg(folder.errorString())));
-    }
-    const std::optional<std::string> tmpdir = NarrowFolderName(folder.path());
-    if (!tmpdir) {
-        throw KkmError(
-            ToCp1251(QCoreApplication::translate("Workbook",
-                                                 "Cannot make the workbook: the temporary folder \"%1\" has no name "
-                                                 "that the library can open")
-                         .arg(QDir::toNativeSeparators(folder.path()))));
-    }
+    const std::string tmpdir = TemporaryFolderName(library.Folder());
     const QString path = library.WorkbookPath();
     {
         const CNumericLocale numbers;
-        WriteWorkbook(content, sheetRows, LibraryFileName(path), *tmpdir);
+        WriteWorkbook(content, sheetRows, LibraryFileName(path), tmpdir);
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw KkmError(ToCp1251(
-            QCoreApplication::translate("Workbook", "Cannot read the workbook back: %1").arg(file.errorString())));
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        throw KkmError(ToCp1251(
-            QCoreApplication::translate("Workbook", "Cannot read the workbook back: %1").arg(file.errorString())));
-    }
-    return bytes.toStdString();
+    return ReadBack(path);
 }
 
 }  // namespace kkm

@@ -38,7 +38,8 @@ inline constexpr std::uint32_t MaxSheetRows = 1048576;
 //   with filter buttons, banded rows, the amounts as numbers of whole
 //   kopecks in a thousands-grouped two-decimal format (the figures the month
 //   table shows, ShownAmount), Выручка a formula of the row's sales less its
-//   returns, and a total row "Итого" of SUBTOTAL sums that follow a filter.
+//   returns; right below the table, outside it, a total row "Итого" of
+//   SUBTOTAL sums that follow a filter.
 //   Every formula has its value stored. A month is the date of its first day
 //   (empty for a month that is no calendar month) beside its year and number;
 //   the month sheet holds a column chart of sales and returns by month;

@@ -8,8 +8,8 @@ own records.
 
 The first form, for each report and then for all of them as one report:
 the sheets, each one table (its name, range,
-header, filter, banded rows, total row of SUBTOTAL sums with their values
-stored); every month, quarter and year figure equal, to the kopeck, to the
+header, filter, banded rows; below it a total row of SUBTOTAL sums with
+their values stored); every month, quarter and year figure equal, to the kopeck, to the
 CSV's at the same grain; the month's date cell and its format beside its
 year and number; Выручка's formula and value; the records sheet row by row
 against the records read from the report here, to the kopeck, and its pivot
@@ -196,15 +196,13 @@ def check_table(reports, sheet, name, data_rows):
     rows = max(data_rows, 1)
     checks = {
         "its name": table.name == name and table.displayName == name,
-        f"over A1:{last}{rows + 2}": table.ref == f"A1:{last}{rows + 2}",
+        # The total row stands below the table, outside it (check_total_row).
+        f"over A1:{last}{rows + 1}": table.ref == f"A1:{last}{rows + 1}",
         "a header row": table.headerRowCount in (None, 1),
-        "a total row": table.totalsRowCount == 1,
+        "without a total row of its own": table.totalsRowCount in (None, 0) and not table.totalsRowShown,
         "filtered by its header": table.autoFilter is not None and table.autoFilter.ref == f"A1:{last}{rows + 1}",
         "banded by rows": table.tableStyleInfo is not None and table.tableStyleInfo.showRowStripes,
         "of its columns": [c.name for c in table.tableColumns] == heads,
-        "summing its amounts": [c.totalsRowFunction for c in table.tableColumns]
-        == ["sum" if h in AMOUNTS else None for h in heads],
-        "totalled as Итого": table.tableColumns[0].totalsRowLabel == "Итого",
     }
     if "Выручка" in heads:
         formula = table.tableColumns[heads.index("Выручка")].calculatedColumnFormula
@@ -219,12 +217,13 @@ def net_formula(name):
 
 
 def check_total_row(reports, sheet, values, name, data_rows, sums):
-    """The total row below the data: Итого, SUBTOTAL(109) of each amount
-    column with the sum stored."""
+    """The total row right below the table: Итого, SUBTOTAL(109) of each
+    amount column with the sum stored, in bold."""
     heads = HEADS[RECORDS if name.startswith(RECORDS) else name]
     row = max(data_rows, 1) + 2
-    if sheet.cell(row=row, column=1).value != "Итого":
-        fault(reports, f"{name}!A{row}: {sheet.cell(row=row, column=1).value!r}")
+    label = sheet.cell(row=row, column=1)
+    if label.value != "Итого" or not label.font.b:
+        fault(reports, f"{name}!A{row}: {label.value!r}, bold: {label.font.b}")
     for head, want in sums.items():
         column = heads.index(head) + 1
         cell = sheet.cell(row=row, column=column)
@@ -233,8 +232,8 @@ def check_total_row(reports, sheet, values, name, data_rows, sums):
         stored = values.cell(row=row, column=column).value
         if stored != float(want):
             fault(reports, f"{name}!{cell.coordinate}: stored {stored!r}, not {want}")
-        if cell.number_format != MONEY:
-            fault(reports, f"{name}!{cell.coordinate}: format {cell.number_format!r}")
+        if cell.number_format != MONEY or not cell.font.b:
+            fault(reports, f"{name}!{cell.coordinate}: format {cell.number_format!r}, bold: {cell.font.b}")
 
 
 def check_pages(reports, sheet, name, period):
@@ -450,7 +449,18 @@ def check_properties(reports, book, zipped, period, version):
         fault(reports, f"no program property in {custom}")
 
 
-def check_chart(reports, zipped, months):
+def is_date_series(months):
+    """Whether the month rows (year, month) make a series a date axis draws:
+    each a calendar month, each after the one before."""
+    keys = [(int(year), int(month)) for year, month, *_ in months]
+    return all(1 <= m <= 12 and 1900 <= y <= 9999 for y, m in keys) and all(a < b for a, b in zip(keys, keys[1:]))
+
+
+def check_chart(reports, zipped, month_rows):
+    """The chart: along the month's date when the months are a date series,
+    otherwise by each month's year and number in the table's order."""
+    months = len(month_rows)
+    by_date = is_date_series(month_rows)
     names = zipped.namelist()
     charts = [n for n in names if re.fullmatch(r"xl/charts/chart\d+\.xml", n)]
     if len(charts) != 1:
@@ -460,7 +470,10 @@ def check_chart(reports, zipped, months):
     checks = {
         "a column chart": '<c:barDir val="col"/>' in chart,
         "two series": chart.count("<c:ser>") == 2,
-        "by the month's date": f"'Месяцы'!$A$2:$A${months + 1}" in chart,
+        "by the month's date" if by_date else "by the month's year and number":
+            f"'Месяцы'!${'A' if by_date else 'B'}$2:${'A' if by_date else 'C'}${months + 1}" in chart,
+        "with the months' names" if by_date else "without a date format":
+            ('formatCode="[$-419]MMMM YYYY"' in chart) == by_date,
         "of sales": f"'Месяцы'!$D$2:$D${months + 1}" in chart,
         "of returns": f"'Месяцы'!$E$2:$E${months + 1}" in chart,
         "on the month sheet": "../drawings/drawing1.xml" in zipped.read(
@@ -489,7 +502,7 @@ def check_report(program, reports, folder, version):
         check_pivot(program, reports, months)
     with zipfile.ZipFile(target) as zipped:
         check_properties(reports, book, zipped, period, version)
-        check_chart(reports, zipped, len(csv_rows(program, reports, "month")[1]))
+        check_chart(reports, zipped, csv_rows(program, reports, "month")[1])
 
 
 def main():
