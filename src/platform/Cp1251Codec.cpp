@@ -74,61 +74,39 @@ char UnicodeToCp1251(char32_t c) {
 
 namespace {
 
-// Most of a report's bytes are ASCII, which UTF-8 keeps as they are: the
-// text is taken eight bytes at a time, and a group without a byte from 0x80
-// up is counted or copied whole.
-constexpr std::size_t Group = AsciiGroup;
-
-std::size_t Utf8Length(const Cp1251Tables& tables, std::string_view bytes) noexcept {
-    const char* p = bytes.data();
-    const char* const end = p + bytes.size();
-    std::size_t length = 0;
-    for (; end - p >= static_cast<std::ptrdiff_t>(Group); p += Group) {
-        if (IsAsciiGroup(p)) {
-            length += Group;
-            continue;
-        }
-        for (std::size_t k = 0; k < Group; ++k) length += tables.utf8Length[static_cast<unsigned char>(p[k])];
-    }
-    for (; p < end; ++p) length += tables.utf8Length[static_cast<unsigned char>(*p)];
-    return length;
-}
-
-// Every character is copied as four bytes and the end moves on by its
-// length, with no branch: the buffer needs Utf8Slack bytes beyond the text.
-constexpr std::size_t Utf8Slack = 3;
-
 char* WriteUtf8Char(const Cp1251Tables& tables, char c, char* p) noexcept {
     const auto b = static_cast<unsigned char>(c);
     std::memcpy(p, tables.utf8[b].data(), 4);
     return p + tables.utf8Length[b];
 }
 
-char* WriteUtf8(const Cp1251Tables& tables, std::string_view bytes, char* p) noexcept {
-    const char* in = bytes.data();
-    const char* const end = in + bytes.size();
-    for (; end - in >= static_cast<std::ptrdiff_t>(Group); in += Group) {
-        if (IsAsciiGroup(in)) {
-            std::memcpy(p, in, Group);
-            p += Group;
-            continue;
-        }
-        for (std::size_t k = 0; k < Group; ++k) p = WriteUtf8Char(tables, in[k], p);
-    }
-    for (; in < end; ++in) p = WriteUtf8Char(tables, *in, p);
-    return p;
-}
-
 }  // namespace
 
-// The exact length first, so that the text is written once, into a buffer
-// of its final size, with no growing.
-std::string Cp1251ToUtf8(std::string_view bytes) {
+// Every character is copied as four bytes and the end moves on by its
+// length, with no branch (hence the byte of room beyond the text). Most of
+// a report's bytes are ASCII, which UTF-8 keeps as they are: eight bytes
+// without one from 0x80 up are copied whole.
+char* Cp1251ToUtf8(std::string_view bytes, char* out, bool asciiGroups) noexcept {
     const Cp1251Tables& tables = Tables();
-    const std::size_t length = Utf8Length(tables, bytes);
-    std::string out(length + Utf8Slack, '\0');
-    WriteUtf8(tables, bytes, out.data());
-    out.resize(length);
+    const char* in = bytes.data();
+    const char* const end = in + bytes.size();
+    if (asciiGroups) {
+        for (; end - in >= static_cast<std::ptrdiff_t>(AsciiGroup); in += AsciiGroup) {
+            if (IsAsciiGroup(in)) {
+                std::memcpy(out, in, AsciiGroup);
+                out += AsciiGroup;
+                continue;
+            }
+            for (std::size_t k = 0; k < AsciiGroup; ++k) out = WriteUtf8Char(tables, in[k], out);
+        }
+    }
+    for (; in < end; ++in) out = WriteUtf8Char(tables, *in, out);
+    return out;
+}
+
+std::string Cp1251ToUtf8(std::string_view bytes) {
+    std::string out(Utf8Room(bytes.size()), '\0');
+    out.resize(static_cast<std::size_t>(Cp1251ToUtf8(bytes, out.data()) - out.data()));
     return out;
 }
 
