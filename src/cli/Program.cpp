@@ -26,7 +26,7 @@
 #include "ReportView.h"
 #include "SourceReader.h"
 #include "StandardStreams.h"
-#include "Workbook.h"
+#include "WorkbookModule.h"
 
 namespace kkm::cli {
 namespace {
@@ -198,7 +198,7 @@ Output ReportText(const ReportRequest& request, std::vector<Source> sources, Out
         case ReportOutput::Json:
             return Encode(MonthTableJson(run.Table, request.By), encoding);
         case ReportOutput::Xlsx:
-            return WorkbookBytes({run.Table.Months, run.Records, run.Sources});
+            return LoadedWorkbookBytes({run.Table.Months, run.Records, run.Sources});
         case ReportOutput::View:
             break;  // above
     }
