@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <vector>
 
 #include "Cp1251.h"
 #include "TextBytes.h"
@@ -12,9 +11,14 @@
 namespace kkm {
 namespace {
 
+// The highest character of Windows-1251: none above it has a byte.
+constexpr char16_t LastChar = *std::max_element(Cp1251High.begin(), Cp1251High.end());
+
 struct Cp1251Tables {
     std::array<char16_t, 256> toUnicode{};
-    std::vector<unsigned char> fromUnicode;  // indexed by UTF-16 code unit
+    // Indexed by UTF-16 code unit up to LastChar: a few KiB to fill at the
+    // start of a run, not the 64 KiB of every code unit.
+    std::array<unsigned char, LastChar + 1> fromUnicode{};
     // The UTF-8 form of each byte: its length and up to three bytes (every
     // Windows-1251 character lies in the Basic Multilingual Plane), padded
     // to four so that a character is always copied as four bytes.
@@ -22,7 +26,8 @@ struct Cp1251Tables {
     std::array<std::array<char, 4>, 256> utf8{};
 
     // Built from the one table of the core (Cp1251.h).
-    Cp1251Tables() : fromUnicode(0x10000, static_cast<unsigned char>('?')) {
+    Cp1251Tables() {
+        fromUnicode.fill(static_cast<unsigned char>('?'));
         for (std::size_t b = 0; b < 256; ++b) {
             const char16_t u = Cp1251Char(static_cast<char>(b));
             toUnicode[b] = u;
@@ -61,14 +66,14 @@ std::string ToCp1251(QStringView text) {
             ++i;
             continue;
         }
-        *out++ = static_cast<char>(table[u]);
+        *out++ = u <= LastChar ? static_cast<char>(table[u]) : '?';
     }
     bytes.resize(static_cast<std::size_t>(out - bytes.data()));
     return bytes;
 }
 
 char UnicodeToCp1251(char32_t c) {
-    if (c > 0xFFFF) return '?';
+    if (c > LastChar) return '?';
     return static_cast<char>(Tables().fromUnicode[static_cast<std::size_t>(c)]);
 }
 
