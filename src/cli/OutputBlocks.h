@@ -14,10 +14,12 @@ namespace kkm::cli {
 
 class OutputBlocks {
 public:
-    // The size of a block: a write of it takes the system no longer per
-    // byte than one large write, and a block stays in the cache while it
-    // is filled.
-    static constexpr std::size_t BlockSize = 64 * 1024;
+    // The size of a block, each one write. Measured over the full view of
+    // a million lines written to a file: blocks of 64 KiB took 10 to 15 %
+    // more time than blocks of 256 KiB to 4 MiB, which came out alike
+    // (writing 1 MiB blocks in 64 KiB pieces, or through a 64 KiB buffer
+    // that stays in the cache, gained nothing).
+    static constexpr std::size_t BlockSize = 1024 * 1024;
 
     OutputBlocks() = default;
     // A text as the whole output (a message, the month table).

@@ -388,8 +388,7 @@ int WriteOutcome(const Outcome& outcome, std::FILE* out, std::FILE* err) {
     if (!outcome.Binary && WrittenToConsole(out, outcome.Out, outcome.Encoding, failed)) {
         written = !failed;
     } else {
-        // A block a write: the blocks are of a size the system takes
-        // fastest (OutputBlocks).
+        // A block a write (OutputBlocks::BlockSize).
         for (const std::string_view piece : outcome.Out.Pieces()) {
             written = written && std::fwrite(piece.data(), 1, piece.size(), out) == piece.size();
         }
