@@ -66,7 +66,7 @@ calc() { "$awk_bin" "BEGIN { printf \"%.${2:-2}f\", $1 }"; }
 # goal FIGURE VALUE TARGET VERDICT: a figure for the summary of the goals
 # at the end, beside its target.
 goals=()
-goal() { goals+=("$(printf '  %-44s %-12s %-22s %s' "$1" "$2" "$3" "$4")"); }
+goal() { goals+=("$(printf '  %-52s %-8s %-14s %s' "$1" "$2" "$3" "$4")"); }
 
 # part NAME: whether to run that part.
 part() { [[ -z "${KKM_BENCH_ONLY:-}" || "$KKM_BENCH_ONLY" == "$1" ]]; }
