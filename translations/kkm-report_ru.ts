@@ -811,8 +811,8 @@ or cp1251 (also written utf8, windows-1251)</source>
 <context>
     <name>WorkbookModule</name>
     <message>
-        <source>it is neither beside the program nor in ../lib/kkm-report</source>
-        <translation>его нет ни рядом с программой, ни в ../lib/kkm-report</translation>
+        <source>it is neither beside the program nor in %1</source>
+        <translation>его нет ни рядом с программой, ни в %1</translation>
     </message>
     <message>
         <source>its module %1 cannot be loaded (%2)</source>

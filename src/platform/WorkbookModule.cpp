@@ -27,8 +27,9 @@ using Entry = decltype(&KkmWorkbookBytes);
 Entry LoadEntry() {
     const QString folder = QCoreApplication::applicationDirPath();
     const QString name = QStringLiteral(KKM_WORKBOOK_MODULE);
+    const QString installed = QStringLiteral(KKM_WORKBOOK_MODULE_DIR);
     QString why;
-    for (const QString& path : {folder + u'/' + name, folder + QStringLiteral("/../lib/kkm-report/") + name}) {
+    for (const QString& path : {folder + u'/' + name, folder + u'/' + installed + u'/' + name}) {
         if (!QFileInfo::exists(path)) continue;
         if (void* module = ::dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_GLOBAL)) {
             if (void* entry = ::dlsym(module, "KkmWorkbookBytes")) return reinterpret_cast<Entry>(entry);
@@ -37,11 +38,12 @@ Entry LoadEntry() {
         break;
     }
     if (why.isEmpty()) {
-        why = QCoreApplication::translate("WorkbookModule", "it is neither beside the program nor in ../lib/kkm-report");
+        why = QCoreApplication::translate("WorkbookModule", "it is neither beside the program nor in %1")
+                  .arg(installed);
     }
-    throw KkmError(ToCp1251(QCoreApplication::translate("Workbook", "Cannot make the workbook: %1")
-                                .arg(QCoreApplication::translate("WorkbookModule", "its module %1 cannot be loaded (%2)")
-                                         .arg(name, why))));
+    const QString what =
+        QCoreApplication::translate("WorkbookModule", "its module %1 cannot be loaded (%2)").arg(name, why);
+    throw KkmError(ToCp1251(QCoreApplication::translate("Workbook", "Cannot make the workbook: %1").arg(what)));
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ namespace kkm {
 
 // WorkbookBytes, through the module where the program is built with one.
 // Throws WorkbookBytes' errors, and KkmError when the module cannot be
-// loaded (it lies beside the program, or in ../lib/kkm-report).
+// loaded (it lies beside the program, or in ../lib/kkm-report/modules).
 std::string LoadedWorkbookBytes(const WorkbookContent& content, std::uint32_t sheetRows = MaxSheetRows);
 
 }  // namespace kkm

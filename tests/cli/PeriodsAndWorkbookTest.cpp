@@ -303,7 +303,7 @@ TEST(Workbook, WithoutItsModuleOnlyTheWorkbookFails) {
     EXPECT_EQ(run(QStringLiteral("xlsx")),
               std::make_pair(1, std::string("kkm-report: Cannot make the workbook: its module kkm-report-workbook.so "
                                             "cannot be loaded (it is neither beside the program nor in "
-                                            "../lib/kkm-report)\n")));
+                                            "../lib/kkm-report/modules)\n")));
 }
 #endif
 
