@@ -5,6 +5,12 @@
 
 namespace kkm::cli {
 
+OutputBlocks::OutputBlocks(std::string_view bytes) {
+    if (bytes.empty()) return;
+    blocks_.push_back({std::make_unique_for_overwrite<char[]>(bytes.size()), 0, bytes.size()});
+    Append(bytes);
+}
+
 std::size_t OutputBlocks::RoomSize(std::size_t least) {
     if (blocks_.empty() || blocks_.back().Capacity - blocks_.back().Size < least) {
         const std::size_t capacity = std::max(BlockSize, least);

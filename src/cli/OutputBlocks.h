@@ -22,8 +22,9 @@ public:
     static constexpr std::size_t BlockSize = 1024 * 1024;
 
     OutputBlocks() = default;
-    // A text as the whole output (a message, the month table).
-    OutputBlocks(std::string_view bytes) { Append(bytes); }  // NOLINT: a text is an output
+    // A text as the whole output (a message, the month table, the
+    // workbook), in one block of its size.
+    OutputBlocks(std::string_view bytes);  // NOLINT: a text is an output
     OutputBlocks(const std::string& bytes) : OutputBlocks(std::string_view(bytes)) {}  // NOLINT: the same
 
     // The room left in the last block, at least `least` bytes (a new block
