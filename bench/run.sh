@@ -63,6 +63,11 @@ csv() {
 # calc EXPR: floating-point arithmetic with awk.
 calc() { "$awk_bin" "BEGIN { printf \"%.${2:-2}f\", $1 }"; }
 
+# goal FIGURE VALUE TARGET VERDICT: a figure for the summary of the goals
+# at the end, beside its target.
+goals=()
+goal() { goals+=("$(printf '  %-52s %-8s %-14s %s' "$1" "$2" "$3" "$4")"); }
+
 # part NAME: whether to run that part.
 part() { [[ -z "${KKM_BENCH_ONLY:-}" || "$KKM_BENCH_ONLY" == "$1" ]]; }
 
@@ -111,6 +116,7 @@ echo "  (brief: the full report of each source; naming and columns: a brief of 3
 printf '  full run, 1M lines: %s MB/s (%s MB/s by CPU time), %s M lines/s   target >= 300 MB/s: %s by wall time, %s by CPU time\n' \
   "$full_mbs" "$full_mbs_cpu" "$full_lps" "$( (( full_mbs >= 300 )) && echo ok || echo MISSED)" \
   "$( (( full_mbs_cpu >= 300 )) && echo ok || echo MISSED)"
+goal "core's full run, 1M lines" "$full_mbs MB/s" ">= 300 MB/s" "$( (( full_mbs >= 300 )) && echo ok || echo MISSED)"
 printf '  TextToAmount %.0f ns, TextToInteger %.0f ns per 8 typical texts\n' "$amount_ns" "$integer_ns"
 echo
 fi
@@ -125,13 +131,14 @@ if ! part cli; then
 elif [[ -x "$cli" ]]; then
   echo ">> command line" >&2
   mawk_bin=$(command -v mawk || command -v awk)
-  names=(iconv mawk totals brief csv json xlsx xlsx-floor full totals-utf8 full-utf8)
+  names=(iconv mawk totals brief csv json xlsx xlsx-floor full totals-utf8 full-utf8 bare-qt)
   declare -A labels=(
     [iconv]="iconv -f CP1251 -t UTF-8" [mawk]="$(basename "$mawk_bin") -f month_totals.awk"
     [totals]="kkm-report --totals" [brief]="kkm-report --view brief" [csv]="kkm-report --view csv"
     [json]="kkm-report --view json" [xlsx]="kkm-report --view xlsx" [xlsx-floor]="libxlsxwriter alone, same cells"
     [full]="kkm-report --view full"
-    [totals-utf8]="kkm-report --totals, UTF-8 copy" [full-utf8]="kkm-report --view full, UTF-8 copy")
+    [totals-utf8]="kkm-report --totals, UTF-8 copy" [full-utf8]="kkm-report --view full, UTF-8 copy"
+    [bare-qt]="a bare Qt Core program")
   command_of() {  # NAME SOURCE: the command line
     case $1 in
       iconv) echo iconv -f CP1251 -t UTF-8 "$2" ;;
@@ -145,6 +152,7 @@ elif [[ -x "$cli" ]]; then
           *-1m.txt) rows=$records_1m ;; *-100k.txt) rows=$records_100k ;; *) rows=1 ;;
         esac
         echo "$bin/kkm-bench-xlsx-floor" "$rows" "${2%.txt}-floor.xlsx" ;;
+      bare-qt) echo "$bin/kkm-bench-bare-qt" ;;  # reads nothing: the floor of a start-up
       *) echo "$cli" --view "$1" "$2" ;;
     esac
   }
@@ -188,16 +196,22 @@ elif [[ -x "$cli" ]]; then
   printf '  %-32s %9s %9s %9s %9s %9s %9s   %s\n' command "wall ms" "CPU ms" "peak MB" "1M/100k*" "/ iconv" \
     "mawk /" "target"
   for name in "${names[@]}"; do
+    [[ $name == bare-qt ]] && continue  # below, beside the one-record run
     ms=$(cli "$name" 1m 1)
     ratio_iconv=$(calc "$ms / $iconv_ms" 2)
     ratio_mawk=$(calc "$mawk_ms / $ms" 2)
     case $name in
       iconv | mawk) target="" ;;
-      full) target="<= iconv: $(verdict "$(calc "$ms <= $iconv_ms" 0)")" ;;
-      totals) target="<= 0.5 x iconv, >= 3 x faster than mawk: $(verdict "$(calc "2 * $ms <= $iconv_ms && 3 * $ms <= $mawk_ms" 0)")" ;;
+      full)
+        target="<= iconv: $(verdict "$(calc "$ms <= $iconv_ms" 0)")"
+        goal "kkm-report --view full / iconv" "$ratio_iconv" "<= 1.0" "$(verdict "$(calc "$ms <= $iconv_ms" 0)")" ;;
+      totals | csv)
+        target="<= 0.5 x iconv, >= 3 x faster than mawk: $(verdict "$(calc "2 * $ms <= $iconv_ms && 3 * $ms <= $mawk_ms" 0)")"
+        goal "${labels[$name]} / iconv" "$ratio_iconv" "<= 0.5" "$(verdict "$(calc "2 * $ms <= $iconv_ms" 0)")" ;;
       totals-utf8 | full-utf8)
         ratio_cp=$(calc "$ms / $(cli "${name%-utf8}" 1m 1)" 2)
-        target="/ Windows-1251 source: $ratio_cp, <= 1.3: $(verdict "$(calc "$ratio_cp <= 1.3" 0)")" ;;
+        target="/ Windows-1251 source: $ratio_cp, <= 1.3: $(verdict "$(calc "$ratio_cp <= 1.3" 0)")"
+        goal "${labels[$name]} / Windows-1251" "$ratio_cp" "<= 1.3" "$(verdict "$(calc "$ratio_cp <= 1.3" 0)")" ;;
       # The workbook is the csv's month table and every record besides:
       # its time beside the csv run's, and its peak memory; beside the
       # library's own time for the same cells, what the program adds.
@@ -214,6 +228,15 @@ elif [[ -x "$cli" ]]; then
       "$ratio_mawk" "$target"
   done
   echo "  (mawk sums $same; * with the start-up, a run over a one-record file, taken off both)"
+
+  # The start-up: a run over a one-record file beside a program that only
+  # loads Qt Core and makes its application object, in the same rounds.
+  one_ms=$(cli totals empty 1)
+  bare_ms=$(cli bare-qt empty 1)
+  one_ratio=$(calc "$one_ms / $bare_ms" 2)
+  printf '  kkm-report --totals over one record: %s ms; a bare Qt Core program: %s ms; ratio %s   target <= 1.2: %s\n' \
+    "$one_ms" "$bare_ms" "$one_ratio" "$(verdict "$(calc "$one_ratio <= 1.2" 0)")"
+  goal "one-record run / bare Qt Core program" "$one_ratio" "<= 1.2" "$(verdict "$(calc "$one_ratio <= 1.2" 0)")"
 
   # Memory: a source far larger than memory could hold, through a pipe.
   echo ">> command line, long pipe" >&2
@@ -276,6 +299,8 @@ elif [[ -x "$bin/kkm_window_bench" ]]; then
   printf '  peak after run, brief, save and a second run: %s MB; after the first run: %s MB; ratio %s   target <= 1.05: %s\n' \
     "$(calc "$peak_second / 1024" 0)" "$(calc "$peak_first / 1024" 0)" "$again_ratio" \
     "$("$awk_bin" -v r="$again_ratio" 'BEGIN { print (r <= 1.05 ? "ok" : "MISSED") }')"
+  goal "window: second run's peak / first run's" "$again_ratio" "<= 1.05" \
+    "$("$awk_bin" -v r="$again_ratio" 'BEGIN { print (r <= 1.05 ? "ok" : "MISSED") }')"
 
   # The text areas' line capacity: one long line in an area, the worst
   # case being a line without a blank.
@@ -301,4 +326,9 @@ else
   echo "Window: kkm_window_bench not built, skipped"
 fi
 echo
+if ((${#goals[@]} > 0)); then
+  echo "Goals, each figure a ratio of two things measured side by side in this run:"
+  printf '%s\n' "${goals[@]}"
+  echo
+fi
 echo "Load average at end: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -808,4 +808,15 @@ or cp1251 (also written utf8, windows-1251)</source>
         <translation>Не удалось прочитать созданную книгу Excel: %1</translation>
     </message>
 </context>
+<context>
+    <name>WorkbookModule</name>
+    <message>
+        <source>it is neither beside the program nor in %1</source>
+        <translation>его нет ни рядом с программой, ни в %1</translation>
+    </message>
+    <message>
+        <source>its module %1 cannot be loaded (%2)</source>
+        <translation>не удалось загрузить ее модуль %1 (%2)</translation>
+    </message>
+</context>
 </TS>

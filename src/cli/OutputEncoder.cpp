@@ -1,12 +1,31 @@
 #include "OutputEncoder.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "Cp1251Codec.h"
 
 namespace kkm::cli {
+namespace {
 
-OutputEncoder::OutputEncoder(OutputEncoding encoding, std::vector<std::string>& out)
+// A block with less room than this much text needs is left as it is.
+constexpr std::size_t LeastRoom = Utf8Room(256);
+
+// Converts the text straight into the output's blocks, a part at a time: as
+// much as the room of the last block is sure to take.
+void AppendUtf8(OutputBlocks& out, std::string_view text) {
+    while (!text.empty()) {
+        const std::size_t room = out.RoomSize(LeastRoom);
+        const std::string_view part = text.substr(0, (room - Utf8Room(0)) / 3);
+        char* const begin = out.Room();
+        out.Commit(static_cast<std::size_t>(Cp1251ToUtf8(part, begin) - begin));
+        text.remove_prefix(part.size());
+    }
+}
+
+}  // namespace
+
+OutputEncoder::OutputEncoder(OutputEncoding encoding, OutputBlocks& out)
     : encoding_(encoding), out_(out), thread_([this] { Work(); }) {}
 
 OutputEncoder::~OutputEncoder() {
@@ -50,17 +69,15 @@ void OutputEncoder::Work() {
         busy_ = true;
         lock.unlock();
         try {
-            // Windows-1251 output is the text itself.
+            // The output belongs to this thread until Finish.
             if (encoding_ == OutputEncoding::Cp1251) {
-                lock.lock();
-                out_.push_back(std::move(text));
+                out_.Append(text);  // Windows-1251 output is the text itself
             } else {
-                std::string encoded = Cp1251ToUtf8(text);
-                text.clear();
-                lock.lock();
-                out_.push_back(std::move(encoded));
-                spare_.push_back(std::move(text));
+                AppendUtf8(out_, text);
             }
+            text.clear();
+            lock.lock();
+            spare_.push_back(std::move(text));
         } catch (...) {
             lock.lock();
             error_ = std::current_exception();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "OutputBlocks.h"
 
 namespace kkm::cli {
 
@@ -18,7 +19,7 @@ class OutputEncoder {
 public:
     // Appends the encoded batches, in order, to `out`, which belongs to the
     // encoder until Finish.
-    OutputEncoder(OutputEncoding encoding, std::vector<std::string>& out);
+    OutputEncoder(OutputEncoding encoding, OutputBlocks& out);
     // Stops the thread; batches not yet encoded are dropped.
     ~OutputEncoder();
     OutputEncoder(const OutputEncoder&) = delete;
@@ -38,11 +39,11 @@ private:
     void Work();
 
     OutputEncoding encoding_;
-    std::vector<std::string>& out_;
+    OutputBlocks& out_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<std::string> waiting_;
-    std::vector<std::string> spare_;  // encoded texts, their room kept for the next
+    std::vector<std::string> spare_;  // texts encoded, their room kept for the next
     bool closing_ = false;
     bool busy_ = false;
     std::exception_ptr error_;

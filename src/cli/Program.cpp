@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "ArgumentText.h"
+#include "Check.h"
 #include "Cp1251Codec.h"
 #include "Error.h"
 #include "ForeignMarkers.h"
@@ -25,7 +26,7 @@
 #include "ReportView.h"
 #include "SourceReader.h"
 #include "StandardStreams.h"
-#include "Workbook.h"
+#include "WorkbookModule.h"
 
 namespace kkm::cli {
 namespace {
@@ -89,46 +90,30 @@ private:
 
 }  // namespace
 
-Output ReportText(const ReportRequest& request, std::vector<Source> sources, OutputEncoding encoding) {
-    const NumberFormat format{request.DecimalMark.value_or(DecimalMarkOf(QLocale::system()))};
+namespace {
 
-    // A view's lines go into the output as they become final (the full
-    // view) or when the report has ended (the others); the totals and the
-    // month table keep none of the report's lines, only its month sums.
-    Output out;
-    const bool view = request.Output == ReportOutput::View;
-    // The view's lines are encoded on a second thread as they come.
-    std::optional<OutputEncoder> encoder;
-    if (view) encoder.emplace(encoding, out);
-    ReportViewWriter writer(request.View, [&encoder](std::string& text) { encoder->Push(text); });
-    ReportStream::Consumer consumer;  // none: the stream only counts the lines
-    if (view) consumer = [&writer](ReportStream::Batch& batch) { writer.Take(batch); };
-    MonthTable table;
-    MonthSink onMonth;
-    if (request.Output == ReportOutput::Csv || request.Output == ReportOutput::Json ||
-        request.Output == ReportOutput::Xlsx) {
-        onMonth = [&table](const MonthSummary& month) { table.Months.push_back(month); };
-    }
+// Amounts are read with the decimal mark given, or the locale's.
+NumberFormat FormatOf(const ReportRequest& request) {
+    return NumberFormat{request.DecimalMark.value_or(DecimalMarkOf(QLocale::system()))};
+}
 
-    ReportStream stream(std::move(consumer), ReportStream::DefaultBatchSize, writer.Filter());
-    ReportRun<ReportStream> run(stream, format, std::move(onMonth));
-    // The workbook lists every record with its source and line: the
-    // records' lines count over all the sources.
-    const bool workbook = request.Output == ReportOutput::Xlsx;
-    std::vector<RecordSummary> records;
-    std::vector<WorkbookSource> workbookSources;
+// Reads every source into the run, as one report: each line tells the
+// stream the source it came from. `onFile(k, lines)` comes before source k
+// with the count of the lines read before it. Every source must hold a
+// record line: an empty export or a file that is no report is an error,
+// not a report of nothing (SourcesWithoutRecord).
+template <class OnFile>
+void ReadIntoRun(ReportRun<ReportStream>& run, ReportStream& stream, std::vector<Source>& sources,
+                 InputEncoding input, OnFile&& onFile) {
     std::size_t linesRead = 0;
-    if (workbook) run.TellRecords([&records](RecordSummary&& record) { records.push_back(std::move(record)); });
-    // Every source must hold a record line: an empty export or a file that
-    // is no report is an error, not a report of nothing.
     std::size_t recordsBefore = 0;
     std::vector<std::string> withoutRecord;
     ReadSources(
-        sources, request.Input,
+        sources, input,
         [&](std::size_t k) {
             stream.SetOrigin(static_cast<ReportStream::Origin>(k));
             recordsBefore = run.Records();
-            if (workbook) workbookSources.push_back({QFileInfo(sources[k].Name).fileName().toStdString(), linesRead});
+            onFile(k, linesRead);
         },
         [&](std::size_t, std::size_t, std::string_view text, const SourceReader& reader) {
             ++linesRead;
@@ -140,35 +125,88 @@ Output ReportText(const ReportRequest& request, std::vector<Source> sources, Out
             if (run.Records() == recordsBefore) withoutRecord.push_back(sources[k].Name.toStdString());
         });
     if (!withoutRecord.empty()) throw SourcesWithoutRecord(std::move(withoutRecord));
-    table.Totals = run.Close();
-    stream.Finish();
+}
 
-    switch (request.Output) {
-        case ReportOutput::View:
-            try {
-                writer.Finish();
-            } catch (KkmError& error) {
-                // Naming reads the month lines the run left: the error
-                // belongs to the file that line came from, though to no one
-                // source line.
-                throw KkmError(error.Message()).InFile(sources[writer.OriginOf(error.Line())].Name.toStdString());
-            }
-            encoder->Finish();
-            return out;
-        case ReportOutput::Totals:
-            return {EncodeLines({table.Totals.Sales, table.Totals.Returns}, encoding)};
-        case ReportOutput::Csv:
-            return {Encode(MonthTableCsv(table, request.By), encoding)};
-        case ReportOutput::Json:
-            return {Encode(MonthTableJson(table, request.By), encoding)};
-        case ReportOutput::Xlsx:
-            return {WorkbookBytes({table.Months, records, workbookSources})};
+// One of the window's four texts: its lines go into the output as they
+// become final (the full view) or when the report has ended (the others),
+// encoded on a second thread as they come.
+Output ViewText(ReportView view, std::vector<Source>& sources, InputEncoding input, OutputEncoding encoding,
+                const NumberFormat& format) {
+    Output out;
+    OutputEncoder encoder(encoding, out);
+    ReportViewWriter writer(view, [&encoder](std::string& text) { encoder.Push(text); });
+    ReportStream stream([&writer](ReportStream::Batch& batch) { writer.Take(batch); }, ReportStream::DefaultBatchSize,
+                        writer.Filter());
+    ReportRun<ReportStream> run(stream, format);
+    ReadIntoRun(run, stream, sources, input, [](std::size_t, std::size_t) {});
+    run.Close();
+    stream.Finish();
+    try {
+        writer.Finish();
+    } catch (KkmError& error) {
+        // Naming reads the month lines the run left: the error belongs to
+        // the file that line came from, though to no one source line.
+        throw KkmError(error.Message()).InFile(sources[writer.OriginOf(error.Line())].Name.toStdString());
     }
+    encoder.Finish();
     return out;
 }
 
+// What a run that keeps none of the report's lines gives: the month sums
+// and, for the workbook, every record with its source and line (the
+// records' lines count over all the sources).
+struct MonthRun {
+    MonthTable Table;
+    std::vector<RecordSummary> Records;
+    std::vector<WorkbookSource> Sources;
+};
+
+// The stream only counts the report's lines: no line's text is made, and
+// every rule that changes a figure (a block the report is too short to
+// take sums up no month) is the full run's own.
+MonthRun RunMonths(ReportOutput output, std::vector<Source>& sources, InputEncoding input,
+                   const NumberFormat& format) {
+    MonthRun result;
+    ReportStream stream{ReportStream::Consumer{}};
+    MonthSink onMonth;
+    if (output != ReportOutput::Totals) {
+        onMonth = [&result](const MonthSummary& month) { result.Table.Months.push_back(month); };
+    }
+    ReportRun<ReportStream> run(stream, format, std::move(onMonth));
+    const bool workbook = output == ReportOutput::Xlsx;
+    if (workbook) {
+        run.TellRecords([&result](RecordSummary&& record) { result.Records.push_back(std::move(record)); });
+    }
+    ReadIntoRun(run, stream, sources, input, [&](std::size_t k, std::size_t linesBefore) {
+        if (workbook) result.Sources.push_back({QFileInfo(sources[k].Name).fileName().toStdString(), linesBefore});
+    });
+    result.Table.Totals = run.Close();
+    return result;
+}
+
+}  // namespace
+
+Output ReportText(const ReportRequest& request, std::vector<Source> sources, OutputEncoding encoding) {
+    const NumberFormat format = FormatOf(request);
+    if (request.Output == ReportOutput::View) return ViewText(request.View, sources, request.Input, encoding, format);
+    const MonthRun run = RunMonths(request.Output, sources, request.Input, format);
+    switch (request.Output) {
+        case ReportOutput::Totals:
+            return EncodeLines({run.Table.Totals.Sales, run.Table.Totals.Returns}, encoding);
+        case ReportOutput::Csv:
+            return Encode(MonthTableCsv(run.Table, request.By), encoding);
+        case ReportOutput::Json:
+            return Encode(MonthTableJson(run.Table, request.By), encoding);
+        case ReportOutput::Xlsx:
+            return LoadedWorkbookBytes({run.Table.Months, run.Records, run.Sources});
+        case ReportOutput::View:
+            break;  // above
+    }
+    throw ProgramError("ReportText: an output without its text");
+}
+
 Output CheckText(const ReportRequest& request, std::vector<Source> sources, OutputEncoding encoding) {
-    const NumberFormat format{request.DecimalMark.value_or(DecimalMarkOf(QLocale::system()))};
+    const NumberFormat format = FormatOf(request);
     ReportCheck check;
     // The run of a report that keeps no line: the check hears its reading.
     ReportStream stream(ReportStream::Consumer{});
@@ -204,8 +242,7 @@ Output CheckText(const ReportRequest& request, std::vector<Source> sources, Outp
         findings += EncodeUtf8(PlaceText(finding.File, finding.Line), encoding) +
                     Encode(WithFullStop(WordFinding(finding, TranslatedWording())), encoding) + '\n';
     }
-    if (findings.empty()) return {};
-    return {std::move(findings)};
+    return findings;
 }
 
 TextLines PeriodLines(const PeriodsRequest& request) {
@@ -250,7 +287,7 @@ Outcome RunCommand(const Command& command) {
             case Command::Action::Report: {
                 Output out = ReportText(command.Report, OpenSources(command.Report.Files), encoding);
                 if (command.Report.OutputFile) {
-                    WriteOutputFile(*command.Report.OutputFile, out,
+                    WriteOutputFile(*command.Report.OutputFile, out.Pieces(),
                                     command.Report.Output == ReportOutput::Xlsx ? OutputBytes::File : OutputBytes::Text);
                     return {ExitSuccess, {}, {}};
                 }
@@ -326,8 +363,10 @@ namespace {
 // written, when the stream is no console; `failed` tells a write that broke.
 bool WrittenToConsole(std::FILE* stream, const Output& pieces, OutputEncoding encoding, bool& failed) {
     if (!IsConsole(stream)) return false;
-    for (const std::string& piece : pieces) {
-        const QString text = encoding == OutputEncoding::Utf8 ? QString::fromStdString(piece) : FromCp1251(piece);
+    for (const std::string_view piece : pieces.Pieces()) {
+        const QString text = encoding == OutputEncoding::Utf8
+                                 ? QString::fromUtf8(piece.data(), static_cast<qsizetype>(piece.size()))
+                                 : FromCp1251(piece);
         if (WriteToConsole(stream, text) != ConsoleWrite::Written) {
             failed = true;
             break;
@@ -339,12 +378,6 @@ bool WrittenToConsole(std::FILE* stream, const Output& pieces, OutputEncoding en
 }  // namespace
 
 int WriteOutcome(const Outcome& outcome, std::FILE* out, std::FILE* err) {
-    // The output goes out through a small buffer that stays in the cache:
-    // the system takes the bytes from it several times faster than from a
-    // large output written long before (30 MB: 6 ms against 46 ms on the
-    // machine the benchmarks ran on).
-    constexpr std::size_t Slice = 64 * 1024;
-    std::vector<char> slice(Slice);
     if (outcome.Binary && IsTerminal(out)) {
         std::fputs(ErrorLine(Encode(NoWorkbookOnTerminal(), outcome.Encoding)).c_str(), err);
         return ExitFailure;
@@ -352,19 +385,12 @@ int WriteOutcome(const Outcome& outcome, std::FILE* out, std::FILE* err) {
     errno = 0;
     bool failed = false;
     bool written = true;
-    if (outcome.Binary) {
-        for (const std::string& piece : outcome.Out) {
-            written = written && std::fwrite(piece.data(), 1, piece.size(), out) == piece.size();
-        }
-    } else if (WrittenToConsole(out, outcome.Out, outcome.Encoding, failed)) {
+    if (!outcome.Binary && WrittenToConsole(out, outcome.Out, outcome.Encoding, failed)) {
         written = !failed;
     } else {
-        for (const std::string& piece : outcome.Out) {
-            for (std::size_t at = 0; written && at < piece.size(); at += Slice) {
-                const std::size_t n = std::min(Slice, piece.size() - at);
-                std::memcpy(slice.data(), piece.data() + at, n);
-                written = std::fwrite(slice.data(), 1, n, out) == n;
-            }
+        // A block a write (OutputBlocks::BlockSize).
+        for (const std::string_view piece : outcome.Out.Pieces()) {
+            written = written && std::fwrite(piece.data(), 1, piece.size(), out) == piece.size();
         }
     }
     if (!written || std::fflush(out) != 0) {

@@ -13,6 +13,7 @@
 
 #include "CommandLine.h"
 #include "Error.h"
+#include "OutputBlocks.h"
 #include "Sources.h"
 #include "TextLines.h"
 
@@ -22,9 +23,9 @@ inline constexpr int ExitSuccess = 0;
 inline constexpr int ExitFailure = 1;  // an error in the data, a file, a range
 inline constexpr int ExitUsage = 2;    // a command line that cannot be run, a check that cannot be made
 
-// What goes to stdout: pieces written one after the other, so that a large
-// output is never copied into one block.
-using Output = std::vector<std::string>;
+// What goes to stdout: blocks written one after the other, so that a large
+// output is never copied into one.
+using Output = OutputBlocks;
 
 struct Outcome {
     int ExitCode = ExitSuccess;

@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <vector>
 
 #include "Cp1251.h"
 #include "TextBytes.h"
@@ -12,9 +11,14 @@
 namespace kkm {
 namespace {
 
+// The highest character of Windows-1251: none above it has a byte.
+constexpr char16_t LastChar = *std::max_element(Cp1251High.begin(), Cp1251High.end());
+
 struct Cp1251Tables {
     std::array<char16_t, 256> toUnicode{};
-    std::vector<unsigned char> fromUnicode;  // indexed by UTF-16 code unit
+    // Indexed by UTF-16 code unit up to LastChar: a few KiB to fill at the
+    // start of a run, not the 64 KiB of every code unit.
+    std::array<unsigned char, LastChar + 1> fromUnicode{};
     // The UTF-8 form of each byte: its length and up to three bytes (every
     // Windows-1251 character lies in the Basic Multilingual Plane), padded
     // to four so that a character is always copied as four bytes.
@@ -22,7 +26,8 @@ struct Cp1251Tables {
     std::array<std::array<char, 4>, 256> utf8{};
 
     // Built from the one table of the core (Cp1251.h).
-    Cp1251Tables() : fromUnicode(0x10000, static_cast<unsigned char>('?')) {
+    Cp1251Tables() {
+        fromUnicode.fill(static_cast<unsigned char>('?'));
         for (std::size_t b = 0; b < 256; ++b) {
             const char16_t u = Cp1251Char(static_cast<char>(b));
             toUnicode[b] = u;
@@ -61,7 +66,7 @@ std::string ToCp1251(QStringView text) {
             ++i;
             continue;
         }
-        *out++ = static_cast<char>(table[u]);
+        *out++ = u <= LastChar ? static_cast<char>(table[u]) : '?';
     }
     bytes.resize(static_cast<std::size_t>(out - bytes.data()));
     return bytes;
@@ -69,61 +74,39 @@ std::string ToCp1251(QStringView text) {
 
 namespace {
 
-// Most of a report's bytes are ASCII, which UTF-8 keeps as they are: the
-// text is taken eight bytes at a time, and a group without a byte from 0x80
-// up is counted or copied whole.
-constexpr std::size_t Group = AsciiGroup;
-
-std::size_t Utf8Length(const Cp1251Tables& tables, std::string_view bytes) noexcept {
-    const char* p = bytes.data();
-    const char* const end = p + bytes.size();
-    std::size_t length = 0;
-    for (; end - p >= static_cast<std::ptrdiff_t>(Group); p += Group) {
-        if (IsAsciiGroup(p)) {
-            length += Group;
-            continue;
-        }
-        for (std::size_t k = 0; k < Group; ++k) length += tables.utf8Length[static_cast<unsigned char>(p[k])];
-    }
-    for (; p < end; ++p) length += tables.utf8Length[static_cast<unsigned char>(*p)];
-    return length;
-}
-
-// Every character is copied as four bytes and the end moves on by its
-// length, with no branch: the buffer needs Utf8Slack bytes beyond the text.
-constexpr std::size_t Utf8Slack = 3;
-
 char* WriteUtf8Char(const Cp1251Tables& tables, char c, char* p) noexcept {
     const auto b = static_cast<unsigned char>(c);
     std::memcpy(p, tables.utf8[b].data(), 4);
     return p + tables.utf8Length[b];
 }
 
-char* WriteUtf8(const Cp1251Tables& tables, std::string_view bytes, char* p) noexcept {
-    const char* in = bytes.data();
-    const char* const end = in + bytes.size();
-    for (; end - in >= static_cast<std::ptrdiff_t>(Group); in += Group) {
-        if (IsAsciiGroup(in)) {
-            std::memcpy(p, in, Group);
-            p += Group;
-            continue;
-        }
-        for (std::size_t k = 0; k < Group; ++k) p = WriteUtf8Char(tables, in[k], p);
-    }
-    for (; in < end; ++in) p = WriteUtf8Char(tables, *in, p);
-    return p;
-}
-
 }  // namespace
 
-// The exact length first, so that the text is written once, into a buffer
-// of its final size, with no growing.
-std::string Cp1251ToUtf8(std::string_view bytes) {
+// Every character is copied as four bytes and the end moves on by its
+// length, with no branch (hence the byte of room beyond the text). Most of
+// a report's bytes are ASCII, which UTF-8 keeps as they are: eight bytes
+// without one from 0x80 up are copied whole.
+char* Cp1251ToUtf8(std::string_view bytes, char* out, bool asciiGroups) noexcept {
     const Cp1251Tables& tables = Tables();
-    const std::size_t length = Utf8Length(tables, bytes);
-    std::string out(length + Utf8Slack, '\0');
-    WriteUtf8(tables, bytes, out.data());
-    out.resize(length);
+    const char* in = bytes.data();
+    const char* const end = in + bytes.size();
+    if (asciiGroups) {
+        for (; end - in >= static_cast<std::ptrdiff_t>(AsciiGroup); in += AsciiGroup) {
+            if (IsAsciiGroup(in)) {
+                std::memcpy(out, in, AsciiGroup);
+                out += AsciiGroup;
+                continue;
+            }
+            for (std::size_t k = 0; k < AsciiGroup; ++k) out = WriteUtf8Char(tables, in[k], out);
+        }
+    }
+    for (; in < end; ++in) out = WriteUtf8Char(tables, *in, out);
+    return out;
+}
+
+std::string Cp1251ToUtf8(std::string_view bytes) {
+    std::string out(Utf8Room(bytes.size()), '\0');
+    out.resize(static_cast<std::size_t>(Cp1251ToUtf8(bytes, out.data()) - out.data()));
     return out;
 }
 

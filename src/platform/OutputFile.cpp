@@ -47,8 +47,8 @@ namespace {
 
 QString Reason(int error) { return ErrorNumberText(error); }
 
-void WriteAll(int descriptor, const std::vector<std::string>& pieces) {
-    for (const std::string& piece : pieces) {
+void WriteAll(int descriptor, std::span<const std::string_view> pieces) {
+    for (const std::string_view piece : pieces) {
         const char* at = piece.data();
         std::size_t left = piece.size();
         while (left > 0) {
@@ -116,7 +116,7 @@ void RefuseTerminal(int descriptor, OutputBytes kind) {
 }
 
 // A device, a FIFO or one of the process's descriptors: written as it is.
-void WriteInto(const Target& target, const std::vector<std::string>& pieces, OutputBytes kind) {
+void WriteInto(const Target& target, std::span<const std::string_view> pieces, OutputBytes kind) {
     if (target.Descriptor) {
         RefuseTerminal(*target.Descriptor, kind);
         WriteAll(*target.Descriptor, pieces);
@@ -192,7 +192,7 @@ std::optional<QString> SyncFolder(const std::filesystem::path& folder) {
     return failure;
 }
 
-void Replace(const Target& target, const struct stat* old, const std::vector<std::string>& pieces) {
+void Replace(const Target& target, const struct stat* old, std::span<const std::string_view> pieces) {
     TemporaryCopy copy(target.Path);
     if (::fchmod(copy.Descriptor(), old != nullptr ? old->st_mode & 07777 : NewFileMode()) != 0) {
         throw Failure{Reason(errno)};
@@ -209,7 +209,7 @@ void Replace(const Target& target, const struct stat* old, const std::vector<std
 
 }  // namespace
 
-void WriteOutputFile(const QString& name, const std::vector<std::string>& pieces, OutputBytes kind) {
+void WriteOutputFile(const QString& name, std::span<const std::string_view> pieces, OutputBytes kind) {
     const Target target = Resolve(PathOfArgument(name));
     try {
         struct stat status {};
@@ -242,8 +242,8 @@ QString Reason(DWORD error) { return qt_error_string(static_cast<int>(error)); }
 
 [[noreturn]] void FailWithLastError() { throw Failure{Reason(GetLastError())}; }
 
-void WriteAll(HANDLE file, const std::vector<std::string>& pieces) {
-    for (const std::string& piece : pieces) {
+void WriteAll(HANDLE file, std::span<const std::string_view> pieces) {
+    for (const std::string_view piece : pieces) {
         const char* at = piece.data();
         std::size_t left = piece.size();
         while (left > 0) {
@@ -266,7 +266,7 @@ struct Handle {
 };
 
 // A device (NUL, CON, a named pipe): written as it is.
-void WriteInto(const std::wstring& path, const std::vector<std::string>& pieces, OutputBytes kind) {
+void WriteInto(const std::wstring& path, std::span<const std::string_view> pieces, OutputBytes kind) {
     Handle file{CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr)};
     if (file.Value == INVALID_HANDLE_VALUE) FailWithLastError();
@@ -365,7 +365,7 @@ Target Probe(std::wstring& path) {
 
 }  // namespace
 
-void WriteOutputFile(const QString& name, const std::vector<std::string>& pieces, OutputBytes kind) {
+void WriteOutputFile(const QString& name, std::span<const std::string_view> pieces, OutputBytes kind) {
     std::wstring path = PathOfArgument(name).wstring();
     try {
         if (Probe(path) == Target::Device) {
@@ -386,6 +386,10 @@ void WriteOutputFile(const QString& name, const std::vector<std::string>& pieces
 QString NoWorkbookOnTerminal() {
     return QCoreApplication::translate(
         "OutputFile", "The workbook is not written to a terminal: give -o FILE or redirect the output.");
+}
+
+void WriteOutputFile(const QString& name, const std::vector<std::string>& pieces, OutputBytes kind) {
+    WriteOutputFile(name, std::vector<std::string_view>(pieces.begin(), pieces.end()), kind);
 }
 
 }  // namespace kkm

@@ -5,6 +5,7 @@
 #include <QString>
 #include <string>
 #include <string_view>
+#include <span>
 #include <vector>
 
 namespace kkm {
@@ -17,7 +18,7 @@ enum class OutputBytes {
 // The error of a workbook sent to a terminal, in the user's language.
 QString NoWorkbookOnTerminal();
 
-// Writes the pieces, one after another, to the file `name` names (a name as
+// Writes the pieces, one after another (held in strings, or anywhere), to the file `name` names (a name as
 // ArgumentText.h keeps it, every byte of it; shown in messages as it is
 // given):
 // - a regular file, or a name not yet taken, is replaced only by a complete
@@ -40,6 +41,8 @@ QString NoWorkbookOnTerminal();
 // it is in use by another process), NoWorkbookOnTerminal, or, when the file
 // is in place but its folder cannot be synced, "Cannot sync the folder of
 // file "<name>". <reason>".
+void WriteOutputFile(const QString& name, std::span<const std::string_view> pieces,
+                     OutputBytes kind = OutputBytes::Text);
 void WriteOutputFile(const QString& name, const std::vector<std::string>& pieces,
                      OutputBytes kind = OutputBytes::Text);
 

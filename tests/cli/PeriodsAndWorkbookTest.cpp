@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <string>
+#include <utility>
 
 #include "KkmReportProcess.h"
 #include "TestText.h"
@@ -280,6 +281,29 @@ TEST(Workbook, ASheetThatCannotBeMadeIsNamedInTheMessage) {
         EXPECT_EQ(process.exitCode(), 1) << c.encoding.toStdString();
         EXPECT_EQ(process.readAllStandardError().toStdString(), c.err) << c.encoding.toStdString();
     }
+}
+
+// kkm-report loads the workbook's module for a workbook alone: without it
+// every other view runs, and a workbook is an error that names the module.
+TEST(Workbook, WithoutItsModuleOnlyTheWorkbookFails) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString program = folder.filePath(QStringLiteral("kkm-report"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KKM_REPORT_BIN), program));
+    const auto run = [&](const QString& view) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        process.setProcessEnvironment(environment);
+        process.start(program, {View, view, Sample});
+        EXPECT_TRUE(process.waitForFinished(60000));
+        return std::make_pair(process.exitCode(), process.readAllStandardError().toStdString());
+    };
+    EXPECT_EQ(run(QStringLiteral("csv")), std::make_pair(0, std::string()));
+    EXPECT_EQ(run(QStringLiteral("xlsx")),
+              std::make_pair(1, std::string("kkm-report: Cannot make the workbook: its module kkm-report-workbook.so "
+                                            "cannot be loaded (it is neither beside the program nor in "
+                                            "../lib/kkm-report/modules)\n")));
 }
 #endif
 

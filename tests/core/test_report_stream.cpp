@@ -37,13 +37,16 @@ struct RunResult {
     ReportState state;
     std::optional<std::size_t> errorLine;
     std::string errorMessage;
+    std::vector<MonthSummary> months;  // as the run told them
+    std::size_t count = 0;             // of the report's lines
 };
 
 RunResult ListRun(std::string_view text) {
     RunResult result;
     TextLines report;
     try {
-        const ReportResult run = RunFullReport(TextLines::FromText(text), report, Comma);
+        const ReportResult run = RunFullReport(TextLines::FromText(text), report, Comma, {},
+                                               [&](const MonthSummary& month) { result.months.push_back(month); });
         result.sales = run.Totals.Sales;
         result.returns = run.Totals.Returns;
         result.state = run.State;
@@ -52,6 +55,39 @@ RunResult ListRun(std::string_view text) {
         result.errorMessage = error.Message();
     }
     result.lines = report.Items();
+    result.count = result.lines.size();
+    return result;
+}
+
+// The run of --totals and the month table: a stream that keeps no line and
+// only counts them, so that the running lines are never built.
+RunResult CountRun(std::string_view text, std::size_t blockSize) {
+    RunResult result;
+    ReportStream stream{ReportStream::Consumer{}};
+    ReportRun<ReportStream> run(stream, Comma, [&](const MonthSummary& month) { result.months.push_back(month); });
+    LineSplitter splitter;
+    std::size_t index = 0;
+    const auto read = [&](std::string_view line) {
+        try {
+            run.Read(line);
+        } catch (KkmError& error) {
+            error.AtLine(index + 1);
+            throw;
+        }
+        ++index;
+    };
+    try {
+        for (std::size_t at = 0; at < text.size(); at += blockSize) splitter.Feed(text.substr(at, blockSize), read);
+        splitter.Finish(read);
+        const ReportTotals totals = run.Close();
+        result.sales = totals.Sales;
+        result.returns = totals.Returns;
+    } catch (const KkmError& error) {
+        result.errorLine = error.Line();
+        result.errorMessage = error.Message();
+    }
+    result.state = run.State();
+    result.count = static_cast<std::size_t>(stream.Count());
     return result;
 }
 
@@ -137,6 +173,19 @@ void ExpectSameRun(std::string_view text, std::size_t batchSize, std::size_t blo
     } else {
         EXPECT_EQ(stream.lines, list.lines);
     }
+    // The run that skips every line's text keeps every figure: the sums,
+    // the months (a block lost while the report is short loses its row
+    // there too) and the count of the report's lines.
+    if (filter == nullptr) {
+        const RunResult counted = CountRun(text, blockSize);
+        EXPECT_EQ(counted.errorLine, list.errorLine);
+        EXPECT_EQ(counted.errorMessage, list.errorMessage);
+        EXPECT_EQ(counted.sales, list.sales);
+        EXPECT_EQ(counted.returns, list.returns);
+        if (!list.errorLine) EXPECT_TRUE(counted.state == list.state);
+        EXPECT_EQ(counted.months, list.months);
+        EXPECT_EQ(counted.count, list.count);
+    }
 }
 
 class ReportStreamTest : public ::testing::Test {};
@@ -168,6 +217,12 @@ TEST_F(ReportStreamTest, StreamedRunWritesWhatTheListRunWrites) {
         {"error in the middle", Sales("1") + lf + Returns("2") + lf + Date("01.03.2008") + lf + Sales("3") +
                                     lf + Returns("4") + lf + Date("01.3.2008") + lf + Sales("5") + lf},
         {"error on the first line", Date("01.xx.2008") + lf + Sales("1") + lf},
+        {"a date before any total, then a block while the report holds one line",
+         Date("01.01.2008") + lf + Sales("7") + lf + Date("01.02.2008") + lf + Returns("2") + lf +
+             Date("01.03.2008") + lf + Sales("1") + lf + Returns("1") + lf + Date("01.04.2008") + lf},
+        {"month 00 and a month read afresh", Sales("1") + lf + Returns("1") + lf + Date("01.00.2008") + lf +
+                                                 Sales("2") + lf + Returns("2") + lf + Date("01.05.2008") + lf +
+                                                 Sales("3") + lf + Returns("3") + lf + Date("01.06.2009") + lf},
         {"total out of range", Sales("1") + lf + Returns("2") + lf + Date("01.03.2008") + lf +
                                    Sales("99999999999999999999") + lf},
     };

@@ -4,7 +4,9 @@
 
 #include <QByteArrayView>
 #include <QStringDecoder>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "Cp1251.h"
 #include "QtPrinters.h"
@@ -106,6 +108,38 @@ TEST(Cp1251Codec, Utf8OutputAgreesWithTheUnicodeTable) {
     EXPECT_EQ(kkm::Cp1251ToUtf8(bytes), kkm::FromCp1251(bytes).toStdString());
     EXPECT_EQ(kkm::Cp1251ToUtf8(kkm::Cp1251Literal{"Итог продаж: 12,50"}.View()), "Итог продаж: 12,50");
     EXPECT_EQ(kkm::Cp1251ToUtf8(""), "");
+}
+
+// The eight-byte ASCII path against the byte-by-byte one, and both against
+// the Unicode table: texts of every length up to a few groups, at every
+// offset from an aligned start, mostly ASCII with Cyrillic and other high
+// bytes at random places (so that groups of each kind, and a high byte at
+// each place in a group, occur), written into exactly the room promised.
+TEST(Cp1251Codec, Utf8OutputOfTheAsciiPathIsThatOfEachByte) {
+    std::mt19937 random(1251);
+    std::uniform_int_distribution<int> ascii(0, 0x7F);
+    std::uniform_int_distribution<int> high(0x80, 0xFF);
+    std::uniform_int_distribution<int> percent(0, 99);
+    for (int highShare : {0, 3, 30, 100}) {
+        for (std::size_t length = 0; length <= 40; ++length) {
+            for (std::size_t offset = 0; offset < 8; ++offset) {
+                std::string buffer(offset + length, 'x');
+                for (std::size_t i = offset; i < buffer.size(); ++i) {
+                    buffer[i] = static_cast<char>(percent(random) < highShare ? high(random) : ascii(random));
+                }
+                const std::string_view text = std::string_view(buffer).substr(offset);
+                std::vector<char> fast(kkm::Utf8Room(length));
+                std::vector<char> plain(kkm::Utf8Room(length));
+                const std::string fastText(fast.data(), kkm::Cp1251ToUtf8(text, fast.data()));
+                const std::string plainText(plain.data(), kkm::Cp1251ToUtf8(text, plain.data(), false));
+                const std::string what = "length " + std::to_string(length) + ", offset " + std::to_string(offset) +
+                                         ", high bytes " + std::to_string(highShare) + " %";
+                EXPECT_EQ(fastText, plainText) << what;
+                EXPECT_EQ(plainText, kkm::FromCp1251(text).toStdString()) << what;
+                EXPECT_EQ(kkm::Cp1251ToUtf8(text), fastText) << what;
+            }
+        }
+    }
 }
 
 TEST(Cp1251Codec, CharactersWithoutAByteBecomeOneQuestionMarkEach) {
