@@ -215,9 +215,14 @@ Output CheckText(const ReportRequest& request, std::vector<Source> sources, Outp
     // the report's own message; the report reads no further, nor does the
     // check. The check hears of it while the line is at hand.
     bool stopped = false;
+    std::size_t recordsBefore = 0;
     try {
         ReadSources(
-            sources, request.Input, [&](std::size_t k) { check.BeginFile(sources[k].Name.toStdString()); },
+            sources, request.Input,
+            [&](std::size_t k) {
+                check.BeginFile(sources[k].Name.toStdString());
+                recordsBefore = run.Records();
+            },
             [&](std::size_t, std::size_t line, std::string_view text, const SourceReader&) {
                 check.BeginLine(line, text);
                 try {
@@ -229,7 +234,7 @@ Output CheckText(const ReportRequest& request, std::vector<Source> sources, Outp
                 }
                 check.EndLine();
             },
-            [&check](std::size_t) { check.EndFile(); });
+            [&](std::size_t) { check.EndFile(run.Records() > recordsBefore); });
         check.End(run.State());
     } catch (const KkmError& error) {
         // Bytes the decoder cannot read stop the report at their line too;

@@ -437,7 +437,7 @@ ReportResult RunFullReport(const TextLines& source, TextLines& report, const Num
     if (progress) progress(count, count);
     ReportTotals totals = run.Close();
     if (check != nullptr) {
-        check->EndFile();
+        check->EndFile(run.Records() > 0);
         check->End(run.State());
     }
     return ReportResult{run.State(), std::move(totals)};

@@ -33,11 +33,10 @@ std::string ReportCheck::NoRecordMessage(const Wording& wording) {
 
 void ReportCheck::BeginFile(std::string name) {
     file_ = std::move(name);
-    fileHasRecord_ = false;
 }
 
-void ReportCheck::EndFile() {
-    if (fileHasRecord_) return;
+void ReportCheck::EndFile(bool heldRecord) {
+    if (heldRecord) return;
     Finding finding;
     finding.File = file_;
     finding.Notes.emplace_back().Kind = NoteKind::NoRecord;
@@ -114,7 +113,6 @@ void ReportCheck::End(const ReportState& state) {
 }
 
 void ReportCheck::Markers(const MarkerPlaces& places) {
-    fileHasRecord_ = true;
     // The markers in the order the reading takes them; nearly every line
     // holds one, at its start, which is all there is to say.
     struct Found {

@@ -27,9 +27,10 @@ public:
     // area). The files of a run are one report, so the order of the records
     // and the months carries on from the file before.
     void BeginFile(std::string name);
-    // The file begun last ends: a file without any record line (a total or
-    // a date) is a finding of its own.
-    void EndFile();
+    // The file begun last ends, with whether the report read a record line
+    // (a total or a date) in it (ReportRun::Records grew): a file without
+    // one is a finding of its own.
+    void EndFile(bool heldRecord);
     // The finding of a file without any record line, worded.
     static std::string NoRecordMessage(const Wording& wording = {});
 
@@ -66,7 +67,6 @@ private:
     Finding line_;
     std::string_view dateText_;
     std::string file_;
-    bool fileHasRecord_ = false;
     // The totals read since the last date line (or the start), and where
     // the last of them stands.
     int salesSinceDate_ = 0;

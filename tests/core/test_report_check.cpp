@@ -34,7 +34,7 @@ std::vector<std::string> Cp1251Findings(const std::vector<std::string>& lines, b
             stopped = true;
         }
     }
-    if (!stopped) check.EndFile();
+    if (!stopped) check.EndFile(run.Records() > 0);
     if (!stopped && atEnd) check.End(run.State());
     std::vector<std::string> findings;
     for (const Finding& finding : check.Findings()) {
