@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
+#include <memory>
 
 #include "Error.h"
 #include "LineSplitter.h"
@@ -32,7 +32,10 @@ public:
     // read costs nothing per line, small enough to stay in the cache.
     static constexpr std::size_t BlockSize = 256 * 1024;
 
-    explicit SourceLineReader(InputEncoding encoding = InputEncoding::Auto) : encoding_(encoding), block_(BlockSize) {}
+    // The block is read into before it is looked at: it is not zero-filled
+    // first, which would touch every page of it for nothing.
+    explicit SourceLineReader(InputEncoding encoding = InputEncoding::Auto)
+        : encoding_(encoding), block_(std::make_unique_for_overwrite<char[]>(BlockSize)) {}
 
     // Reads the whole source, handing each of its lines on, in order, as
     // onLine(line, text): the line counted from 1 and its Windows-1251 text
@@ -54,7 +57,7 @@ public:
 
 private:
     InputEncoding encoding_;
-    std::vector<char> block_;
+    std::unique_ptr<char[]> block_;
     LineSplitter splitter_;
     SourceDecoder decoder_;  // of the source being read
     std::size_t line_ = 0;   // the line being handed on
@@ -81,8 +84,8 @@ void SourceLineReader::Read(ByteSource& bytes, const std::string& name, OnLine&&
             throw;
         }
     };
-    for (std::size_t got = 0; (got = bytes.Read(block_.data(), block_.size())) != 0;) {
-        splitter_.Feed(decoded([&] { return decoder_.Decode(std::string_view(block_.data(), got)); }), take);
+    for (std::size_t got = 0; (got = bytes.Read(block_.get(), BlockSize)) != 0;) {
+        splitter_.Feed(decoded([&] { return decoder_.Decode(std::string_view(block_.get(), got)); }), take);
     }
     splitter_.Feed(decoded([&] { return decoder_.Finish(); }), take);
     splitter_.Finish(take);

@@ -1,6 +1,5 @@
 #include "Cp1251Codec.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -11,14 +10,8 @@
 namespace kkm {
 namespace {
 
-// The highest character of Windows-1251: none above it has a byte.
-constexpr char16_t LastChar = *std::max_element(Cp1251High.begin(), Cp1251High.end());
-
 struct Cp1251Tables {
     std::array<char16_t, 256> toUnicode{};
-    // Indexed by UTF-16 code unit up to LastChar: a few KiB to fill at the
-    // start of a run, not the 64 KiB of every code unit.
-    std::array<unsigned char, LastChar + 1> fromUnicode{};
     // The UTF-8 form of each byte: its length and up to three bytes (every
     // Windows-1251 character lies in the Basic Multilingual Plane), padded
     // to four so that a character is always copied as four bytes.
@@ -27,11 +20,9 @@ struct Cp1251Tables {
 
     // Built from the one table of the core (Cp1251.h).
     Cp1251Tables() {
-        fromUnicode.fill(static_cast<unsigned char>('?'));
         for (std::size_t b = 0; b < 256; ++b) {
             const char16_t u = Cp1251Char(static_cast<char>(b));
             toUnicode[b] = u;
-            fromUnicode[u] = static_cast<unsigned char>(b);
             utf8Length[b] = static_cast<std::uint8_t>(Utf8Encode(u, utf8[b].data()));
         }
     }
@@ -53,7 +44,6 @@ QString FromCp1251(std::string_view bytes) {
 }
 
 std::string ToCp1251(QStringView text) {
-    const auto& table = Tables().fromUnicode;
     const auto* in = reinterpret_cast<const char16_t*>(text.data());
     const auto n = static_cast<std::size_t>(text.size());
     // One byte per UTF-16 code unit, fewer only for surrogate pairs.
@@ -66,7 +56,7 @@ std::string ToCp1251(QStringView text) {
             ++i;
             continue;
         }
-        *out++ = u <= LastChar ? static_cast<char>(table[u]) : '?';
+        *out++ = Cp1251ByteFor(u);  // a lone surrogate has no byte: "?"
     }
     bytes.resize(static_cast<std::size_t>(out - bytes.data()));
     return bytes;
