@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -61,10 +62,19 @@ QVariant TCheckModel::headerData(int section, Qt::Orientation orientation, int r
 }
 
 TCheckPage::TCheckPage(QWidget* parent)
-    : QWidget(parent), model_(new TCheckModel(this)), list_(new QTableView(this)), state_(new QLabel(this)) {
+    : QWidget(parent),
+      model_(new TCheckModel(this)),
+      list_(new QTableView(this)),
+      state_(new QLabel(this)),
+      whole_(new QLabel(this)) {
     list_->setObjectName(QStringLiteral("CheckList"));
     state_->setObjectName(QStringLiteral("CheckState"));
     state_->setWordWrap(true);
+    // A reason longer than its column is cut there; below the list it
+    // stands whole, in words that can be selected and copied.
+    whole_->setObjectName(QStringLiteral("CheckWhole"));
+    whole_->setWordWrap(true);
+    whole_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     list_->setModel(model_);
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -82,11 +92,14 @@ TCheckPage::TCheckPage(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(state_);
     layout->addWidget(list_, 1);
+    layout->addWidget(whole_);
 
     connect(list_, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
         if (!index.isValid()) return;
         emit LineChosen(model_->Findings()[static_cast<std::size_t>(index.row())].Line);
     });
+    connect(list_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TCheckPage::ShowCurrentWhole);
+    connect(model_, &QAbstractItemModel::modelReset, this, &TCheckPage::ShowCurrentWhole);
     Retranslate();
 }
 
@@ -105,6 +118,13 @@ void TCheckPage::Show(std::vector<kkm::Finding> findings, bool ran) {
     Retranslate();
 }
 
+void TCheckPage::ShowCurrentWhole() {
+    const QModelIndex current = list_->currentIndex();
+    whole_->setText(current.isValid() ? model_->index(current.row(), TCheckModel::WhyColumn).data().toString()
+                                      : QString());
+    whole_->setVisible(current.isValid());
+}
+
 void TCheckPage::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange) Retranslate();
     QWidget::changeEvent(event);
@@ -121,4 +141,5 @@ void TCheckPage::Retranslate() {
         state_->setText(tr("Double-click a line, or press Enter, to see it in the source."));
     }
     list_->setVisible(!none);
+    ShowCurrentWhole();
 }

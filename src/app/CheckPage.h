@@ -55,9 +55,12 @@ protected:
 
 private:
     void Retranslate();
+    // The whole finding of the current row, which its cell may cut.
+    void ShowCurrentWhole();
 
     TCheckModel* model_;
     QTableView* list_;
     QLabel* state_;
+    QLabel* whole_;
     bool ran_ = false;
 };

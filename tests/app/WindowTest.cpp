@@ -500,6 +500,15 @@ TEST_F(WindowTest, TheCheckPageListsTheLinesReadOtherwiseAndLeadsToThem) {
                            "month 04.2008."}));
     EXPECT_EQ(Pages()->tabText(4), QStringLiteral("Проверка (3)"));
 
+    // Below the list, the current row's reason stands whole, however
+    // narrow its column: the first row at first, then the one chosen.
+    auto* whole = Get<QLabel>("CheckWhole");
+    const auto whyOf = [list](int row) { return list->model()->index(row, 3).data().toString(); };
+    EXPECT_EQ(whole->text(), whyOf(0));
+    EXPECT_TRUE(whole->text().endsWith(QStringLiteral("(a thousands separator typed as a decimal mark?)")));
+    list->setCurrentIndex(list->model()->index(2, 1));
+    EXPECT_EQ(whole->text(), whyOf(2));
+
     // The line under the totals says how many, and leads to the page.
     auto* link = Get<QLabel>("CheckLink");
     ShowPageOf(link);
@@ -528,6 +537,8 @@ TEST_F(WindowTest, TheCheckPageListsTheLinesReadOtherwiseAndLeadsToThem) {
     // Loading a file empties the list: it belongs to the last run.
     Open(kWorkedExample);
     EXPECT_EQ(list->model()->rowCount(), 0);
+    EXPECT_TRUE(whole->text().isEmpty());
+    EXPECT_TRUE(whole->isHidden());
     EXPECT_EQ(Pages()->tabText(4), QStringLiteral("Проверка"));
     EXPECT_TRUE(link->isHidden());
 
