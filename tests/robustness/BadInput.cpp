@@ -7,7 +7,9 @@
 
 #include "Cp1251.h"
 #include "Cp1251Codec.h"
+#include "Error.h"
 #include "SystemText.h"
+#include "Utf16Text.h"
 
 namespace kkm::robustness {
 namespace {
@@ -96,6 +98,172 @@ Expected RunFails(std::size_t lines, std::string message, std::size_t line) {
     return e;
 }
 
+Expected ReadsAs(std::vector<std::string> lines, std::vector<std::string> report) {
+    Expected e = Reports(lines.size(), std::move(report));
+    e.Lines = std::move(lines);
+    return e;
+}
+
+Expected TextFails(std::string message, std::size_t line) {
+    Expected e = LoadFails(std::move(message));
+    e.LoadErrorLine = line;
+    return e;
+}
+
+// Windows-1251 lines of UTF-8 texts.
+std::vector<std::string> Cp1251Lines(std::initializer_list<const char*> utf8) {
+    std::vector<std::string> lines;
+    for (const char* line : utf8) lines.push_back(ToCp1251(QString::fromUtf8(line)));
+    return lines;
+}
+
+// The lines as a register writes them, each ended by CR LF.
+std::string WithLineEnds(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    return text;
+}
+
+// What kkm-report adds to the decoder's error for a source taken for UTF-8.
+constexpr std::string_view ReadItAsCp1251 = " (--input-encoding cp1251 reads it as Windows-1251)";
+
+// Sources in the encodings an editor saves a register's report in, and
+// Windows-1251 ones that only look like another encoding at their start.
+// Whatever the encoding, the window, the core and kkm-report read the same
+// Windows-1251 lines and give the same report, or stop at the same line.
+void AddEncodings(std::vector<BadInput>& table) {
+    // Registers print the cashier or the shop first; in Windows-1251 the
+    // first letters of these lines happen to be valid UTF-8 ("Пё" is "ϸ").
+    // Each is read as the register wrote it.
+    const char* const headers[] = {"Пётр Иванов, кассир", "Фёдоров А. А.", "Мёд и чай",
+                                   "Магазин «Ёлочка», касса №2 — смена 7", "Сёмга—рыба"};
+    const std::vector<std::string> report = {
+        "30.01.2008",
+        "1500.50" + SalesRunning.Str() + "1500.5",
+        "20.25" + ReturnsRunning.Str() + "20.25",
+        std::string(34, '-'),
+        Cp1251Literal{"Месяц 01 год 2008 продажи:  1500.50"}.Str(),
+        Cp1251Literal{"Месяц 01 год 2008 возврат продаж: 20.25"}.Str(),
+        " ",
+        "15.02.2008",
+        "99.50" + SalesRunning.Str() + "1600",
+        "0.75" + ReturnsRunning.Str() + "21",
+        std::string(34, '='),
+        Cp1251Literal{"Месяц 02 Год 2008 продаж: 99.50"}.Str(),
+        Cp1251Literal{"Месяц 02 Год 2008 возврат продаж: 0.75"}.Str(),
+        " ",
+    };
+    std::vector<std::string> original;
+    for (std::size_t i = 0; i < std::size(headers); ++i) {
+        std::vector<std::string> lines = Cp1251Lines({headers[i], "Итог продаж: 1500.50", "Итог возвратов продаж: 20.25",
+                                                      "Дата: 30.01.2008", "Итог продаж: 99.50",
+                                                      "Итог возвратов продаж: 0.75", "Дата: 15.02.2008"});
+        if (i == 0) original = lines;
+        const QByteArray bytes = Bytes(WithLineEnds(lines));
+        table.push_back({"Cp1251HeaderLikeUtf8_" + std::to_string(i + 1),
+                         [bytes](const QString& path) { WriteBytes(path, bytes); }, ReadsAs(lines, report)});
+    }
+
+    // The first of them saved again by an editor.
+    const QString text = FromCp1251(WithLineEnds(original));
+    const std::pair<const char*, QByteArray> copies[] = {
+        {"Utf8", text.toUtf8()},
+        {"Utf8WithMark", QByteArray("\xEF\xBB\xBF") + text.toUtf8()},
+        {"Utf16LE", test::Utf16WithMark(text, true)},
+        {"Utf16BE", test::Utf16WithMark(text, false)},
+    };
+    for (const auto& [name, bytes] : copies) {
+        table.push_back({name, [bytes](const QString& path) { WriteBytes(path, bytes); }, ReadsAs(original, report)});
+    }
+
+    // A line of stray bytes that begins with "яю" or "юя", the bytes of a
+    // UTF-16 byte-order mark, inside a register's report or at its start: no
+    // UTF-16 text follows, so the report reads on as Windows-1251 and every
+    // record counts.
+    {
+        const std::vector<std::string> records =
+            Cp1251Lines({"Итог продаж: 100.00", "Итог возвратов продаж: 1.00", "Дата: 30.01.2008",
+                         "Итог продаж: 200.00", "Итог возвратов продаж: 2.00", "Дата: 10.02.2008"});
+        const std::vector<std::string> strayReport = {
+            "30.01.2008",
+            "100.00" + SalesRunning.Str() + "100",
+            "1.00" + ReturnsRunning.Str() + "1",
+            std::string(34, '-'),
+            Cp1251Literal{"Месяц 01 год 2008 продажи:  100.00"}.Str(),
+            Cp1251Literal{"Месяц 01 год 2008 возврат продаж: 1.00"}.Str(),
+            " ",
+            "10.02.2008",
+            "200.00" + SalesRunning.Str() + "300",
+            "2.00" + ReturnsRunning.Str() + "3",
+            std::string(34, '='),
+            Cp1251Literal{"Месяц 02 Год 2008 продаж: 200.00"}.Str(),
+            Cp1251Literal{"Месяц 02 Год 2008 возврат продаж: 2.00"}.Str(),
+            " ",
+        };
+        std::vector<std::string> inside = records;
+        inside.insert(inside.begin() + 3, ToCp1251(QStringLiteral("яю\x01\x02 ъъ ЖЖ #7")));
+        std::vector<std::string> first = records;
+        first.insert(first.begin(), ToCp1251(QStringLiteral("юяяя")));
+        const std::pair<const char*, std::vector<std::string>> strays[] = {{"StrayUtf16MarkInside", inside},
+                                                                            {"StrayUtf16MarkFirst", first}};
+        for (const auto& [name, lines] : strays) {
+            const QByteArray bytes = Bytes(WithLineEnds(lines));
+            table.push_back({name, [bytes](const QString& path) { WriteBytes(path, bytes); },
+                             ReadsAs(lines, strayReport)});
+        }
+    }
+
+    // UTF-8 at the start and a Windows-1251 letter before the first 64 KiB
+    // end: the source is Windows-1251 throughout, its first line included.
+    // kkm-report stops at that line, whose "Дата:" is written in UTF-8.
+    {
+        const std::string utf8Date = QStringLiteral("Дата: 01.02.2008").toStdString();
+        const std::vector<std::string> lines = {utf8Date, "line 2", "line \xC0 3"};
+        Expected outcome = ReadsAs(lines, EmptyReport());
+        outcome.CommandLineRunError = ToCp1251(QStringLiteral(
+            "\"Дата:\" written in UTF-8 in a source read as Windows-1251, which does not count it (a file saved as "
+            "UTF-8 without a byte-order mark, joined on?): name the files apart, each is then read in its own "
+            "encoding, or give --input-encoding cp1251 to read on without such lines"));
+        outcome.CommandLineRunErrorLine = 0;
+        const QByteArray bytes = Bytes(WithLineEnds(lines));
+        table.push_back({"Utf8StartThenCp1251Letter", [bytes](const QString& path) { WriteBytes(path, bytes); },
+                         std::move(outcome)});
+    }
+
+    // Bytes that are not text of the encoding the source was taken for stop
+    // the load at their line, the source unchanged: UTF-8 for more than the
+    // 64 KiB that decide, then a Windows-1251 line; bytes of no character
+    // after a UTF-8 mark; a UTF-16 source cut inside a character, which is
+    // no UTF-8 and gets no advice.
+    {
+        std::string turns;
+        std::size_t lines = 0;
+        while (turns.size() <= 64 * 1024) {
+            turns += QStringLiteral("Итог продаж: 1.00\nИтог возвратов продаж: 0.00\nДата: 30.01.2008\n").toStdString();
+            lines += 3;
+        }
+        turns += ToCp1251(QStringLiteral("Итог продаж: 2.00\n"));
+        const std::string why = "Bytes that are not UTF-8 text in a source read as UTF-8, as its first 64 KiB are";
+        Expected outcome = TextFails(why, lines);
+        outcome.CommandLineLoadError = why + std::string(ReadItAsCp1251);
+        table.push_back({"Utf8Past64KiBThenCp1251", [turns](const QString& path) { WriteBytes(path, Bytes(turns)); },
+                         std::move(outcome)});
+    }
+    {
+        const QByteArray bytes = "\xEF\xBB\xBF" + QStringLiteral("Итог продаж: 1\r\n").toUtf8() + "\xC0\xC1\r\n";
+        const std::string why = "Bytes that are not UTF-8 text in a source read as UTF-8 after a UTF-8 byte-order mark";
+        Expected outcome = TextFails(why, 1);
+        outcome.CommandLineLoadError = why + std::string(ReadItAsCp1251);
+        table.push_back({"Utf8MarkThenNoCharacter", [bytes](const QString& path) { WriteBytes(path, bytes); },
+                         std::move(outcome)});
+    }
+    {
+        const QByteArray bytes = test::Utf16WithMark(QStringLiteral("Итог продаж: 1\r\n"), true) + "7";
+        table.push_back({"Utf16CutInACharacter", [bytes](const QString& path) { WriteBytes(path, bytes); },
+                         TextFails("Bytes that are not UTF-16 text in a source read as UTF-16", 1)});
+    }
+}
+
 std::vector<BadInput> MakeTable() {
     std::vector<BadInput> table;
 
@@ -179,6 +347,8 @@ std::vector<BadInput> MakeTable() {
 
     table.push_back({"HundredThousandMonths", [](const QString& path) { WriteBytes(path, ManyMonths()); },
                      ReportChecked(3 * HundredThousand, CheckManyMonths)});
+
+    AddEncodings(table);
     return table;
 }
 
@@ -201,6 +371,10 @@ std::string WithPath(const std::string& message, const QString& path) {
     const std::size_t at = text.find("%1");
     if (at != std::string::npos) text.replace(at, 2, path.toStdString());
     return text;
+}
+
+std::string LoadErrorPlace(const Expected& expected, const QString& path) {
+    return expected.LoadErrorLine ? PlaceText(path.toStdString(), *expected.LoadErrorLine + 1) : std::string();
 }
 
 }  // namespace kkm::robustness

@@ -53,15 +53,19 @@ TEST_P(LoaderTest, LoadsAndRunsOrSaysWhy) {
     try {
         source = LoadTextFile(path_);
     } catch (const KkmError& error) {
-        loadError = error.Message();
+        loadError = PlaceOf(error) + error.Message();
     }
     if (expected.LoadError) {
         // The window's reader names the file as the system writes paths.
-        EXPECT_EQ(loadError, WithPath(*expected.LoadError, QDir::toNativeSeparators(path_)));
+        const QString shown = QDir::toNativeSeparators(path_);
+        EXPECT_EQ(loadError, LoadErrorPlace(expected, shown) + WithPath(*expected.LoadError, shown));
         return;
     }
     ASSERT_FALSE(loadError) << *loadError;
     ASSERT_EQ(static_cast<std::size_t>(source.Count()), expected.LineCount);
+    if (expected.Lines) {
+        EXPECT_EQ(source.Items(), *expected.Lines);
+    }
 
     TextLines report;
     std::optional<std::string> runError;
@@ -99,15 +103,18 @@ TEST_P(KkmReportTest, PrintsTheReportOrSaysWhy) {
     const Expected& expected = GetParam().Outcome;
     const test::Result result = KkmReport(path_);
 
-    if (expected.LoadError || expected.RunError) {
+    const std::optional<std::string>& runError =
+        expected.CommandLineRunError ? expected.CommandLineRunError : expected.RunError;
+    if (expected.LoadError || runError) {
         // One line on stderr, with the full stop the window would show, and
         // the source line counted from 1.
-        const std::string where =
-            expected.RunError
-                ? path_.toStdString() + ":" + std::to_string(expected.RunErrorLine + 1) + ": "
-                : std::string();
+        const std::size_t runErrorLine =
+            expected.CommandLineRunError ? expected.CommandLineRunErrorLine : expected.RunErrorLine;
+        const std::string where = expected.LoadError ? LoadErrorPlace(expected, path_)
+                                                     : PlaceText(path_.toStdString(), runErrorLine + 1);
         const std::string message =
-            expected.LoadError ? WithPath(*expected.LoadError, path_) : *expected.RunError;
+            expected.LoadError ? WithPath(expected.CommandLineLoadError.value_or(*expected.LoadError), path_)
+                               : *runError;
         EXPECT_EQ(result.ExitCode, 1);
         EXPECT_EQ(result.Out, "");
         EXPECT_EQ(result.Err, "kkm-report: " + where + WithFullStop(message) + "\n");
