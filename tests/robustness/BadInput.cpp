@@ -104,6 +104,13 @@ Expected ReadsAs(std::vector<std::string> lines, std::vector<std::string> report
     return e;
 }
 
+Expected ReadsAs(std::vector<std::string> lines, std::vector<std::string> report, std::string sales,
+                 std::string returns) {
+    Expected e = ReadsAs(std::move(lines), std::move(report));
+    e.Totals = {std::move(sales), std::move(returns)};
+    return e;
+}
+
 Expected TextFails(std::string message, std::size_t line) {
     Expected e = LoadFails(std::move(message));
     e.LoadErrorLine = line;
@@ -161,7 +168,8 @@ void AddEncodings(std::vector<BadInput>& table) {
         if (i == 0) original = lines;
         const QByteArray bytes = Bytes(WithLineEnds(lines));
         table.push_back({"Cp1251HeaderLikeUtf8_" + std::to_string(i + 1),
-                         [bytes](const QString& path) { WriteBytes(path, bytes); }, ReadsAs(lines, report)});
+                         [bytes](const QString& path) { WriteBytes(path, bytes); },
+                         ReadsAs(lines, report, "1600.00", "21.00")});
     }
 
     // The first of them saved again by an editor.
@@ -173,7 +181,8 @@ void AddEncodings(std::vector<BadInput>& table) {
         {"Utf16BE", test::Utf16WithMark(text, false)},
     };
     for (const auto& [name, bytes] : copies) {
-        table.push_back({name, [bytes](const QString& path) { WriteBytes(path, bytes); }, ReadsAs(original, report)});
+        table.push_back({name, [bytes](const QString& path) { WriteBytes(path, bytes); },
+                         ReadsAs(original, report, "1600.00", "21.00")});
     }
 
     // A line of stray bytes that begins with "яю" or "юя", the bytes of a
@@ -209,7 +218,7 @@ void AddEncodings(std::vector<BadInput>& table) {
         for (const auto& [name, lines] : strays) {
             const QByteArray bytes = Bytes(WithLineEnds(lines));
             table.push_back({name, [bytes](const QString& path) { WriteBytes(path, bytes); },
-                             ReadsAs(lines, strayReport)});
+                             ReadsAs(lines, strayReport, "300.00", "3.00")});
         }
     }
 

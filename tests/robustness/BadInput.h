@@ -64,6 +64,9 @@ struct Expected {
     // on as text of no marker. Its 0-based line beside it.
     std::optional<std::string> CommandLineRunError;
     std::size_t CommandLineRunErrorLine = 0;
+    // For a completed run where the case is about the sums: the grand totals
+    // of sales and returns, as the window's two fields show them.
+    std::optional<std::pair<std::string, std::string>> Totals;
     // For a completed run: the full report, or a check of it when it is too
     // big to spell out.
     std::vector<std::string> Report;

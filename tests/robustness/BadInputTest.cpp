@@ -70,8 +70,9 @@ TEST_P(LoaderTest, LoadsAndRunsOrSaysWhy) {
     TextLines report;
     std::optional<std::string> runError;
     std::size_t runErrorLine = 0;
+    ReportTotals totals;
     try {
-        RunFullReport(source, report, NumberFormat{'.'});
+        totals = RunFullReport(source, report, NumberFormat{'.'}).Totals;
     } catch (const KkmError& error) {
         runError = error.Message();
         runErrorLine = error.Line();
@@ -80,6 +81,9 @@ TEST_P(LoaderTest, LoadsAndRunsOrSaysWhy) {
     if (expected.RunError) {
         EXPECT_EQ(runErrorLine, expected.RunErrorLine + 1);  // the error counts from 1
         return;
+    }
+    if (expected.Totals) {
+        EXPECT_EQ(std::pair(totals.Sales, totals.Returns), *expected.Totals);
     }
     if (expected.CheckReport) {
         EXPECT_NO_THROW(expected.CheckReport(report.Items()));

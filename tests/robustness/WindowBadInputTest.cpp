@@ -103,6 +103,11 @@ TEST_P(WindowTest, OpensAndReportsOrShowsTheError) {
     }
     ASSERT_TRUE(dialogs_->errors.empty()) << dialogs_->errors[0].toStdString();
     EXPECT_EQ(dialogs_->infos, std::vector<QString>{QStringLiteral("Отчет сформирован!")});
+    if (expected.Totals) {
+        EXPECT_EQ(std::pair(form_->findChild<QLineEdit*>(QStringLiteral("Edit2"))->text(),
+                            form_->findChild<QLineEdit*>(QStringLiteral("Edit3"))->text()),
+                  std::pair(FromCp1251(expected.Totals->first), FromCp1251(expected.Totals->second)));
+    }
     if (expected.CheckReport) {
         EXPECT_NO_THROW(expected.CheckReport(report.Items()));
     } else {
