@@ -117,18 +117,56 @@ Expected TextFails(std::string message, std::size_t line) {
     return e;
 }
 
-// Windows-1251 lines of UTF-8 texts.
-std::vector<std::string> Cp1251Lines(std::initializer_list<const char*> utf8) {
-    std::vector<std::string> lines;
-    for (const char* line : utf8) lines.push_back(ToCp1251(QString::fromUtf8(line)));
-    return lines;
-}
-
 // The lines as a register writes them, each ended by CR LF.
 std::string WithLineEnds(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) text += line + "\r\n";
     return text;
+}
+
+// A record of the two-month sources below: its date, its totals with two
+// decimals (so that the summary of a month of one record repeats them), and
+// the running totals the report writes after them, as short as they go.
+struct MonthRecord {
+    std::string Day;
+    std::string SalesTotal;
+    std::string ReturnsTotal;
+    std::string SalesSoFar;
+    std::string ReturnsSoFar;
+};
+
+constexpr Cp1251Literal JanuarySalesSum{"Месяц 01 год 2008 продажи:  "};
+constexpr Cp1251Literal JanuaryReturnsSum{"Месяц 01 год 2008 возврат продаж: "};
+constexpr Cp1251Literal FebruaryClosingSales{"Месяц 02 Год 2008 продаж: "};
+constexpr Cp1251Literal FebruaryClosingReturns{"Месяц 02 Год 2008 возврат продаж: "};
+
+// The lines of a January and a February record, as a register writes them.
+std::vector<std::string> TwoMonthsSource(const MonthRecord& january, const MonthRecord& february) {
+    std::vector<std::string> lines;
+    for (const MonthRecord* record : {&january, &february}) {
+        lines.push_back(Sales.Str() + record->SalesTotal);
+        lines.push_back(Returns.Str() + record->ReturnsTotal);
+        lines.push_back(Date.Str() + record->Day);
+    }
+    return lines;
+}
+
+// Their full report: each record's date and totals with the running totals,
+// January's summary under a dashed line, and February's closing summary.
+std::vector<std::string> TwoMonthsReport(const MonthRecord& january, const MonthRecord& february) {
+    std::vector<std::string> report;
+    const auto add = [&report](const MonthRecord& record) {
+        report.push_back(record.Day);
+        report.push_back(record.SalesTotal + SalesRunning.Str() + record.SalesSoFar);
+        report.push_back(record.ReturnsTotal + ReturnsRunning.Str() + record.ReturnsSoFar);
+    };
+    add(january);
+    report.insert(report.end(), {std::string(34, '-'), JanuarySalesSum.Str() + january.SalesTotal,
+                                 JanuaryReturnsSum.Str() + january.ReturnsTotal, " "});
+    add(february);
+    report.insert(report.end(), {std::string(34, '='), FebruaryClosingSales.Str() + february.SalesTotal,
+                                 FebruaryClosingReturns.Str() + february.ReturnsTotal, " "});
+    return report;
 }
 
 // What kkm-report adds to the decoder's error for a source taken for UTF-8.
@@ -144,27 +182,13 @@ void AddEncodings(std::vector<BadInput>& table) {
     // Each is read as the register wrote it.
     const char* const headers[] = {"Пётр Иванов, кассир", "Фёдоров А. А.", "Мёд и чай",
                                    "Магазин «Ёлочка», касса №2 — смена 7", "Сёмга—рыба"};
-    const std::vector<std::string> report = {
-        "30.01.2008",
-        "1500.50" + SalesRunning.Str() + "1500.5",
-        "20.25" + ReturnsRunning.Str() + "20.25",
-        std::string(34, '-'),
-        Cp1251Literal{"Месяц 01 год 2008 продажи:  1500.50"}.Str(),
-        Cp1251Literal{"Месяц 01 год 2008 возврат продаж: 20.25"}.Str(),
-        " ",
-        "15.02.2008",
-        "99.50" + SalesRunning.Str() + "1600",
-        "0.75" + ReturnsRunning.Str() + "21",
-        std::string(34, '='),
-        Cp1251Literal{"Месяц 02 Год 2008 продаж: 99.50"}.Str(),
-        Cp1251Literal{"Месяц 02 Год 2008 возврат продаж: 0.75"}.Str(),
-        " ",
-    };
+    const MonthRecord january{"30.01.2008", "1500.50", "20.25", "1500.5", "20.25"};
+    const MonthRecord february{"15.02.2008", "99.50", "0.75", "1600", "21"};
+    const std::vector<std::string> report = TwoMonthsReport(january, february);
     std::vector<std::string> original;
     for (std::size_t i = 0; i < std::size(headers); ++i) {
-        std::vector<std::string> lines = Cp1251Lines({headers[i], "Итог продаж: 1500.50", "Итог возвратов продаж: 20.25",
-                                                      "Дата: 30.01.2008", "Итог продаж: 99.50",
-                                                      "Итог возвратов продаж: 0.75", "Дата: 15.02.2008"});
+        std::vector<std::string> lines = TwoMonthsSource(january, february);
+        lines.insert(lines.begin(), ToCp1251(QString::fromUtf8(headers[i])));
         if (i == 0) original = lines;
         const QByteArray bytes = Bytes(WithLineEnds(lines));
         table.push_back({"Cp1251HeaderLikeUtf8_" + std::to_string(i + 1),
@@ -190,25 +214,10 @@ void AddEncodings(std::vector<BadInput>& table) {
     // UTF-16 text follows, so the report reads on as Windows-1251 and every
     // record counts.
     {
-        const std::vector<std::string> records =
-            Cp1251Lines({"Итог продаж: 100.00", "Итог возвратов продаж: 1.00", "Дата: 30.01.2008",
-                         "Итог продаж: 200.00", "Итог возвратов продаж: 2.00", "Дата: 10.02.2008"});
-        const std::vector<std::string> strayReport = {
-            "30.01.2008",
-            "100.00" + SalesRunning.Str() + "100",
-            "1.00" + ReturnsRunning.Str() + "1",
-            std::string(34, '-'),
-            Cp1251Literal{"Месяц 01 год 2008 продажи:  100.00"}.Str(),
-            Cp1251Literal{"Месяц 01 год 2008 возврат продаж: 1.00"}.Str(),
-            " ",
-            "10.02.2008",
-            "200.00" + SalesRunning.Str() + "300",
-            "2.00" + ReturnsRunning.Str() + "3",
-            std::string(34, '='),
-            Cp1251Literal{"Месяц 02 Год 2008 продаж: 200.00"}.Str(),
-            Cp1251Literal{"Месяц 02 Год 2008 возврат продаж: 2.00"}.Str(),
-            " ",
-        };
+        const MonthRecord january{"30.01.2008", "100.00", "1.00", "100", "1"};
+        const MonthRecord february{"10.02.2008", "200.00", "2.00", "300", "3"};
+        const std::vector<std::string> records = TwoMonthsSource(january, february);
+        const std::vector<std::string> strayReport = TwoMonthsReport(january, february);
         std::vector<std::string> inside = records;
         inside.insert(inside.begin() + 3, ToCp1251(QStringLiteral("яю\x01\x02 ъъ ЖЖ #7")));
         std::vector<std::string> first = records;
