@@ -332,7 +332,9 @@ TEST_F(WindowTest, AFullRunGoesThroughToTwoColumns) {
 }
 
 // A report saved again in UTF-8 or UTF-16 shows and sums exactly as the
-// register's Windows-1251 file: every area after every button.
+// register's Windows-1251 file: every area after every button. (How each
+// encoding is read or refused on opening, Windows-1251 files that only look
+// like another encoding included, the bad-input table tests in the window.)
 TEST_F(WindowTest, AReportInUtf8OrUtf16ReadsAsItsWindows1251Original) {
     const QString original = kWorkedExample;
     QFile file(original);
@@ -364,53 +366,6 @@ TEST_F(WindowTest, AReportInUtf8OrUtf16ReadsAsItsWindows1251Original) {
     for (const auto& [name, bytes] : copies) {
         SCOPED_TRACE(name);
         EXPECT_EQ(views(WriteFile(QString::fromLatin1(name) + ".txt", bytes)), expected);
-    }
-    EXPECT_TRUE(dialogs_->errors.empty());
-
-    // UTF-8 at the start and a Windows-1251 letter before the first 64 KiB
-    // end: the source is Windows-1251 throughout.
-    const QByteArray mixed("Дата: 01.02.2008\r\nline 2\r\nline \xC0 3\r\n");
-    Open(WriteFile("mixed.txt", mixed));
-    EXPECT_TRUE(dialogs_->errors.empty());
-    EXPECT_EQ(Lines("RichEdit2").value(2), kkm::FromCp1251("line \xC0 3"));
-
-    // UTF-8 for more than the 64 KiB that decide, then other bytes: refused
-    // at that line with the reason, as kkm-report refuses it, and the source
-    // stays as it was.
-    QByteArray turns;
-    int lines = 0;
-    while (turns.size() <= 64 * 1024) {
-        turns += "Итог продаж: 1.00\nИтог возвратов продаж: 0.00\nДата: 30.01.2008\n";
-        lines += 3;
-    }
-    turns += QByteArray::fromStdString(kkm::ToCp1251(QStringLiteral("Итог продаж: 2.00\n")));
-    Open(original);
-    const QString broken = WriteFile("broken.txt", turns);
-    Open(broken);
-    ASSERT_EQ(dialogs_->errors.size(), 1u);
-    EXPECT_EQ(dialogs_->errors[0].text,
-              QDir::toNativeSeparators(broken) + QStringLiteral(":%1: Bytes that are not UTF-8 text in a source read as UTF-8, as its first "
-                                      "64 KiB are.")
-                           .arg(lines + 1));
-    EXPECT_EQ(Lines("RichEdit2"), expected[0]);
-}
-
-// Registers print the cashier or the shop first; in Windows-1251 the first
-// letters of these lines happen to be valid UTF-8 ("Пё" is "ϸ"). The window
-// reads each as the register wrote it, with the right sums.
-TEST_F(WindowTest, Windows1251ReportsWhoseFirstLettersLookLikeUtf8AreRead) {
-    for (const char* header : {"Пётр Иванов, кассир", "Фёдоров А. А.", "Мёд и чай",
-                               "Магазин «Ёлочка», касса №2 — смена 7", "Сёмга—рыба"}) {
-        SCOPED_TRACE(header);
-        const QStringList lines{QString::fromUtf8(header),        QStringLiteral("Итог продаж: 1500.50"),
-                                QStringLiteral("Итог возвратов продаж: 20.25"), QStringLiteral("Дата: 30.01.2008"),
-                                QStringLiteral("Итог продаж: 99.50"),          QStringLiteral("Итог возвратов продаж: 0.75"),
-                                QStringLiteral("Дата: 15.02.2008")};
-        Open(WriteReport("header.txt", lines));
-        EXPECT_EQ(Lines("RichEdit2"), lines);
-        Click("Button3");
-        EXPECT_EQ(Get<QLineEdit>("Edit2")->text(), QStringLiteral("1600.00"));
-        EXPECT_EQ(Get<QLineEdit>("Edit3")->text(), QStringLiteral("21.00"));
     }
     EXPECT_TRUE(dialogs_->errors.empty());
 }

@@ -1,6 +1,7 @@
 // The table of bad inputs: files a user may hand the program by mistake or
-// that a cash register may write when something went wrong. The loader, the
-// window and kkm-report are each run over the whole table.
+// that a cash register may write when something went wrong, and a report in
+// each encoding an editor may save it in. The loader, the window and
+// kkm-report are each run over the whole table.
 #pragma once
 
 #include <QByteArray>
@@ -39,15 +40,33 @@ struct Expected {
     // The error of the loader (Windows-1251; "%1" stands for the full path),
     // or nothing when the file loads.
     std::optional<std::string> LoadError;
+    // The 0-based line of a load error that belongs to a line of the text
+    // (bytes its encoding cannot read), which then goes before the message
+    // with the file; nothing for an error of the file as a whole.
+    std::optional<std::size_t> LoadErrorLine;
     // The window's error where it differs: a text area refuses a file with a
     // line beyond its capacity, which the loader and kkm-report take.
     std::optional<std::string> WindowLoadError;
-    // For a file that loads: the number of its lines.
+    // kkm-report's load error where it differs: to the decoder's error for a
+    // source taken for UTF-8 it adds how to read the source otherwise.
+    std::optional<std::string> CommandLineLoadError;
+    // For a file that loads: the number of its lines, and the lines
+    // themselves where the case is about how they are read.
     std::size_t LineCount = 0;
+    std::optional<std::vector<std::string>> Lines;
     // The error of the report run and the 0-based source line that raised
     // it, or nothing when the run completes.
     std::optional<std::string> RunError;
     std::size_t RunErrorLine = 0;
+    // kkm-report's run error where the window and the core complete: it
+    // stops a source read as Windows-1251 at a line holding a marker written
+    // in UTF-8 (a UTF-8 file joined on without a mark?), which they read
+    // on as text of no marker. Its 0-based line beside it.
+    std::optional<std::string> CommandLineRunError;
+    std::size_t CommandLineRunErrorLine = 0;
+    // For a completed run where the case is about the sums: the grand totals
+    // of sales and returns, as the window's two fields show them.
+    std::optional<std::pair<std::string, std::string>> Totals;
     // For a completed run: the full report, or a check of it when it is too
     // big to spell out.
     std::vector<std::string> Report;
@@ -105,5 +124,9 @@ const std::vector<BadInput>& BadInputs();
 
 // "%1" in a Windows-1251 message replaced by the path.
 std::string WithPath(const std::string& message, const QString& path);
+
+// What goes before a load error's message: the file named as `path` and
+// the line for an error of the text, nothing for the file as a whole.
+std::string LoadErrorPlace(const Expected& expected, const QString& path);
 
 }  // namespace kkm::robustness

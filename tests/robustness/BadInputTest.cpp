@@ -53,21 +53,26 @@ TEST_P(LoaderTest, LoadsAndRunsOrSaysWhy) {
     try {
         source = LoadTextFile(path_);
     } catch (const KkmError& error) {
-        loadError = error.Message();
+        loadError = PlaceOf(error) + error.Message();
     }
     if (expected.LoadError) {
         // The window's reader names the file as the system writes paths.
-        EXPECT_EQ(loadError, WithPath(*expected.LoadError, QDir::toNativeSeparators(path_)));
+        const QString shown = QDir::toNativeSeparators(path_);
+        EXPECT_EQ(loadError, LoadErrorPlace(expected, shown) + WithPath(*expected.LoadError, shown));
         return;
     }
     ASSERT_FALSE(loadError) << *loadError;
     ASSERT_EQ(static_cast<std::size_t>(source.Count()), expected.LineCount);
+    if (expected.Lines) {
+        EXPECT_EQ(source.Items(), *expected.Lines);
+    }
 
     TextLines report;
     std::optional<std::string> runError;
     std::size_t runErrorLine = 0;
+    ReportTotals totals;
     try {
-        RunFullReport(source, report, NumberFormat{'.'});
+        totals = RunFullReport(source, report, NumberFormat{'.'}).Totals;
     } catch (const KkmError& error) {
         runError = error.Message();
         runErrorLine = error.Line();
@@ -76,6 +81,9 @@ TEST_P(LoaderTest, LoadsAndRunsOrSaysWhy) {
     if (expected.RunError) {
         EXPECT_EQ(runErrorLine, expected.RunErrorLine + 1);  // the error counts from 1
         return;
+    }
+    if (expected.Totals) {
+        EXPECT_EQ(std::pair(totals.Sales, totals.Returns), *expected.Totals);
     }
     if (expected.CheckReport) {
         EXPECT_NO_THROW(expected.CheckReport(report.Items()));
@@ -99,15 +107,18 @@ TEST_P(KkmReportTest, PrintsTheReportOrSaysWhy) {
     const Expected& expected = GetParam().Outcome;
     const test::Result result = KkmReport(path_);
 
-    if (expected.LoadError || expected.RunError) {
+    const std::optional<std::string>& runError =
+        expected.CommandLineRunError ? expected.CommandLineRunError : expected.RunError;
+    if (expected.LoadError || runError) {
         // One line on stderr, with the full stop the window would show, and
         // the source line counted from 1.
-        const std::string where =
-            expected.RunError
-                ? path_.toStdString() + ":" + std::to_string(expected.RunErrorLine + 1) + ": "
-                : std::string();
+        const std::size_t runErrorLine =
+            expected.CommandLineRunError ? expected.CommandLineRunErrorLine : expected.RunErrorLine;
+        const std::string where = expected.LoadError ? LoadErrorPlace(expected, path_)
+                                                     : PlaceText(path_.toStdString(), runErrorLine + 1);
         const std::string message =
-            expected.LoadError ? WithPath(*expected.LoadError, path_) : *expected.RunError;
+            expected.LoadError ? WithPath(expected.CommandLineLoadError.value_or(*expected.LoadError), path_)
+                               : *runError;
         EXPECT_EQ(result.ExitCode, 1);
         EXPECT_EQ(result.Out, "");
         EXPECT_EQ(result.Err, "kkm-report: " + where + WithFullStop(message) + "\n");

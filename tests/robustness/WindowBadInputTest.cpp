@@ -77,13 +77,20 @@ TEST_P(WindowTest, OpensAndReportsOrShowsTheError) {
 
     const std::optional<std::string>& loadError = expected.WindowLoadError ? expected.WindowLoadError : expected.LoadError;
     if (loadError) {
+        // An error of the text comes with the file and its line before it.
+        const QString shown = QDir::toNativeSeparators(path_);
         ASSERT_EQ(dialogs_->errors.size(), 1u);
-        EXPECT_EQ(dialogs_->errors[0], FromCp1251(WithFullStop(WithPath(*loadError, QDir::toNativeSeparators(path_)))));
+        EXPECT_EQ(dialogs_->errors[0], QString::fromStdString(LoadErrorPlace(expected, shown)) +
+                                           FromCp1251(WithFullStop(WithPath(*loadError, shown))));
         EXPECT_EQ(Area("RichEdit2").toPlainText(), QStringLiteral("kept"));
         return;
     }
     ASSERT_TRUE(dialogs_->errors.empty()) << dialogs_->errors[0].toStdString();
-    EXPECT_EQ(static_cast<std::size_t>(LinesOf(Area("RichEdit2")).Count()), expected.LineCount);
+    const TextLines source = LinesOf(Area("RichEdit2"));
+    EXPECT_EQ(static_cast<std::size_t>(source.Count()), expected.LineCount);
+    if (expected.Lines) {
+        EXPECT_EQ(source.Items(), *expected.Lines);
+    }
 
     Click("Button3");
     const TextLines report = LinesOf(Area("RichEdit3"));
@@ -96,6 +103,11 @@ TEST_P(WindowTest, OpensAndReportsOrShowsTheError) {
     }
     ASSERT_TRUE(dialogs_->errors.empty()) << dialogs_->errors[0].toStdString();
     EXPECT_EQ(dialogs_->infos, std::vector<QString>{QStringLiteral("Отчет сформирован!")});
+    if (expected.Totals) {
+        EXPECT_EQ(std::pair(form_->findChild<QLineEdit*>(QStringLiteral("Edit2"))->text(),
+                            form_->findChild<QLineEdit*>(QStringLiteral("Edit3"))->text()),
+                  std::pair(FromCp1251(expected.Totals->first), FromCp1251(expected.Totals->second)));
+    }
     if (expected.CheckReport) {
         EXPECT_NO_THROW(expected.CheckReport(report.Items()));
     } else {
