@@ -59,12 +59,12 @@ RunResult ListRun(std::string_view text) {
     return result;
 }
 
-// The run of --totals and the month table: a stream that keeps no line and
-// only counts them, so that the running lines are never built.
-RunResult CountRun(std::string_view text, std::size_t blockSize) {
-    RunResult result;
-    ReportStream stream{ReportStream::Consumer{}};
-    ReportRun<ReportStream> run(stream, Comma, [&](const MonthSummary& month) { result.months.push_back(month); });
+// Reads `text` into the run as it arrives in blocks of `blockSize` bytes,
+// an error placed at its line, then closes the run; `finished` follows the
+// close. The sums, or the error, and the state go into `result`.
+template <class Finished>
+void ReadInBlocks(ReportRun<ReportStream>& run, std::string_view text, std::size_t blockSize, RunResult& result,
+                  Finished&& finished) {
     LineSplitter splitter;
     std::size_t index = 0;
     const auto read = [&](std::string_view line) {
@@ -80,6 +80,7 @@ RunResult CountRun(std::string_view text, std::size_t blockSize) {
         for (std::size_t at = 0; at < text.size(); at += blockSize) splitter.Feed(text.substr(at, blockSize), read);
         splitter.Finish(read);
         const ReportTotals totals = run.Close();
+        finished();
         result.sales = totals.Sales;
         result.returns = totals.Returns;
     } catch (const KkmError& error) {
@@ -87,6 +88,15 @@ RunResult CountRun(std::string_view text, std::size_t blockSize) {
         result.errorMessage = error.Message();
     }
     result.state = run.State();
+}
+
+// The run of --totals and the month table: a stream that keeps no line and
+// only counts them, so that the running lines are never built.
+RunResult CountRun(std::string_view text, std::size_t blockSize) {
+    RunResult result;
+    ReportStream stream{ReportStream::Consumer{}};
+    ReportRun<ReportStream> run(stream, Comma, [&](const MonthSummary& month) { result.months.push_back(month); });
+    ReadInBlocks(run, text, blockSize, result, [] {});
     result.count = static_cast<std::size_t>(stream.Count());
     return result;
 }
@@ -111,32 +121,10 @@ RunResult StreamRun(std::string_view text, std::size_t batchSize, std::size_t bl
         },
         batchSize, filter);
     ReportRun<ReportStream> run(stream, Comma);
-    LineSplitter splitter;
-    std::size_t index = 0;
-    const auto read = [&](std::string_view line) {
-        try {
-            run.Read(line);
-        } catch (KkmError& error) {
-            error.AtLine(index + 1);
-            throw;
-        }
-        ++index;
-    };
-    try {
-        for (std::size_t at = 0; at < text.size(); at += blockSize) {
-            splitter.Feed(text.substr(at, blockSize), read);
-        }
-        splitter.Finish(read);
-        const ReportTotals totals = run.Close();
+    ReadInBlocks(run, text, blockSize, result, [&] {
         stream.Finish();
-        result.sales = totals.Sales;
-        result.returns = totals.Returns;
         EXPECT_EQ(static_cast<std::size_t>(stream.Count()), result.lines.size());
-    } catch (const KkmError& error) {
-        result.errorLine = error.Line();
-        result.errorMessage = error.Message();
-    }
-    result.state = run.State();
+    });
     if (batches != nullptr) *batches = calls;
     return result;
 }
@@ -182,7 +170,9 @@ void ExpectSameRun(std::string_view text, std::size_t batchSize, std::size_t blo
         EXPECT_EQ(counted.errorMessage, list.errorMessage);
         EXPECT_EQ(counted.sales, list.sales);
         EXPECT_EQ(counted.returns, list.returns);
-        if (!list.errorLine) EXPECT_TRUE(counted.state == list.state);
+        if (!list.errorLine) {
+            EXPECT_TRUE(counted.state == list.state);
+        }
         EXPECT_EQ(counted.months, list.months);
         EXPECT_EQ(counted.count, list.count);
     }
