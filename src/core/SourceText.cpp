@@ -143,7 +143,8 @@ SourceDecoder::SourceDecoder(InputEncoding encoding) : encoding_(encoding) {
     if (encoding_ == InputEncoding::Cp1251) form_ = Form::Cp1251;
 }
 
-std::string_view SourceDecoder::Decode(std::string_view block) {
+std::string_view SourceDecoder::Decode(std::string_view block, std::size_t linesBefore) {
+    lineEnds_ = linesBefore;
     std::string_view text;
     if (form_ == Form::Undecided) {
         // The start of the source: the block itself while nothing is held
@@ -174,7 +175,8 @@ std::string_view SourceDecoder::Decode(std::string_view block) {
     return HandOn(text);
 }
 
-std::string_view SourceDecoder::Finish() {
+std::string_view SourceDecoder::Finish(std::size_t linesBefore) {
+    lineEnds_ = linesBefore;
     std::string_view text;
     if (form_ == Form::Undecided) {
         std::size_t start = 0;
@@ -191,7 +193,6 @@ std::string_view SourceDecoder::Finish() {
 }
 
 std::string_view SourceDecoder::HandOn(std::string_view text) noexcept {
-    lineEnds_ += CountLineEnds(text, lastChar_ == '\r');
     if (!text.empty()) lastChar_ = text.back();
     return text;
 }
@@ -522,7 +523,8 @@ void SourceDecoder::Fail() {
 
 std::string DecodeSourceText(std::string bytes, InputEncoding encoding) {
     SourceDecoder decoder(encoding);
-    const std::string_view decoded = decoder.Decode(bytes);
+    const std::string_view decoded = decoder.Decode(bytes, 0);
+    const std::size_t lines = CountLineEnds(decoded, false);
     // A source that passes as it is (Windows-1251, or ASCII) is not copied;
     // the bytes it holds back come again from Finish.
     std::string text;
@@ -532,7 +534,7 @@ std::string DecodeSourceText(std::string bytes, InputEncoding encoding) {
     } else {
         text.assign(decoded);
     }
-    text.append(decoder.Finish());
+    text.append(decoder.Finish(lines));
     return text;
 }
 
