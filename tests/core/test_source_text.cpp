@@ -69,9 +69,9 @@ TEST(SourceTextUtf8, DecodedInBlocksOfEverySizeAsOneCharacterAtATime) {
                 SourceDecoder decoder(encoding);
                 std::string text;
                 for (std::size_t at = 0; at < utf8.size(); at += size) {
-                    text.append(decoder.Decode(std::string_view(utf8).substr(at, size)));
+                    text.append(decoder.Decode(std::string_view(utf8).substr(at, size), CountLineEnds(text, false)));
                 }
-                text.append(decoder.Finish());
+                text.append(decoder.Finish(CountLineEnds(text, false)));
                 ASSERT_EQ(text, expected) << "round " << round << ", blocks of " << size;
             }
         }
