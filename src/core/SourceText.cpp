@@ -409,13 +409,23 @@ std::size_t SourceDecoder::Utf8Part(std::string_view in, std::size_t at, bool at
     while (p < n) {
         p = TakeAscii(in, p, n, &w);
         if (p == n) break;
-        // Cyrillic letters are two bytes: taken here without more ado.
-        const unsigned lead = Byte(in, p);
-        if (lead >= 0xC2 && lead <= 0xDF && p + 1 < n && (Byte(in, p + 1) & 0xC0u) == 0x80) {
-            *w++ = Cp1251ByteFor(((lead & 0x1Fu) << 6) | (Byte(in, p + 1) & 0x3Fu));
-            p += 2;
-            continue;
+        // Cyrillic letters are two bytes: a word of them taken here without
+        // more ado, and a blank between two words with it.
+        const std::size_t letters = p;
+        for (;;) {
+            if (p + 1 >= n) break;
+            const unsigned lead = Byte(in, p);
+            if (lead >= 0xC2 && lead <= 0xDF && (Byte(in, p + 1) & 0xC0u) == 0x80) {
+                *w++ = Cp1251ByteFor(((lead & 0x1Fu) << 6) | (Byte(in, p + 1) & 0x3Fu));
+                p += 2;
+            } else if (lead == ' ' && Byte(in, p + 1) >= 0xC2) {
+                *w++ = ' ';
+                ++p;
+            } else {
+                break;
+            }
         }
+        if (p != letters) continue;
         std::size_t length = 0;
         char32_t code = 0;
         const Utf8Sequence sequence = Utf8Char(in, p, length, code);
