@@ -168,11 +168,34 @@ std::string_view SourceDecoder::Decode(std::string_view block, std::size_t lines
     } else if (pending_.empty()) {
         text = Convert(block, false);
     } else {
-        joined_.assign(pending_).append(block);
-        pending_.clear();
-        text = Convert(joined_, false);
+        text = ConvertAfterHeld(block);
     }
     return HandOn(text);
+}
+
+std::string_view SourceDecoder::ConvertAfterHeld(std::string_view block) {
+    // The bytes held back are joined to the first bytes of the block only,
+    // as many as a character or a mark needs to be told (the block cut
+    // there), not to all of it: the rest is read where it stands.
+    const std::size_t head = std::min(block.size(), MostHeldBack);
+    joined_.assign(pending_).append(block.substr(0, head));
+    pending_.clear();
+    const std::string_view first = Convert(joined_, false);
+    if (head == block.size()) return first;
+    std::size_t from = head;
+    if (pending_.size() <= head) {
+        // What is held back again lies in the block: read it there anew.
+        from = head - pending_.size();
+        pending_.clear();
+    } else {
+        // Never, as no more than MostHeldBack is held: joined as before.
+        joined_.assign(pending_).append(block.substr(head));
+        pending_.clear();
+        block = joined_;
+        from = 0;
+    }
+    if (first.data() != out_.data()) out_.assign(first);  // a view into joined_: out_ was empty
+    return ConvertOn(block.substr(from), false);
 }
 
 std::string_view SourceDecoder::Finish(std::size_t linesBefore) {
@@ -296,6 +319,10 @@ SourceDecoder::Evidence SourceDecoder::EvidenceAt(std::string_view in, std::size
 
 std::string_view SourceDecoder::Convert(std::string_view in, bool atEnd) {
     out_.clear();
+    return ConvertOn(in, atEnd);
+}
+
+std::string_view SourceDecoder::ConvertOn(std::string_view in, bool atEnd) {
     std::size_t at = 0;
     while (at < in.size()) {
         switch (form_) {

@@ -155,6 +155,12 @@ private:
     Evidence EvidenceAt(std::string_view in, std::size_t& q, std::size_t limit, bool atEnd);
     // The text of the bytes `in`; `atEnd` when no byte follows them.
     std::string_view Convert(std::string_view in, bool atEnd);
+    // The same appended to out_, the text converted so far in this call
+    // (the view into `in` itself while out_ is empty and `in` passes as it
+    // is).
+    std::string_view ConvertOn(std::string_view in, bool atEnd);
+    // The text of a block that follows bytes held back.
+    std::string_view ConvertAfterHeld(std::string_view block);
     // Each appends the text of `in` from `at` to out_ until the text ends,
     // bytes are held back for the next block, or a mark changes the form;
     // gives where it stopped.
