@@ -58,7 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::size_t k = 0;
         for (std::size_t at = 0; at < bytes.size(); ++k) {
             const std::size_t n = sizes[k % 4] < bytes.size() - at ? sizes[k % 4] : bytes.size() - at;
-            blocks.text.append(decoder.Decode(std::string_view(bytes).substr(at, n)));
+            // Told the line ends of the text so far, as the source reader does.
+            const std::size_t lines = kkm::CountLineEnds(blocks.text, false);
+            blocks.text.append(decoder.Decode(std::string_view(bytes).substr(at, n), lines));
             at += n;
             // Undecided, at most the deciding block waits; decided, only a
             // character not yet whole, or a mark and the units that tell
@@ -71,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                            std::to_string(decoder.HeldBack()) + " bytes held");
             }
         }
-        blocks.text.append(decoder.Finish());
+        blocks.text.append(decoder.Finish(kkm::CountLineEnds(blocks.text, false)));
     } catch (const kkm::SourceTextError& error) {
         blocks.error = ErrorText(error);
     }

@@ -4,9 +4,10 @@
 #pragma once
 
 #include <cstddef>
-#include <cstring>
 #include <string>
 #include <string_view>
+
+#include "TextBytes.h"
 
 namespace kkm {
 
@@ -73,16 +74,9 @@ void LineSplitter::Feed(std::string_view block, LineFn&& fn) {
         if (*p == '\n') ++p;
     }
 
-    // Line ends (the rule above) are found with memchr, which looks at many bytes at a time:
-    // an LF first, then a CR in the stretch before it.
-    const auto find = [](const char* from, const char* to, char c) {
-        const void* hit = std::memchr(from, c, static_cast<std::size_t>(to - from));
-        return hit != nullptr ? static_cast<const char*>(hit) : to;
-    };
-    const char* lf = p < end ? find(p, end, '\n') : end;  // the next LF at or after p, or end
     while (p < end) {
-        if (lf < p) lf = find(p, end, '\n');
-        const char* const stop = find(p, lf, '\r');  // a CR before the LF ends the line first
+        // The first CR or LF ends the line (the rule above), many bytes looked at a time.
+        const char* const stop = FirstOfEither(p, end, '\r', '\n');
         const auto length = static_cast<std::size_t>(stop - p);
         if (stop == end) {
             partial_.append(p, length);  // the line goes on in the next block

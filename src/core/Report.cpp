@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "ReportCheck.h"
+#include "TextBytes.h"
 #include "fmKKM.h"
 
 namespace kkm {
@@ -28,11 +29,12 @@ static_assert(MonthSeparator.size() == 34 && ClosingSeparator.size() == 34);
 // ---------------------------------------------------------------------------
 // Finding the markers.
 
-// Which markers a text contains (anywhere in it).
+// Which markers a text contains (anywhere in it). One bit each: the three
+// are built in one register, not in bytes of memory read back whole.
 struct Markers {
-    bool date = false;
-    bool sales = false;
-    bool returns = false;
+    bool date : 1 = false;
+    bool sales : 1 = false;
+    bool returns : 1 = false;
 
     bool Any() const noexcept { return date || sales || returns; }
 };
@@ -44,8 +46,10 @@ struct PlacedMarkers : Markers {
 };
 
 // Both total markers begin with the letter "И", the date marker with "Д".
-// The search jumps from one of these letters to the next (a memchr) and
-// compares only there; they are rare outside the markers.
+// One search jumps from either letter to the next (FirstOfEither, many
+// bytes at a time) and compares only there; they are rare outside the
+// markers. The first place of each marker is found, as a search for each
+// alone would find it.
 inline constexpr char DateLead = MarkDate.View()[0];
 inline constexpr char TotalLead = MarkSalesTotal.View()[0];
 static_assert(MarkReturnsTotal.View()[0] == TotalLead && DateLead != TotalLead);
@@ -57,30 +61,31 @@ std::conditional_t<WithPlaces, PlacedMarkers, Markers> FindMarkers(std::string_v
     std::conditional_t<WithPlaces, PlacedMarkers, Markers> found;
     // The date marker is the shortest, so no marker begins after `starts`.
     if (text.size() < MarkDate.Size()) return found;
-    const std::string_view starts = text.substr(0, text.size() - MarkDate.Size() + 1);
-    constexpr auto npos = std::string_view::npos;
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    const char* const starts = end - MarkDate.Size() + 1;
 
-    for (auto i = starts.find(DateLead); i != npos; i = starts.find(DateLead, i + 1)) {
-        if (text.substr(i).starts_with(MarkDate.View())) {
-            found.date = true;
-            if constexpr (WithPlaces) found.places.Date = i;
-            break;
-        }
-    }
-    for (auto i = starts.find(TotalLead); i != npos; i = starts.find(TotalLead, i + 1)) {
-        const std::string_view rest = text.substr(i);
-        if (rest.starts_with(MarkSalesTotal.View())) {
+    for (const char* p = FirstOfEither(begin, end, DateLead, TotalLead); p < starts;
+         p = FirstOfEither(p + 1, end, DateLead, TotalLead)) {
+        const std::string_view rest(p, static_cast<std::size_t>(end - p));
+        const auto at = static_cast<std::size_t>(p - begin);
+        if (*p == DateLead) {
+            if (!found.date && rest.starts_with(MarkDate.View())) {
+                found.date = true;
+                if constexpr (WithPlaces) found.places.Date = at;
+            }
+        } else if (rest.starts_with(MarkSalesTotal.View())) {
             if constexpr (WithPlaces) {
-                if (!found.sales) found.places.SalesTotal = i;
+                if (!found.sales) found.places.SalesTotal = at;
             }
             found.sales = true;
         } else if (rest.starts_with(MarkReturnsTotal.View())) {
             if constexpr (WithPlaces) {
-                if (!found.returns) found.places.ReturnsTotal = i;
+                if (!found.returns) found.places.ReturnsTotal = at;
             }
             found.returns = true;
         }
-        if (found.sales && found.returns) break;
+        if (found.date && found.sales && found.returns) break;
     }
     return found;
 }

@@ -84,10 +84,13 @@ void SourceLineReader::Read(ByteSource& bytes, const std::string& name, OnLine&&
             throw;
         }
     };
+    // The lines handed on are the line ends of the text decoded so far (the
+    // splitter's rule and the decoder's CountLineEnds are one): the decoder
+    // is told them, to place an error, instead of counting them again.
     for (std::size_t got = 0; (got = bytes.Read(block_.get(), BlockSize)) != 0;) {
-        splitter_.Feed(decoded([&] { return decoder_.Decode(std::string_view(block_.get(), got)); }), take);
+        splitter_.Feed(decoded([&] { return decoder_.Decode(std::string_view(block_.get(), got), line_); }), take);
     }
-    splitter_.Feed(decoded([&] { return decoder_.Finish(); }), take);
+    splitter_.Feed(decoded([&] { return decoder_.Finish(line_); }), take);
     splitter_.Finish(take);
 }
 

@@ -143,7 +143,8 @@ SourceDecoder::SourceDecoder(InputEncoding encoding) : encoding_(encoding) {
     if (encoding_ == InputEncoding::Cp1251) form_ = Form::Cp1251;
 }
 
-std::string_view SourceDecoder::Decode(std::string_view block) {
+std::string_view SourceDecoder::Decode(std::string_view block, std::size_t linesBefore) {
+    lineEnds_ = linesBefore;
     std::string_view text;
     if (form_ == Form::Undecided) {
         // The start of the source: the block itself while nothing is held
@@ -167,14 +168,38 @@ std::string_view SourceDecoder::Decode(std::string_view block) {
     } else if (pending_.empty()) {
         text = Convert(block, false);
     } else {
-        joined_.assign(pending_).append(block);
-        pending_.clear();
-        text = Convert(joined_, false);
+        text = ConvertAfterHeld(block);
     }
     return HandOn(text);
 }
 
-std::string_view SourceDecoder::Finish() {
+std::string_view SourceDecoder::ConvertAfterHeld(std::string_view block) {
+    // The bytes held back are joined to the first bytes of the block only,
+    // as many as a character or a mark needs to be told (the block cut
+    // there), not to all of it: the rest is read where it stands.
+    const std::size_t head = std::min(block.size(), MostHeldBack);
+    joined_.assign(pending_).append(block.substr(0, head));
+    pending_.clear();
+    const std::string_view first = Convert(joined_, false);
+    if (head == block.size()) return first;
+    std::size_t from = head;
+    if (pending_.size() <= head) {
+        // What is held back again lies in the block: read it there anew.
+        from = head - pending_.size();
+        pending_.clear();
+    } else {
+        // Never, as no more than MostHeldBack is held: joined as before.
+        joined_.assign(pending_).append(block.substr(head));
+        pending_.clear();
+        block = joined_;
+        from = 0;
+    }
+    if (first.data() != out_.data()) out_.assign(first);  // a view into joined_: out_ was empty
+    return ConvertOn(block.substr(from), false);
+}
+
+std::string_view SourceDecoder::Finish(std::size_t linesBefore) {
+    lineEnds_ = linesBefore;
     std::string_view text;
     if (form_ == Form::Undecided) {
         std::size_t start = 0;
@@ -191,7 +216,6 @@ std::string_view SourceDecoder::Finish() {
 }
 
 std::string_view SourceDecoder::HandOn(std::string_view text) noexcept {
-    lineEnds_ += CountLineEnds(text, lastChar_ == '\r');
     if (!text.empty()) lastChar_ = text.back();
     return text;
 }
@@ -295,6 +319,10 @@ SourceDecoder::Evidence SourceDecoder::EvidenceAt(std::string_view in, std::size
 
 std::string_view SourceDecoder::Convert(std::string_view in, bool atEnd) {
     out_.clear();
+    return ConvertOn(in, atEnd);
+}
+
+std::string_view SourceDecoder::ConvertOn(std::string_view in, bool atEnd) {
     std::size_t at = 0;
     while (at < in.size()) {
         switch (form_) {
@@ -408,13 +436,23 @@ std::size_t SourceDecoder::Utf8Part(std::string_view in, std::size_t at, bool at
     while (p < n) {
         p = TakeAscii(in, p, n, &w);
         if (p == n) break;
-        // Cyrillic letters are two bytes: taken here without more ado.
-        const unsigned lead = Byte(in, p);
-        if (lead >= 0xC2 && lead <= 0xDF && p + 1 < n && (Byte(in, p + 1) & 0xC0u) == 0x80) {
-            *w++ = Cp1251ByteFor(((lead & 0x1Fu) << 6) | (Byte(in, p + 1) & 0x3Fu));
-            p += 2;
-            continue;
+        // Cyrillic letters are two bytes: a word of them taken here without
+        // more ado, and a blank between two words with it.
+        const std::size_t letters = p;
+        for (;;) {
+            if (p + 1 >= n) break;
+            const unsigned lead = Byte(in, p);
+            if (lead >= 0xC2 && lead <= 0xDF && (Byte(in, p + 1) & 0xC0u) == 0x80) {
+                *w++ = Cp1251ByteFor(((lead & 0x1Fu) << 6) | (Byte(in, p + 1) & 0x3Fu));
+                p += 2;
+            } else if (lead == ' ' && Byte(in, p + 1) >= 0xC2) {
+                *w++ = ' ';
+                ++p;
+            } else {
+                break;
+            }
         }
+        if (p != letters) continue;
         std::size_t length = 0;
         char32_t code = 0;
         const Utf8Sequence sequence = Utf8Char(in, p, length, code);
@@ -522,7 +560,8 @@ void SourceDecoder::Fail() {
 
 std::string DecodeSourceText(std::string bytes, InputEncoding encoding) {
     SourceDecoder decoder(encoding);
-    const std::string_view decoded = decoder.Decode(bytes);
+    const std::string_view decoded = decoder.Decode(bytes, 0);
+    const std::size_t lines = CountLineEnds(decoded, false);
     // A source that passes as it is (Windows-1251, or ASCII) is not copied;
     // the bytes it holds back come again from Finish.
     std::string text;
@@ -532,7 +571,7 @@ std::string DecodeSourceText(std::string bytes, InputEncoding encoding) {
     } else {
         text.assign(decoded);
     }
-    text.append(decoder.Finish());
+    text.append(decoder.Finish(lines));
     return text;
 }
 

@@ -99,12 +99,18 @@ public:
     // undecided, ASCII), into the decoder's own buffer otherwise; it is valid
     // until the next call. Throws SourceTextError with the line (counted
     // from 1) where bytes of no character stand.
-    std::string_view Decode(std::string_view block);
+    //
+    // `linesBefore` is the number of line ends in all the text handed on
+    // before this call (CountLineEnds of it, the lines a splitter has split
+    // off it): whoever reads the text counts its lines anyway, so the
+    // decoder does not look at every byte a second time. It counts only the
+    // text of the call itself, and only for an error or a mark.
+    std::string_view Decode(std::string_view block, std::size_t linesBefore);
 
     // The end of the source: the text of bytes still held back (an
     // undecided start, or a character or mark not yet whole). Throws when a
     // UTF-8 or UTF-16 source ends in the middle of a character.
-    std::string_view Finish();
+    std::string_view Finish(std::size_t linesBefore);
 
     // What the source has been taken for so far (the text being read now,
     // after a mark that changed it).
@@ -129,7 +135,7 @@ private:
     // error of bytes of no character says it.
     using Reading = SourceTextError::Reading;
 
-    // The text a call hands on, its line ends counted first.
+    // The text a call hands on, its last character noted.
     std::string_view HandOn(std::string_view text) noexcept;
     // Tries to decide the encoding from the start of the source `in` (all
     // of it that has arrived); false while more of it is needed. `start`
@@ -149,6 +155,12 @@ private:
     Evidence EvidenceAt(std::string_view in, std::size_t& q, std::size_t limit, bool atEnd);
     // The text of the bytes `in`; `atEnd` when no byte follows them.
     std::string_view Convert(std::string_view in, bool atEnd);
+    // The same appended to out_, the text converted so far in this call
+    // (the view into `in` itself while out_ is empty and `in` passes as it
+    // is).
+    std::string_view ConvertOn(std::string_view in, bool atEnd);
+    // The text of a block that follows bytes held back.
+    std::string_view ConvertAfterHeld(std::string_view block);
     // Each appends the text of `in` from `at` to out_ until the text ends,
     // bytes are held back for the next block, or a mark changes the form;
     // gives where it stopped.
@@ -175,7 +187,7 @@ private:
     std::string pending_;     // bytes held back: a mark or a character not yet whole
     std::string joined_;      // pending_ followed by the block
     std::string out_;         // the converted text of the last block
-    std::size_t lineEnds_ = 0;       // in the text handed on before this call
+    std::size_t lineEnds_ = 0;       // in the text handed on before this call (as told)
     char lastChar_ = '\n';           // the last character handed on ('\n': none yet)
     std::size_t guessedCp1251Until_ = 0;
 };

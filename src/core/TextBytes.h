@@ -9,6 +9,11 @@
 #include <cstring>
 #include <string_view>
 
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+#include <emmintrin.h>
+#define KKM_TEXT_BYTES_SSE2 1
+#endif
+
 namespace kkm {
 
 // ASCII is scanned eight bytes at a time: a group without a byte from 0x80
@@ -65,6 +70,83 @@ inline std::size_t TakeAscii(std::string_view text, std::size_t at, std::size_t 
 // The first byte at or after `at` (before `end`) that is not ASCII, or `end`.
 inline std::size_t SkipAscii(std::string_view text, std::size_t at, std::size_t end) noexcept {
     return TakeAscii(text, at, end);
+}
+
+namespace detail {
+// The bytes of `group` that equal a byte of `pattern` (a byte repeated):
+// 0x80 in each, nothing else, wherever they stand (no borrow from one byte
+// into the next).
+inline std::uint64_t EqualBytes(std::uint64_t group, std::uint64_t pattern) noexcept {
+    constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7Fu;
+    const std::uint64_t x = group ^ pattern;  // 0 where equal
+    return ~(((x & low7) + low7) | x | low7);
+}
+
+// The search of FirstOfEither over a text of at least `Group` bytes, a
+// group at a time: hits(p) gives the mask of the hits in the group at `p`,
+// first(mask) the place of the first of them in it, and keepFrom(mask, k)
+// the mask without its first k bytes. The last bytes are looked at as the
+// group that ends the text, the bytes of it already looked at left out.
+template <std::ptrdiff_t Group, class Hits, class First, class KeepFrom>
+const char* FirstInGroups(const char* from, const char* to, Hits hits, First first, KeepFrom keepFrom) noexcept {
+    for (;;) {
+        if (const auto mask = hits(from); mask != 0) return from + first(mask);
+        from += Group;
+        const std::ptrdiff_t left = to - from;
+        if (left >= Group) continue;
+        if (left == 0) return to;
+        const char* const last = to - Group;
+        const auto mask = keepFrom(hits(last), Group - left);
+        return mask != 0 ? last + first(mask) : to;
+    }
+}
+}  // namespace detail
+
+// The first byte at or after `from` (before `to`) that is `a` or `b`, or
+// `to`. The line splitter finds CR and LF with it, the report its markers'
+// first letters: texts of some twenty bytes between hits, too short for a
+// call of memchr each to pay. Sixteen bytes at a time with SSE2 (every
+// x86-64 has it), eight at a time for a shorter text or without SSE2, one
+// at a time below eight.
+inline const char* FirstOfEither(const char* from, const char* to, char a, char b) noexcept {
+#if defined(KKM_TEXT_BYTES_SSE2)
+    if (to - from >= 16) {
+        const __m128i va = _mm_set1_epi8(a);
+        const __m128i vb = _mm_set1_epi8(b);
+        return detail::FirstInGroups<16>(
+            from, to,
+            [&](const char* p) noexcept {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+                return static_cast<unsigned>(
+                    _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, vb))));
+            },
+            [](unsigned mask) noexcept { return std::countr_zero(mask); },  // a bit a byte
+            [](unsigned mask, std::ptrdiff_t k) noexcept { return mask & (~0u << k); });
+    }
+#endif
+    if (to - from >= 8) {
+        const std::uint64_t va = 0x0101010101010101u * static_cast<unsigned char>(a);
+        const std::uint64_t vb = 0x0101010101010101u * static_cast<unsigned char>(b);
+        return detail::FirstInGroups<8>(
+            from, to,
+            [&](const char* p) noexcept {
+                const std::uint64_t g = detail::LoadGroup(p);
+                return detail::EqualBytes(g, va) | detail::EqualBytes(g, vb);
+            },
+            [](std::uint64_t mask) noexcept { return detail::AsciiBytesBefore(mask); },
+            [](std::uint64_t mask, std::ptrdiff_t k) noexcept {
+                // The first k bytes in memory, as they stand in the word.
+                if constexpr (std::endian::native == std::endian::little) {
+                    return mask & (~std::uint64_t{0} << (8 * k));
+                } else {
+                    return mask & (~std::uint64_t{0} >> (8 * k));
+                }
+            });
+    }
+    for (; from < to; ++from) {
+        if (*from == a || *from == b) return from;
+    }
+    return to;
 }
 
 enum class Utf8Sequence { Whole, Partial, Invalid };

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <initializer_list>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -178,6 +179,71 @@ TEST_F(ReportTest, MarkersAnywhereInTheLine) {
         EXPECT_EQ(r.Items(), c.report);
         EXPECT_EQ(s.GrandSales.Units(), c.sales);
         EXPECT_EQ(s.GrandReturns.Units(), c.returns);
+    }
+}
+
+// The markers are found where a plain search for each finds it first, in
+// random lines of whole markers, cut ones (the start of a marker and no
+// more), their first letters alone and other bytes, at every position.
+TEST(ReportMarkers, FoundWhereAPlainSearchForEachFindsThem) {
+    struct Places : ReadingNotes {
+        void Markers(const MarkerPlaces& p) override {
+            places = p;
+            told = true;
+        }
+        void DateText(std::string_view) override {}
+        void Total(LineKind, std::string_view, const TotalReading&) override {}
+        void Date(std::string_view, std::int32_t, std::int32_t, const ReportState&, bool) override {}
+        MarkerPlaces places;
+        bool told = false;
+    };
+    const std::vector<std::string_view> markers = {MarkDate.View(), MarkSalesTotal.View(), MarkReturnsTotal.View()};
+    std::mt19937 random(1251);
+    const NumberFormat format{'.'};
+    for (int round = 0; round < 20000; ++round) {
+        std::string line;
+        const int pieces = static_cast<int>(random() % 5);
+        for (int k = 0; k < pieces; ++k) {
+            const std::string_view marker = markers[random() % markers.size()];
+            switch (random() % 4) {
+                case 0: line.append(marker); break;
+                case 1: line.append(marker.substr(0, 1 + random() % (marker.size() - 1))); break;
+                case 2: line.push_back(marker[0]); break;
+                default:
+                    for (std::size_t n = random() % 20; n > 0; --n) line.push_back(static_cast<char>(random() % 256));
+            }
+        }
+        SCOPED_TRACE("round " + std::to_string(round) + ", line of " + std::to_string(line.size()) + " bytes");
+        const std::size_t date = line.find(MarkDate.View());
+        const std::size_t sales = line.find(MarkSalesTotal.View());
+        const std::size_t returns = line.find(MarkReturnsTotal.View());
+        const bool any = date != std::string::npos || sales != std::string::npos || returns != std::string::npos;
+
+        // With a listener: the places of the first of each.
+        TextLines report;
+        Places notes;
+        ReportRun<TextLines> listened(report, format, {}, &notes);
+        try {
+            listened.Read(line);
+        } catch (const KkmError&) {
+            // What follows a marker need not read; the places were told before.
+        }
+        ASSERT_EQ(notes.told, any);
+        if (any) {
+            EXPECT_EQ(notes.places.Date, date);
+            EXPECT_EQ(notes.places.SalesTotal, sales);
+            EXPECT_EQ(notes.places.ReturnsTotal, returns);
+        }
+        // Without one, as the views read: a record line exactly when a
+        // marker stands in it (only a record line can fail).
+        TextLines viewReport;
+        ReportRun<TextLines> run(viewReport, format);
+        bool record = true;
+        try {
+            record = run.Read(line);
+        } catch (const KkmError&) {
+        }
+        ASSERT_EQ(record, any);
     }
 }
 

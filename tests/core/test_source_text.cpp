@@ -31,15 +31,18 @@ std::string OneByOne(const std::string& utf8) {
 }
 
 // Random UTF-8 text: ASCII runs of every length around a group's, Cyrillic
-// letters, and characters of two, three and four bytes that Windows-1251
-// has or has not.
+// letters, blanks between them, and characters of two, three and four bytes
+// that Windows-1251 has or has not.
 std::string RandomUtf8(std::mt19937& random, std::size_t characters) {
     static const std::vector<char32_t> others = {0x00A0, 0x00AB, 0x0401, 0x0451, 0x0490, 0x07FF, 0x0100, 0x2013,
                                                  0x201E, 0x2116, 0x20AC, 0x2122, 0x4E00, 0xFFFD, 0x1F600, 0x10FFFF};
     std::string utf8;
     char buffer[4];
     while (characters-- > 0) {
-        switch (random() % 4) {
+        switch (random() % 5) {
+            case 4:
+                utf8.push_back(' ');
+                break;
             case 0:
             case 1: {
                 const std::size_t run = random() % 20;
@@ -69,9 +72,9 @@ TEST(SourceTextUtf8, DecodedInBlocksOfEverySizeAsOneCharacterAtATime) {
                 SourceDecoder decoder(encoding);
                 std::string text;
                 for (std::size_t at = 0; at < utf8.size(); at += size) {
-                    text.append(decoder.Decode(std::string_view(utf8).substr(at, size)));
+                    text.append(decoder.Decode(std::string_view(utf8).substr(at, size), CountLineEnds(text, false)));
                 }
-                text.append(decoder.Finish());
+                text.append(decoder.Finish(CountLineEnds(text, false)));
                 ASSERT_EQ(text, expected) << "round " << round << ", blocks of " << size;
             }
         }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -7,6 +9,7 @@
 #include "Cp1251.h"
 #include "Error.h"
 #include "LineSplitter.h"
+#include "TextBytes.h"
 #include "TextLines.h"
 
 namespace kkm {
@@ -61,6 +64,85 @@ TEST(LineSplitterTest, BlocksCutAnywhereGiveTheWholeTextsLines) {
                                         << second;
             }
         }
+    }
+}
+
+// The search for either of two bytes, many at a time, against one byte at a
+// time: from every start to every end of random texts where the two stand
+// at every offset of a group and of the text's last group.
+TEST(FirstOfEither, FindsWhatAByteByByteSearchFinds) {
+    std::mt19937 random(34);
+    for (int round = 0; round < 300; ++round) {
+        std::string text(random() % 70, 'x');
+        const unsigned density = 2 + round % 20;  // a hit in one byte of `density`
+        for (char& c : text) {
+            const unsigned pick = random() % density;
+            c = pick == 0 ? '\r' : pick == 1 ? '\n' : static_cast<char>(random() % 256);
+        }
+        for (std::size_t from = 0; from <= text.size(); ++from) {
+            for (std::size_t to = from; to <= text.size(); ++to) {
+                const char* const begin = text.data();
+                const char* const plain =
+                    std::find_if(begin + from, begin + to, [](char c) { return c == '\r' || c == '\n'; });
+                ASSERT_EQ(FirstOfEither(begin + from, begin + to, '\r', '\n'), plain)
+                    << "round " << round << ", [" << from << ", " << to << ")";
+            }
+        }
+    }
+    // Bytes above 127 as the two, as the report's markers' first letters are.
+    const std::string letters = "\xC8\xC4\x80\xFF\xC8";
+    for (std::size_t size = 0; size <= 40; ++size) {
+        for (std::size_t at = 0; at < size; ++at) {
+            std::string text(size, '\xC9');
+            text[at] = letters[at % letters.size()];
+            const char* const hit = FirstOfEither(text.data(), text.data() + size, '\xC8', '\xC4');
+            const bool found = text[at] == '\xC8' || text[at] == '\xC4';
+            ASSERT_EQ(hit, text.data() + (found ? at : size)) << size << ", " << at;
+        }
+    }
+}
+
+// Random texts of lines ending in CR LF, LF or a lone CR, with empty lines
+// and line ends at every offset, fed in random blocks (between a CR and its
+// LF too), give the lines of the plain reading of the rule.
+TEST(LineSplitterTest, RandomTextsInRandomBlocksGiveThePlainRulesLines) {
+    std::mt19937 random(2234);
+    for (int round = 0; round < 400; ++round) {
+        std::string text;
+        const int lines = static_cast<int>(random() % 30);
+        for (int k = 0; k < lines; ++k) {
+            text.append(random() % 40, static_cast<char>('a' + random() % 26));
+            const unsigned end = random() % 4;
+            text += end == 0 ? "\r\n" : end == 1 ? "\n" : end == 2 ? "\r" : "";
+        }
+        // The rule one byte at a time: a CR or an LF ends a line, the LF of
+        // a CR LF ends none.
+        Lines plain;
+        std::string line;
+        bool open = false;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '\n' && i > 0 && text[i - 1] == '\r') continue;
+            if (text[i] == '\r' || text[i] == '\n') {
+                plain.push_back(line);
+                line.clear();
+                open = false;
+            } else {
+                line.push_back(text[i]);
+                open = true;
+            }
+        }
+        if (open) plain.push_back(line);
+
+        Lines got;
+        const auto keep = [&got](std::string_view l) { got.emplace_back(l); };
+        LineSplitter splitter;
+        for (std::size_t at = 0; at < text.size();) {
+            const std::size_t size = std::min<std::size_t>(text.size() - at, 1 + random() % 48);
+            splitter.Feed(std::string_view(text).substr(at, size), keep);
+            at += size;
+        }
+        splitter.Finish(keep);
+        ASSERT_EQ(got, plain) << "round " << round;
     }
 }
 

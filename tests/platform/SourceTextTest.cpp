@@ -18,9 +18,27 @@
 namespace kkm {
 namespace {
 
+// A decoder fed as the source reader feeds it: told before each call the
+// line ends of the text it handed on, as the reader's splitter counts them.
+struct CountingDecoder : SourceDecoder {
+    using SourceDecoder::SourceDecoder;
+
+    std::string_view Decode(std::string_view block) { return Counted(SourceDecoder::Decode(block, lines)); }
+    std::string_view Finish() { return Counted(SourceDecoder::Finish(lines)); }
+
+    std::string_view Counted(std::string_view text) {
+        lines += CountLineEnds(text, afterCr);
+        if (!text.empty()) afterCr = text.back() == '\r';
+        return text;
+    }
+
+    std::size_t lines = 0;
+    bool afterCr = false;
+};
+
 // The text in blocks of `size` bytes, joined again.
 std::string Decoded(const std::string& bytes, std::size_t size, InputEncoding encoding = InputEncoding::Auto) {
-    SourceDecoder decoder(encoding);
+    CountingDecoder decoder(encoding);
     std::string text;
     for (std::size_t at = 0; at < bytes.size(); at += size) text.append(decoder.Decode(bytes.substr(at, size)));
     text.append(decoder.Finish());
@@ -53,7 +71,7 @@ TEST(SourceText, EveryEncodingGivesTheWindows1251TextInBlocksOfAnySize) {
     for (const Case& c : cases) {
         const std::string& expected = c.expected;
         for (const std::size_t size : {1u, 2u, 3u, 5u, 7u, 4096u}) {
-            SourceDecoder decoder;
+            CountingDecoder decoder;
             std::string text;
             for (std::size_t at = 0; at < c.bytes.size(); at += size) text.append(decoder.Decode(c.bytes.substr(at, size)));
             text.append(decoder.Finish());
@@ -162,7 +180,7 @@ TEST(SourceText, TheFirst64KiBDecide) {
     };
     for (const Case& c : cases) {
         for (const std::size_t size : {1u, 7u, 65536u, 300000u}) {
-            SourceDecoder decoder;
+            CountingDecoder decoder;
             std::size_t held = 0;
             // The text after the 64 KiB need not be UTF-8: only the decision counts.
             try {
@@ -201,7 +219,7 @@ TEST(SourceText, RandomWindows1251ReportsAreNeverRefused) {
         // start, here or at the very start, is no UTF-16 mark either.
         source += "\r\n" + records;
         source += source;
-        SourceDecoder decoder;
+        CountingDecoder decoder;
         std::string text;
         ASSERT_NO_THROW(text = std::string(decoder.Decode(source)) + std::string(decoder.Finish())) << i;
         EXPECT_EQ(text, source) << i;
@@ -329,7 +347,7 @@ TEST(SourceText, AUtf16MarkIsOneOnlyWhereUtf16TextFollowsIt) {
     for (const Case& c : cases) {
         // Every cut of the source into blocks of one size, the whole at once included.
         for (std::size_t size = 1; size <= c.bytes.size(); ++size) {
-            SourceDecoder decoder;
+            CountingDecoder decoder;
             std::string text;
             std::size_t held = 0;
             for (std::size_t at = 0; at < c.bytes.size(); at += size) {
