@@ -129,6 +129,18 @@ RunResult StreamRun(std::string_view text, std::size_t batchSize, std::size_t bl
     return result;
 }
 
+// The error, the sums and the state of a run are those of the run over a
+// TextLines; one that fails gives no state to compare.
+void ExpectSameFigures(const RunResult& run, const RunResult& list) {
+    EXPECT_EQ(run.errorLine, list.errorLine);
+    EXPECT_EQ(run.errorMessage, list.errorMessage);
+    EXPECT_EQ(run.sales, list.sales);
+    EXPECT_EQ(run.returns, list.returns);
+    if (!list.errorLine) {
+        EXPECT_TRUE(run.state == list.state);
+    }
+}
+
 // On an error the list keeps every line written; the stream has handed on
 // only its full batches, so the streamed lines are the list's lines less
 // those of the unfinished batch and the tail. A stream with a filter hands
@@ -144,14 +156,7 @@ void ExpectSameRun(std::string_view text, std::size_t batchSize, std::size_t blo
     const RunResult stream = StreamRun(text, batchSize, blockSize, nullptr, filter);
     SCOPED_TRACE(name + ", batches of " + std::to_string(batchSize) + ", blocks of " +
                  std::to_string(blockSize));
-    EXPECT_EQ(stream.errorLine, list.errorLine);
-    EXPECT_EQ(stream.errorMessage, list.errorMessage);
-    EXPECT_EQ(stream.sales, list.sales);
-    EXPECT_EQ(stream.returns, list.returns);
-    // A run over a TextLines that fails gives no state to compare.
-    if (!list.errorLine) {
-        EXPECT_TRUE(stream.state == list.state);
-    }
+    ExpectSameFigures(stream, list);
     if (list.errorLine) {
         ASSERT_LE(stream.lines.size(), list.lines.size());
         EXPECT_LT(list.lines.size() - stream.lines.size(), batchSize + 2);
@@ -166,13 +171,7 @@ void ExpectSameRun(std::string_view text, std::size_t batchSize, std::size_t blo
     // there too) and the count of the report's lines.
     if (filter == nullptr) {
         const RunResult counted = CountRun(text, blockSize);
-        EXPECT_EQ(counted.errorLine, list.errorLine);
-        EXPECT_EQ(counted.errorMessage, list.errorMessage);
-        EXPECT_EQ(counted.sales, list.sales);
-        EXPECT_EQ(counted.returns, list.returns);
-        if (!list.errorLine) {
-            EXPECT_TRUE(counted.state == list.state);
-        }
+        ExpectSameFigures(counted, list);
         EXPECT_EQ(counted.months, list.months);
         EXPECT_EQ(counted.count, list.count);
     }
