@@ -436,10 +436,12 @@ std::size_t SourceDecoder::Utf8Part(std::string_view in, std::size_t at, bool at
     while (p < n) {
         p = TakeAscii(in, p, n, &w);
         if (p == n) break;
-        // Cyrillic letters are two bytes: a word of them taken here without
-        // more ado, and a blank between two words with it.
+        // Cyrillic letters are two bytes: a word of А..я taken eight at a
+        // time, any other two-byte character one at a time, and a blank
+        // between two words with them.
         const std::size_t letters = p;
         for (;;) {
+            p = TakeCyrillicLetters(in, p, n, &w);
             if (p + 1 >= n) break;
             const unsigned lead = Byte(in, p);
             if (lead >= 0xC2 && lead <= 0xDF && (Byte(in, p + 1) & 0xC0u) == 0x80) {

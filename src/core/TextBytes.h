@@ -214,4 +214,68 @@ constexpr std::size_t Utf8Encode(char32_t code, char* out) noexcept {
     return 4;
 }
 
+// The run of Cyrillic letters А..я (U+0410..U+044F, two bytes each in
+// UTF-8: D0 90..D0 BF, D1 80..D1 8F) that begins at `at` (before `end`):
+// each written to `out` as its Windows-1251 byte (0xC0..0xFF, in the same
+// order), and the first byte after the run given back, where anything else
+// stands: another character, a letter cut by `end`, a lead byte without its
+// continuation. Every letter of the run is a whole UTF-8 character, so the
+// run needs no other check; what follows it is read by the general rule.
+// With SSE2 eight letters (sixteen bytes) at a time: a group not all
+// letters gives the letters it starts with (its eight bytes are stored
+// whole, so `out` needs room for the whole text from `at` to `end`, as for
+// TakeAscii); one letter at a time for the rest and without SSE2.
+inline std::size_t TakeCyrillicLetters(std::string_view text, std::size_t at, std::size_t end, char** out) noexcept {
+    const auto* const bytes = reinterpret_cast<const unsigned char*>(text.data());
+    char* w = *out;
+#if defined(KKM_TEXT_BYTES_SSE2)
+    // In sixteen-bit lanes, the lead byte low, its continuation high:
+    // D0 or D1 with 10xxxxxx is a two-byte character of U+0400..U+047F,
+    // whose number from U+0400 is the lead's last bit and the
+    // continuation's six; А..я are 0x10..0x4F of them, 0xC0..0xFF when
+    // 0xB0 is added.
+    const __m128i shapeMask = _mm_set1_epi16(static_cast<short>(0xC0FE));
+    const __m128i shape = _mm_set1_epi16(static_cast<short>(0x80D0));
+    const __m128i six = _mm_set1_epi16(0x3F);
+    const __m128i one = _mm_set1_epi16(1);
+    const __m128i fromA = _mm_set1_epi16(0x10);
+    const __m128i outOfRange = _mm_set1_epi16(static_cast<short>(0xFFC0));
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i toByte = _mm_set1_epi16(0xB0);
+    while (end - at >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+        const __m128i isTwoByte = _mm_cmpeq_epi16(_mm_and_si128(v, shapeMask), shape);
+        const __m128i number =
+            _mm_or_si128(_mm_slli_epi16(_mm_and_si128(v, one), 6), _mm_and_si128(_mm_srli_epi16(v, 8), six));
+        const __m128i inRange =
+            _mm_cmpeq_epi16(_mm_and_si128(_mm_sub_epi16(number, fromA), outOfRange), zero);
+        const unsigned letters =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(isTwoByte, inRange)));
+        // 0xC0..0xFF in each lane, packed to bytes (no lane above 0xFF).
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(w), _mm_packus_epi16(_mm_add_epi16(number, toByte), zero));
+        if (letters == 0xFFFFu) {
+            at += 16;
+            w += 8;
+            continue;
+        }
+        const std::size_t taken = static_cast<std::size_t>(std::countr_zero(~letters)) / 2;
+        *out = w + taken;
+        return at + 2 * taken;
+    }
+#endif
+    for (; end - at >= 2; at += 2) {
+        const unsigned lead = bytes[at];
+        const unsigned next = bytes[at + 1];
+        if (lead == 0xD0 && next >= 0x90 && next <= 0xBF) {
+            *w++ = static_cast<char>(next + 0x30);
+        } else if (lead == 0xD1 && next >= 0x80 && next <= 0x8F) {
+            *w++ = static_cast<char>(next + 0x70);
+        } else {
+            break;
+        }
+    }
+    *out = w;
+    return at;
+}
+
 }  // namespace kkm
