@@ -434,6 +434,11 @@ std::size_t SourceDecoder::Utf8Part(std::string_view in, std::size_t at, bool at
     char* w = first + base;
     std::size_t p = at;
     while (p < n) {
+        // A report's text is mostly ASCII and А..я, mixed: taken in groups
+        // of sixteen bytes where the processor can; each other character by
+        // the rule below.
+        p = TakeCyrillicText(in, p, n, &w);
+        if (p == n) break;
         p = TakeAscii(in, p, n, &w);
         if (p == n) break;
         // Cyrillic letters are two bytes: a word of А..я taken eight at a

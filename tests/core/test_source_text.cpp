@@ -106,8 +106,9 @@ TEST(SourceTextUtf8, AsciiRunsEndAtTheFirstByteAbove127) {
     }
 }
 
-// The run of А..я, eight letters at a time, is what taking whole UTF-8
-// characters one by one while each is a letter of U+0410..U+044F gives:
+// The run of А..я, eight letters at a time, and the run of ASCII and А..я,
+// sixteen bytes at a time, are what taking whole UTF-8 characters one by
+// one while each is a letter of U+0410..U+044F (or ASCII) gives:
 // from every place, cut at every end, with letters beside it that are
 // almost А..я (Ѐ..Џ, ѐ..џ, Ё, ё), lead bytes without a continuation,
 // continuations without a lead, and characters of three and four bytes.
@@ -119,9 +120,11 @@ TEST(SourceTextUtf8, CyrillicLetterRunsAsOneCharacterAtATime) {
     char buffer[4];
     for (int round = 0; round < 150; ++round) {
         std::string text;
-        while (text.size() < 60) {
+        while (text.size() < 72) {
             if (random() % 4 == 0) {
                 text += others[random() % others.size()];
+            } else if (random() % 3 == 0) {
+                text.append(random() % 12, static_cast<char>(0x21 + random() % 0x5E));
             } else {
                 const std::size_t word = 1 + random() % 20;
                 for (std::size_t k = 0; k < word; ++k) text.append(buffer, Utf8Encode(0x0410 + random() % 0x40, buffer));
@@ -129,23 +132,28 @@ TEST(SourceTextUtf8, CyrillicLetterRunsAsOneCharacterAtATime) {
         }
         for (std::size_t at = 0; at < text.size(); ++at) {
             for (std::size_t end = at; end <= text.size(); ++end) {
-                std::string expected;
-                std::size_t stop = at;
-                for (;;) {
-                    std::size_t length = 0;
-                    char32_t code = 0;
-                    if (stop >= end || Utf8Char(std::string_view(text).substr(0, end), stop, length, code) !=
-                                           Utf8Sequence::Whole ||
-                        code < 0x0410 || code > 0x044F) {
-                        break;
+                for (const bool asciiToo : {false, true}) {
+                    std::string expected;
+                    std::size_t stop = at;
+                    for (;;) {
+                        std::size_t length = 0;
+                        char32_t code = 0;
+                        if (stop >= end || Utf8Char(std::string_view(text).substr(0, end), stop, length, code) !=
+                                               Utf8Sequence::Whole ||
+                            !((code >= 0x0410 && code <= 0x044F) || (asciiToo && code < 0x80))) {
+                            break;
+                        }
+                        expected.push_back(static_cast<char>(Cp1251ByteOf(code)));
+                        stop += length;
                     }
-                    expected.push_back(static_cast<char>(Cp1251ByteOf(code)));
-                    stop += length;
+                    std::vector<char> room(end - at);  // the room the contract asks, no more
+                    char* out = room.data();
+                    const std::size_t taken = asciiToo ? TakeCyrillicText(text, at, end, &out)
+                                                       : TakeCyrillicLetters(text, at, end, &out);
+                    ASSERT_EQ(taken, stop) << round << ", " << asciiToo << ", " << at << " to " << end;
+                    ASSERT_EQ(std::string(room.data(), out), expected)
+                        << round << ", " << asciiToo << ", " << at << " to " << end;
                 }
-                std::vector<char> room(end - at);  // the room the contract asks, no more
-                char* out = room.data();
-                ASSERT_EQ(TakeCyrillicLetters(text, at, end, &out), stop) << round << ", " << at << " to " << end;
-                ASSERT_EQ(std::string(room.data(), out), expected) << round << ", " << at << " to " << end;
             }
         }
     }
