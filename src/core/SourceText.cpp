@@ -104,23 +104,6 @@ std::size_t Find(std::string_view text, std::size_t from, std::size_t to, unsign
 
 }  // namespace
 
-char* DecodedText::Room(std::size_t more) {
-    if (capacity_ - size_ < more) {
-        const std::size_t capacity = std::max(size_ + more, 2 * capacity_);
-        auto data = std::make_unique_for_overwrite<char[]>(capacity);
-        if (size_ != 0) std::memcpy(data.get(), data_.get(), size_);
-        data_ = std::move(data);
-        capacity_ = capacity;
-    }
-    return data_.get() + size_;
-}
-
-void DecodedText::append(std::string_view text) {
-    if (text.empty()) return;
-    std::memcpy(Room(text.size()), text.data(), text.size());
-    size_ += text.size();
-}
-
 std::size_t CountLineEnds(std::string_view text, bool afterCr) noexcept {
     // An LF ends a line unless a CR just before it did; a CR always does.
     // Eight bytes at a time: a mask with 0x80 in each byte that is a CR (or
@@ -361,13 +344,13 @@ std::string_view SourceDecoder::ConvertOn(std::string_view in, bool atEnd) {
                 return {};  // never: a source is decided before its text is converted
         }
     }
-    return std::string_view(out_);
+    return out_;
 }
 
 bool SourceDecoder::AtLineStart() const noexcept { return IsLineEndChar(out_.empty() ? lastChar_ : out_.back()); }
 
 std::size_t SourceDecoder::LineNow() const noexcept {
-    return lineEnds_ + CountLineEnds(std::string_view(out_), lastChar_ == '\r') + 1;
+    return lineEnds_ + CountLineEnds(out_, lastChar_ == '\r') + 1;
 }
 
 void SourceDecoder::MarkStartsText(Form form, Reading why) {
@@ -442,11 +425,13 @@ std::size_t SourceDecoder::Cp1251Part(std::string_view in, std::size_t at, bool 
 std::size_t SourceDecoder::Utf8Part(std::string_view in, std::size_t at, bool atEnd) {
     // One pass: every character is written as its Windows-1251 byte as it
     // is read. The text is never longer than its UTF-8 bytes: it is written
-    // straight into room made first (not filled), and the text ends where
-    // the writing stopped.
+    // straight into room made first, and the room left over is cut at the
+    // end.
     const std::size_t n = in.size();
-    char* const first = out_.Room(n - at) - out_.size();
-    char* w = first + out_.size();
+    const std::size_t base = out_.size();
+    out_.resize(base + (n - at));
+    char* const first = out_.data();
+    char* w = first + base;
     std::size_t p = at;
     while (p < n) {
         // A report's text is mostly ASCII and А..я, mixed: taken in groups
@@ -483,10 +468,10 @@ std::size_t SourceDecoder::Utf8Part(std::string_view in, std::size_t at, bool at
             p += length;
             continue;
         }
-        out_.Resize(static_cast<std::size_t>(w - first));
+        out_.resize(static_cast<std::size_t>(w - first));
         return Utf8Stop(in, p, atEnd, sequence, length);
     }
-    out_.Resize(static_cast<std::size_t>(w - first));
+    out_.resize(static_cast<std::size_t>(w - first));
     return n;
 }
 
@@ -527,7 +512,7 @@ std::size_t SourceDecoder::Utf8Stop(std::string_view in, std::size_t p, bool atE
 }
 
 std::size_t SourceDecoder::Utf16Part(std::string_view in, std::size_t at, bool atEnd) {
-    out_.Room((in.size() - at) / 2);
+    out_.reserve(out_.size() + (in.size() - at) / 2);
     const bool little = form_ == Form::Utf16LE;
     const auto unit = [&](std::size_t i) { return Unit(in, i, little); };
     std::size_t p = at;

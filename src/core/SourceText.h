@@ -42,7 +42,6 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -77,36 +76,6 @@ public:
 
 private:
     Reading reading_;
-};
-
-// The text a decoder converts a block into: a string whose room is made
-// without filling it first, as each part of the text is written straight
-// into it.
-class DecodedText {
-public:
-    std::size_t size() const noexcept { return size_; }
-    bool empty() const noexcept { return size_ == 0; }
-    char* data() noexcept { return data_.get(); }
-    const char* data() const noexcept { return data_.get(); }
-    char back() const noexcept { return data_[size_ - 1]; }
-    operator std::string_view() const noexcept { return {data_.get(), size_}; }
-    void clear() noexcept { size_ = 0; }
-    // Room for `more` characters after the text, not filled; the text's
-    // size stays until Resize.
-    char* Room(std::size_t more);
-    // The text cut (or, after Room, grown over what was written) to `size`.
-    void Resize(std::size_t size) noexcept { size_ = size; }
-    void push_back(char c) { *Room(1) = c; ++size_; }
-    void append(std::string_view text);
-    void assign(std::string_view text) {
-        clear();
-        append(text);
-    }
-
-private:
-    std::unique_ptr<char[]> data_;
-    std::size_t size_ = 0;
-    std::size_t capacity_ = 0;
 };
 
 class SourceDecoder {
@@ -217,7 +186,7 @@ private:
     bool multiByte_ = false;  // a UTF-8 character of several bytes seen in it
     std::string pending_;     // bytes held back: a mark or a character not yet whole
     std::string joined_;      // pending_ followed by the block
-    DecodedText out_;         // the converted text of the last block
+    std::string out_;         // the converted text of the last block
     std::size_t lineEnds_ = 0;       // in the text handed on before this call (as told)
     char lastChar_ = '\n';           // the last character handed on ('\n': none yet)
     std::size_t guessedCp1251Until_ = 0;
