@@ -1,6 +1,9 @@
 // The source decoder: any bytes, cut into blocks of any sizes, give the text
 // (or the error, with its line) that the whole source gives at once, and the
 // decoder never holds back more than the block that decides the encoding.
+// The runs of ASCII and А..я that the UTF-8 path takes sixteen bytes at a
+// time, from each of the first places of the source, are what reading whole
+// characters one by one gives.
 //
 // Input: byte 0 chooses the encoding asked for (low two bits) and how many
 // times the body is repeated (the rest: 1 to 64 times, so that sources
@@ -12,9 +15,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "FuzzSupport.h"
+#include "Cp1251.h"
 #include "SourceText.h"
+#include "TextBytes.h"
 
 namespace {
 
@@ -31,6 +37,36 @@ std::string ErrorText(const kkm::SourceTextError& error) {
     return "reading " + std::to_string(static_cast<int>(error.Read())) + " at " + std::to_string(error.Line());
 }
 
+// The run of ASCII (when `asciiToo`) and А..я from `at` to `end`, read a
+// whole character at a time: the Windows-1251 bytes, and where it stops.
+std::size_t RunOneByOne(std::string_view text, std::size_t at, bool asciiToo, std::string& out) {
+    for (;;) {
+        std::size_t length = 0;
+        char32_t code = 0;
+        if (at >= text.size() || kkm::Utf8Char(text, at, length, code) != kkm::Utf8Sequence::Whole ||
+            !((code >= 0x0410 && code <= 0x044F) || (asciiToo && code < 0x80))) {
+            return at;
+        }
+        out.push_back(static_cast<char>(kkm::Cp1251ByteOf(code)));
+        at += length;
+    }
+}
+
+void CheckRuns(std::string_view text) {
+    for (std::size_t at = 0; at < text.size() && at < 20; ++at) {
+        for (const bool asciiToo : {false, true}) {
+            std::string expected;
+            const std::size_t stop = RunOneByOne(text, at, asciiToo, expected);
+            std::vector<char> room(text.size() - at);
+            char* out = room.data();
+            const std::size_t taken = asciiToo ? kkm::TakeCyrillicText(text, at, text.size(), &out)
+                                               : kkm::TakeCyrillicLetters(text, at, text.size(), &out);
+            FUZZ_CHECK(taken == stop && std::string(room.data(), out) == expected,
+                       "run from " + std::to_string(at) + ": " + std::to_string(taken) + " for " + std::to_string(stop));
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -44,6 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t& s : sizes) s = input.U16() % 70000 + 1;
     std::string bytes;
     for (std::size_t i = 0; i < repeats; ++i) bytes.append(input.Rest());
+    CheckRuns(input.Rest());
 
     Outcome whole;
     try {

@@ -3,6 +3,7 @@
 // codec, the markers' foreign forms and the command line's arguments.
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +13,11 @@
 #if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
 #include <emmintrin.h>
 #define KKM_TEXT_BYTES_SSE2 1
+#endif
+// SSSE3 (a byte shuffle) is asked of the processor when the program runs.
+#if defined(KKM_TEXT_BYTES_SSE2) && defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <tmmintrin.h>
+#define KKM_TEXT_BYTES_SSSE3 1
 #endif
 
 namespace kkm {
@@ -212,6 +218,214 @@ constexpr std::size_t Utf8Encode(char32_t code, char* out) noexcept {
     out[2] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
     out[3] = static_cast<char>(0x80 | (code & 0x3F));
     return 4;
+}
+
+// The run of Cyrillic letters А..я (U+0410..U+044F, two bytes each in
+// UTF-8: D0 90..D0 BF, D1 80..D1 8F) that begins at `at` (before `end`):
+// each written to `out` as its Windows-1251 byte (0xC0..0xFF, in the same
+// order), and the first byte after the run given back, where anything else
+// stands: another character, a letter cut by `end`, a lead byte without its
+// continuation. Every letter of the run is a whole UTF-8 character, so the
+// run needs no other check; what follows it is read by the general rule.
+// With SSE2 eight letters (sixteen bytes) at a time: a group not all
+// letters gives the letters it starts with (its eight bytes are stored
+// whole, so `out` needs room for the whole text from `at` to `end`, as for
+// TakeAscii); one letter at a time for the rest and without SSE2.
+inline std::size_t TakeCyrillicLetters(std::string_view text, std::size_t at, std::size_t end, char** out) noexcept {
+    const auto* const bytes = reinterpret_cast<const unsigned char*>(text.data());
+    char* w = *out;
+#if defined(KKM_TEXT_BYTES_SSE2)
+    // In sixteen-bit lanes, the lead byte low, its continuation high:
+    // D0 or D1 with 10xxxxxx is a two-byte character of U+0400..U+047F,
+    // whose number from U+0400 is the lead's last bit and the
+    // continuation's six; А..я are 0x10..0x4F of them, 0xC0..0xFF when
+    // 0xB0 is added.
+    const __m128i shapeMask = _mm_set1_epi16(static_cast<short>(0xC0FE));
+    const __m128i shape = _mm_set1_epi16(static_cast<short>(0x80D0));
+    const __m128i six = _mm_set1_epi16(0x3F);
+    const __m128i one = _mm_set1_epi16(1);
+    const __m128i fromA = _mm_set1_epi16(0x10);
+    const __m128i outOfRange = _mm_set1_epi16(static_cast<short>(0xFFC0));
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i toByte = _mm_set1_epi16(0xB0);
+    while (end - at >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+        const __m128i isTwoByte = _mm_cmpeq_epi16(_mm_and_si128(v, shapeMask), shape);
+        const __m128i number =
+            _mm_or_si128(_mm_slli_epi16(_mm_and_si128(v, one), 6), _mm_and_si128(_mm_srli_epi16(v, 8), six));
+        const __m128i inRange =
+            _mm_cmpeq_epi16(_mm_and_si128(_mm_sub_epi16(number, fromA), outOfRange), zero);
+        const unsigned letters =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(isTwoByte, inRange)));
+        // 0xC0..0xFF in each lane, packed to bytes (no lane above 0xFF).
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(w), _mm_packus_epi16(_mm_add_epi16(number, toByte), zero));
+        if (letters == 0xFFFFu) {
+            at += 16;
+            w += 8;
+            continue;
+        }
+        const std::size_t taken = static_cast<std::size_t>(std::countr_zero(~letters)) / 2;
+        *out = w + taken;
+        return at + 2 * taken;
+    }
+#endif
+    for (; end - at >= 2; at += 2) {
+        const unsigned lead = bytes[at];
+        const unsigned next = bytes[at + 1];
+        if (lead == 0xD0 && next >= 0x90 && next <= 0xBF) {
+            *w++ = static_cast<char>(next + 0x30);
+        } else if (lead == 0xD1 && next >= 0x80 && next <= 0x8F) {
+            *w++ = static_cast<char>(next + 0x70);
+        } else {
+            break;
+        }
+    }
+    *out = w;
+    return at;
+}
+
+namespace detail {
+// One letter А..я, or an ASCII byte, at `at` (at least two bytes before
+// `end` for a letter): its Windows-1251 byte written to `w`, and its length
+// given back; 0 for anything else.
+inline std::size_t CyrillicTextChar(const unsigned char* bytes, std::size_t at, std::size_t end, char*& w) noexcept {
+    const unsigned lead = bytes[at];
+    if (lead < 0x80) {
+        *w++ = static_cast<char>(lead);
+        return 1;
+    }
+    if (end - at < 2) return 0;
+    const unsigned next = bytes[at + 1];
+    if (lead == 0xD0 && next >= 0x90 && next <= 0xBF) {
+        *w++ = static_cast<char>(next + 0x30);
+        return 2;
+    }
+    if (lead == 0xD1 && next >= 0x80 && next <= 0x8F) {
+        *w++ = static_cast<char>(next + 0x70);
+        return 2;
+    }
+    return 0;
+}
+
+#if defined(KKM_TEXT_BYTES_SSSE3)
+// For each set of the eight bytes of a half group that are kept (a bit
+// each), the places of those bytes, first to last, and how many they are.
+struct KeptBytes {
+    unsigned char places[8];
+    unsigned char count;
+};
+inline constexpr auto KeptBytesOf = [] {
+    std::array<KeptBytes, 256> table{};
+    for (unsigned mask = 0; mask < 256; ++mask) {
+        unsigned char count = 0;
+        for (unsigned char i = 0; i < 8; ++i) {
+            if ((mask >> i) & 1u) table[mask].places[count++] = i;
+        }
+        for (unsigned char i = count; i < 8; ++i) table[mask].places[i] = 0x80;  // a zero byte
+        table[mask].count = count;
+    }
+    return table;
+}();
+
+// The bytes of `values` whose bits are set in `keep` written to `w`, in
+// their order, half by half (sixteen bytes of room).
+__attribute__((target("ssse3"))) inline void WriteKept(__m128i values, unsigned keep, char*& w) noexcept {
+    const KeptBytes& low = KeptBytesOf[keep & 0xFFu];
+    const KeptBytes& high = KeptBytesOf[keep >> 8];
+    const __m128i lowPlaces = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(low.places));
+    // The high half's places are eight on (0x80, a zero byte, stays one).
+    const __m128i highPlaces =
+        _mm_add_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(high.places)), _mm_set1_epi8(8));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(w), _mm_shuffle_epi8(values, lowPlaces));
+    w += low.count;
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(w), _mm_shuffle_epi8(values, highPlaces));
+    w += high.count;
+}
+
+// The sixteen-byte groups of TakeCyrillicText (at least sixteen bytes from
+// `at` to `end`): each byte classed as ASCII, a letter's lead byte or its
+// continuation; the group's Windows-1251 bytes, one for each ASCII byte and
+// each letter, gathered to the front half by half by a shuffle. A group
+// ends early at its first byte of anything else (a letter whose
+// continuation lies beyond the group counts as one). Gives back where the
+// groups stopped.
+__attribute__((target("ssse3"))) inline std::size_t CyrillicTextGroups(const unsigned char* bytes, std::size_t at,
+                                                                        std::size_t end, char*& w) noexcept {
+    const __m128i d0 = _mm_set1_epi8(static_cast<char>(0xD0));
+    const __m128i d1 = _mm_set1_epi8(static_cast<char>(0xD1));
+    const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
+    const __m128i below90 = _mm_set1_epi8(0x10);  // 0x90 with the top bit flipped
+    const __m128i belowC0 = _mm_set1_epi8(0x40);
+    const __m128i minusOne = _mm_set1_epi8(-1);
+    const __m128i add30 = _mm_set1_epi8(0x30);
+    const __m128i add70 = _mm_set1_epi8(0x70);
+    while (end - at >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+        const __m128i next = _mm_srli_si128(v, 1);  // the byte after each, 0 after the last
+        const __m128i nextSigned = _mm_xor_si128(next, flip);  // 0x80..0xBF as 0x00..0x3F
+        const __m128i inD0 = _mm_and_si128(_mm_cmpgt_epi8(nextSigned, _mm_set1_epi8(0x0F)),
+                                           _mm_cmplt_epi8(nextSigned, belowC0));
+        const __m128i inD1 = _mm_and_si128(_mm_cmpgt_epi8(nextSigned, minusOne), _mm_cmplt_epi8(nextSigned, below90));
+        const __m128i letterD0 = _mm_and_si128(_mm_cmpeq_epi8(v, d0), inD0);
+        const __m128i letterD1 = _mm_and_si128(_mm_cmpeq_epi8(v, d1), inD1);
+        const __m128i letter = _mm_or_si128(letterD0, letterD1);
+        const __m128i ascii = _mm_cmpgt_epi8(v, minusOne);
+        const __m128i kept = _mm_or_si128(ascii, letter);
+        const unsigned keptMask = static_cast<unsigned>(_mm_movemask_epi8(kept));
+        const unsigned good = keptMask | ((static_cast<unsigned>(_mm_movemask_epi8(letter)) << 1) & 0xFFFFu);
+        const __m128i letters = _mm_or_si128(_mm_and_si128(letterD0, _mm_add_epi8(next, add30)),
+                                             _mm_and_si128(letterD1, _mm_add_epi8(next, add70)));
+        const __m128i values = _mm_or_si128(_mm_and_si128(ascii, v), letters);
+        // The next group starts sixteen bytes on, or fifteen when the last
+        // byte is a lead byte (its letter, if it is one, goes to the next
+        // group): told by that byte alone, so that the next group's load
+        // does not wait for this one's classes. Whether all the bytes before
+        // are good is a branch that, in a report's text, goes one way.
+        const std::size_t step = 16 - static_cast<std::size_t>(bytes[at + 15] >= 0xC0);
+        const unsigned whole = (1u << step) - 1u;
+        if ((good & whole) == whole) {
+            WriteKept(values, keptMask & whole, w);
+            at += step;
+            continue;
+        }
+        const std::size_t length = static_cast<std::size_t>(std::countr_zero(~good));  // below 16
+        WriteKept(values, keptMask & ((1u << length) - 1u), w);
+        at += length;
+        break;
+    }
+    return at;
+}
+
+inline const bool HasSsse3 = (__builtin_cpu_init(), __builtin_cpu_supports("ssse3"));
+#endif
+}  // namespace detail
+
+// The run of ASCII and Cyrillic letters А..я that begins at `at` (before
+// `end`), as the text of a Russian report mostly is: each character written
+// to `out` as its Windows-1251 byte, and the first byte after the run given
+// back, where anything else stands (as TakeCyrillicLetters). With SSSE3,
+// sixteen bytes at a time, whatever their mix (`out` needs room for the
+// whole text from `at` to `end`); one character at a time for the rest and
+// without it.
+inline std::size_t TakeCyrillicText(std::string_view text, std::size_t at, std::size_t end, char** out) noexcept {
+    const auto* const bytes = reinterpret_cast<const unsigned char*>(text.data());
+    char* w = *out;
+#if defined(KKM_TEXT_BYTES_SSSE3)
+    if (detail::HasSsse3) {
+        at = detail::CyrillicTextGroups(bytes, at, end, w);
+        if (end - at >= 16) {
+            *out = w;
+            return at;  // stopped at a byte of neither
+        }
+    }
+#endif
+    while (at < end) {
+        const std::size_t length = detail::CyrillicTextChar(bytes, at, end, w);
+        if (length == 0) break;
+        at += length;
+    }
+    *out = w;
+    return at;
 }
 
 }  // namespace kkm
