@@ -435,31 +435,10 @@ std::size_t SourceDecoder::Utf8Part(std::string_view in, std::size_t at, bool at
     std::size_t p = at;
     while (p < n) {
         // A report's text is mostly ASCII and А..я, mixed: taken in groups
-        // of sixteen bytes where the processor can; each other character by
-        // the rule below.
+        // of sixteen bytes where the processor can, in runs of each
+        // otherwise; each other character by the rule below.
         p = TakeCyrillicText(in, p, n, &w);
         if (p == n) break;
-        p = TakeAscii(in, p, n, &w);
-        if (p == n) break;
-        // Cyrillic letters are two bytes: a word of А..я taken eight at a
-        // time, any other two-byte character one at a time, and a blank
-        // between two words with them.
-        const std::size_t letters = p;
-        for (;;) {
-            p = TakeCyrillicLetters(in, p, n, &w);
-            if (p + 1 >= n) break;
-            const unsigned lead = Byte(in, p);
-            if (lead >= 0xC2 && lead <= 0xDF && (Byte(in, p + 1) & 0xC0u) == 0x80) {
-                *w++ = Cp1251ByteFor(((lead & 0x1Fu) << 6) | (Byte(in, p + 1) & 0x3Fu));
-                p += 2;
-            } else if (lead == ' ' && Byte(in, p + 1) >= 0xC2) {
-                *w++ = ' ';
-                ++p;
-            } else {
-                break;
-            }
-        }
-        if (p != letters) continue;
         std::size_t length = 0;
         char32_t code = 0;
         const Utf8Sequence sequence = Utf8Char(in, p, length, code);

@@ -285,28 +285,6 @@ inline std::size_t TakeCyrillicLetters(std::string_view text, std::size_t at, st
 }
 
 namespace detail {
-// One letter А..я, or an ASCII byte, at `at` (at least two bytes before
-// `end` for a letter): its Windows-1251 byte written to `w`, and its length
-// given back; 0 for anything else.
-inline std::size_t CyrillicTextChar(const unsigned char* bytes, std::size_t at, std::size_t end, char*& w) noexcept {
-    const unsigned lead = bytes[at];
-    if (lead < 0x80) {
-        *w++ = static_cast<char>(lead);
-        return 1;
-    }
-    if (end - at < 2) return 0;
-    const unsigned next = bytes[at + 1];
-    if (lead == 0xD0 && next >= 0x90 && next <= 0xBF) {
-        *w++ = static_cast<char>(next + 0x30);
-        return 2;
-    }
-    if (lead == 0xD1 && next >= 0x80 && next <= 0x8F) {
-        *w++ = static_cast<char>(next + 0x70);
-        return 2;
-    }
-    return 0;
-}
-
 #if defined(KKM_TEXT_BYTES_SSSE3)
 // For each set of the eight bytes of a half group that are kept (a bit
 // each), the places of those bytes, first to last, and how many they are.
@@ -405,27 +383,20 @@ inline const bool HasSsse3 = (__builtin_cpu_init(), __builtin_cpu_supports("ssse
 // to `out` as its Windows-1251 byte, and the first byte after the run given
 // back, where anything else stands (as TakeCyrillicLetters). With SSSE3,
 // sixteen bytes at a time, whatever their mix (`out` needs room for the
-// whole text from `at` to `end`); one character at a time for the rest and
-// without it.
+// whole text from `at` to `end`); for the rest and without it, runs of
+// ASCII (TakeAscii) and of letters (TakeCyrillicLetters) in turn.
 inline std::size_t TakeCyrillicText(std::string_view text, std::size_t at, std::size_t end, char** out) noexcept {
-    const auto* const bytes = reinterpret_cast<const unsigned char*>(text.data());
-    char* w = *out;
 #if defined(KKM_TEXT_BYTES_SSSE3)
     if (detail::HasSsse3) {
-        at = detail::CyrillicTextGroups(bytes, at, end, w);
-        if (end - at >= 16) {
-            *out = w;
-            return at;  // stopped at a byte of neither
-        }
+        at = detail::CyrillicTextGroups(reinterpret_cast<const unsigned char*>(text.data()), at, end, *out);
+        if (end - at >= 16) return at;  // stopped at a byte of neither
     }
 #endif
-    while (at < end) {
-        const std::size_t length = detail::CyrillicTextChar(bytes, at, end, w);
-        if (length == 0) break;
-        at += length;
+    for (;;) {
+        const std::size_t from = at;
+        at = TakeCyrillicLetters(text, TakeAscii(text, at, end, out), end, out);
+        if (at == from) return at;
     }
-    *out = w;
-    return at;
 }
 
 }  // namespace kkm
