@@ -18,9 +18,9 @@ enum class OutputBytes {
 // The error of a workbook sent to a terminal, in the user's language.
 QString NoWorkbookOnTerminal();
 
-// Writes the pieces, one after another (held in strings, or anywhere), to the file `name` names (a name as
-// ArgumentText.h keeps it, every byte of it; shown in messages as it is
-// given):
+// Writes the pieces, one after another (held in strings, or anywhere), to
+// the file `name` names (a name as ArgumentText.h keeps it, every byte of
+// it; shown in messages as it is given):
 // - a regular file, or a name not yet taken, is replaced only by a complete
 //   copy: the pieces go to a temporary file beside it, every write checked,
 //   the copy flushed to the disk, given the old file's permission bits (a
