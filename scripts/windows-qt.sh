@@ -23,7 +23,8 @@ upstream=${host_version%%+*}                  # 6.4.2+dfsg-10 -> 6.4.2
 prefix=$cache/qt-$upstream-mingw64-static
 
 # What the tool does not use stays out (Test stays: the window tests drive
-# the window with it): besides the modules, the image format plugins, the
+# the window with it; Print Support stays: the sums page prints and makes
+# PDFs): besides the modules, the image format plugins, the
 # Direct2D platform plugin and the GL/Vulkan paths. tabletevent: Debian's
 # repacked source leaves out wintab.h. dynamicgl: Qt 6.4's Windows plugin
 # does not compile with it while OpenGL is off. directwrite: without
@@ -32,7 +33,7 @@ prefix=$cache/qt-$upstream-mingw64-static
 # serves the window's faces as well.
 features=(
   -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_opengl=OFF
-  -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF
+  -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF
   -DFEATURE_tabletevent=OFF -DFEATURE_dynamicgl=OFF -DFEATURE_vulkan=OFF
   -DFEATURE_direct2d=OFF -DFEATURE_directwrite=OFF -DFEATURE_directwrite3=OFF
   -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF
