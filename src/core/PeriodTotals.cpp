@@ -1,5 +1,6 @@
 #include "PeriodTotals.h"
 
+#include <bit>
 #include <map>
 #include <utility>
 
@@ -31,6 +32,31 @@ std::vector<PeriodRow> PeriodRows(std::span<const PeriodRow> months, TableGrain 
     ordered.reserve(rows.size());
     for (auto& [key, row] : rows) ordered.push_back(row);
     return ordered;
+}
+
+std::vector<PeriodSums> PeriodSumsOf(std::span<const PeriodRow> months, TableGrain by) {
+    std::vector<PeriodSums> sums;
+    for (const PeriodRow& row : PeriodRows(months, by)) sums.push_back(PeriodSums{row, 0, false});
+    if (by == TableGrain::Month) {
+        for (PeriodSums& sum : sums) sum.Months = 1;
+        return sums;
+    }
+    // Each period's calendar months as bits 1..12; quarter 0 counts rows.
+    std::map<std::pair<std::uint16_t, std::uint16_t>, std::pair<std::uint16_t, int>> cover;
+    for (const PeriodRow& month : months) {
+        const MonthNumber number(month.Number);
+        const std::uint16_t period = by == TableGrain::Quarter ? number.Quarter() : 0;
+        auto& [bits, rows] = cover[std::pair{month.Year, period}];
+        if (number.ok()) bits = static_cast<std::uint16_t>(bits | (1u << number.Number()));
+        ++rows;
+    }
+    for (PeriodSums& sum : sums) {
+        const auto& [bits, rows] = cover.at(std::pair{sum.Row.Year, sum.Row.Number});
+        const bool calendar = by == TableGrain::Year || sum.Row.Number != 0;
+        sum.Months = calendar ? static_cast<std::uint16_t>(std::popcount(bits)) : static_cast<std::uint16_t>(rows);
+        sum.Partial = calendar && sum.Months < (by == TableGrain::Quarter ? 3 : 12);
+    }
+    return sums;
 }
 
 }  // namespace kkm

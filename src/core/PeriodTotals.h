@@ -26,4 +26,21 @@ enum class TableGrain { Month, Quarter, Year };
 // when a sum leaves the Amount range.
 std::vector<PeriodRow> PeriodRows(std::span<const PeriodRow> months, TableGrain by);
 
+// A row of the month table with how much of its period the report covers.
+// Months: for a quarter or a year, the distinct calendar months of it that
+// have a row (a month met twice counts once); for quarter 0, the months that
+// are no calendar month, its row count; for a month, 1. Partial: a quarter
+// with fewer than three months, a year with fewer than twelve; never a month
+// nor quarter 0.
+struct PeriodSums {
+    PeriodRow Row;
+    std::uint16_t Months = 0;
+    bool Partial = false;
+
+    friend bool operator==(const PeriodSums&, const PeriodSums&) = default;
+};
+
+// PeriodRows with each row's cover, in the same order.
+std::vector<PeriodSums> PeriodSumsOf(std::span<const PeriodRow> months, TableGrain by);
+
 }  // namespace kkm

@@ -90,5 +90,39 @@ TEST(PeriodRows, NoMonthsNoRowsAndASumBeyondTheRangeIsAnError) {
     }
 }
 
+// The cover of each period: a month met twice counts once, months that are
+// no calendar month count as rows of quarter 0 (never partial) and not
+// towards their year.
+TEST(PeriodSumsOf, CountTheCalendarMonthsAndMarkPartialPeriods) {
+    std::vector<MonthSummary> wholeYear;
+    for (std::uint16_t m = 1; m <= 12; ++m) wholeYear.push_back(Month(2009, m, 100, 0));
+    wholeYear.push_back(Month(2009, 5, 100, 0));  // May again
+    const struct {
+        const char* name;
+        std::vector<MonthSummary> months;
+        TableGrain by;
+        std::vector<std::pair<std::uint16_t, bool>> cover;  // Months, Partial of each row
+    } cases[] = {
+        {"quarters of the odd months", Months, TableGrain::Quarter, {{2, true}, {2, false}, {2, true}, {1, true}}},
+        {"years of the odd months", Months, TableGrain::Year, {{2, true}, {3, true}}},
+        {"months", Months, TableGrain::Month, std::vector<std::pair<std::uint16_t, bool>>(Months.size(), {1, false})},
+        {"a whole year's quarters", wholeYear, TableGrain::Quarter, {{3, false}, {3, false}, {3, false}, {3, false}}},
+        {"a whole year", wholeYear, TableGrain::Year, {{12, false}}},
+        {"January alone, by quarter", {Month(2023, 1, 100, 0)}, TableGrain::Quarter, {{1, true}}},
+        {"January alone, by year", {Month(2023, 1, 100, 0)}, TableGrain::Year, {{1, true}}},
+        {"a month 00 alone, by year", {Month(2023, 0, 100, 0)}, TableGrain::Year, {{0, true}}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<PeriodSums> sums = PeriodSumsOf(c.months, c.by);
+        const std::vector<PeriodRow> rows = PeriodRows(c.months, c.by);
+        ASSERT_EQ(sums.size(), c.cover.size()) << c.name;
+        for (std::size_t i = 0; i < sums.size(); ++i) {
+            EXPECT_EQ(sums[i].Row, rows[i]) << c.name << " row " << i;
+            EXPECT_EQ(sums[i].Months, c.cover[i].first) << c.name << " row " << i;
+            EXPECT_EQ(sums[i].Partial, c.cover[i].second) << c.name << " row " << i;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kkm
