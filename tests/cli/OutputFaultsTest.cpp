@@ -226,8 +226,9 @@ TEST_F(OutputFaults, AWriteThatRunsOutOfRoomKeepsTheOldFile) {
              return {};
          },
          [] {
-             // SIGXFSZ ignored: the write fails instead of ending the program.
-             signal(SIGXFSZ, SIG_IGN);
+             // SIGXFSZ left to its default, which would end the program:
+             // the program ignores it, and the write fails instead.
+             signal(SIGXFSZ, SIG_DFL);
              const rlimit limit{64, 64};
              setrlimit(RLIMIT_FSIZE, &limit);
          },
@@ -422,8 +423,9 @@ TEST_F(OutputFaults, AFolderThatCannotBeSyncedIsReported) {
     ExpectNoTemporaryLeft({"sums.csv"});
 }
 
-// Stopped while a large workbook is made: the temporary folder of the
-// workbook goes, the old file stays, and the program ends by the signal.
+// Stopped while a large workbook is made, by any signal that ends a
+// program: the temporary folder of the workbook goes, the old file stays,
+// and the program ends by the signal.
 TEST_F(OutputFaults, ASignalInTheMiddleOfAWorkbookLeavesNothingBehind) {
     // A month met again after another is a row of its own: many rows.
     std::string source;
@@ -436,10 +438,21 @@ TEST_F(OutputFaults, ASignalInTheMiddleOfAWorkbookLeavesNothingBehind) {
     const std::string old = "the workbook she keeps";
     WriteFile(book, old);
 
-    for (const int sent : {SIGTERM, SIGINT}) {
+    std::vector<int> signals{SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2,
+                             SIGXCPU, SIGVTALRM, SIGPROF, SIGRTMIN, SIGRTMIN + 5, SIGRTMAX};
+#ifndef __SANITIZE_ADDRESS__
+    // The sanitizer build leaves a fault to the sanitizer's own report.
+    signals.insert(signals.end(), {SIGSEGV, SIGBUS});
+#endif
+    for (const int sent : signals) {
         SCOPED_TRACE(sent);
         bool signalled = false;
-        const Ended run = RunKkmReport(work_, {"--view", "xlsx", "-o", book.string(), sourceFile.string()}, {},
+        const auto noCore = [] {
+            // SIGQUIT, SIGSEGV and SIGBUS dump no core into the test's folder.
+            const rlimit none{0, 0};
+            setrlimit(RLIMIT_CORE, &none);
+        };
+        const Ended run = RunKkmReport(work_, {"--view", "xlsx", "-o", book.string(), sourceFile.string()}, noCore,
                                      [&](pid_t pid) {
                                          // Sent once the workbook's folder holds its file.
                                          for (const auto& folder : fs::directory_iterator(work_ / "tmp")) {
@@ -456,6 +469,26 @@ TEST_F(OutputFaults, ASignalInTheMiddleOfAWorkbookLeavesNothingBehind) {
         EXPECT_EQ(ReadFile(book), old);
         ExpectNoTemporaryLeft({"book.xlsx"});
     }
+
+    // A signal the program was started with ignored stays ignored: the run
+    // goes on to its end.
+    bool signalled = false;
+    const Ended run = RunKkmReport(
+        work_, {"--view", "xlsx", "-o", book.string(), sourceFile.string()}, [] { signal(SIGUSR1, SIG_IGN); },
+        [&](pid_t pid) {
+            for (const auto& folder : fs::directory_iterator(work_ / "tmp")) {
+                if (fs::exists(folder.path() / "workbook.xlsx")) {
+                    kill(pid, SIGUSR1);
+                    signalled = true;
+                    return true;
+                }
+            }
+            return false;
+        });
+    ASSERT_TRUE(signalled) << "the run ended before its workbook was written: " << run.Err;
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(ReadFile(book).substr(0, 2), "PK");
+    ExpectNoTemporaryLeft({"book.xlsx"});
 }
 
 
