@@ -804,8 +804,8 @@ or cp1251 (also written utf8, windows-1251)</source>
         <translation>не хватает памяти</translation>
     </message>
     <message>
-        <source>Cannot make a temporary folder for the workbook: %1</source>
-        <translation>Не удалось создать временную папку для книги Excel: %1</translation>
+        <source>Cannot make a temporary folder for the workbook in &quot;%1&quot;: %2</source>
+        <translation>Не удалось создать временную папку для книги Excel в &quot;%1&quot;: %2</translation>
     </message>
     <message>
         <source>Cannot make the workbook: the temporary folder &quot;%1&quot; has no name that the library can open</source>

@@ -715,6 +715,29 @@ TEST_F(OutputFaults, NeverReplacesASourceAProtectedFileOrOneBehindAPlantedLink) 
              EXPECT_EQ(status.st_mode & 07777, 0660u);
          },
          {"sums.csv"}},
+        {"TMPDIR naming a folder that does not exist",
+         [&] {
+             WriteFile(sums, old);
+             return std::string();
+         },
+         {"--view", "xlsx", "-o", sums.string(), Sample},
+         [&] { setenv("TMPDIR", (work_ / "absent").c_str(), 1); },
+         1,
+         "kkm-report: Cannot make a temporary folder for the workbook in \"" + (work_ / "absent").string() +
+             "\": No such file or directory.\n",
+         [&] {
+             EXPECT_EQ(ReadFile(sums), old);
+             EXPECT_FALSE(fs::exists(work_ / "absent"));
+         },
+         {"sums.csv"}},
+        {"an empty TMPDIR: the system's temporary folder",
+         [&] { return std::string(); },
+         {"--view", "xlsx", "-o", sums.string(), Sample},
+         [&] { setenv("TMPDIR", "", 1); },
+         0,
+         "",
+         [&] { EXPECT_EQ(ReadFile(sums).substr(0, 2), "PK"); },
+         {"sums.csv"}},
         {"the target's folder moved away while the copy is written",
          [&] {
              WriteFile(sums, old);
