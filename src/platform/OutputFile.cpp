@@ -15,6 +15,7 @@
 #include "RemovedOnSignal.h"
 
 #ifdef _WIN32
+#include <io.h>
 #include <windows.h>
 #else
 #include <fcntl.h>
@@ -536,9 +537,11 @@ Target Probe(std::wstring& path) {
     }
     if (GetFileType(probe.Value) != FILE_TYPE_DISK) return Target::Device;
     BY_HANDLE_FILE_INFORMATION information{};
-    if (GetFileInformationByHandle(probe.Value, &information) &&
-        (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        throw Failure{ErrorNumberText(EISDIR)};
+    if (GetFileInformationByHandle(probe.Value, &information)) {
+        if ((information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) throw Failure{ErrorNumberText(EISDIR)};
+        // A read-only file is one the user may not write: a rename would
+        // replace it all the same.
+        if ((information.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) throw Failure{Reason(ERROR_ACCESS_DENIED)};
     }
     std::wstring final(32768, L'\0');
     const DWORD length =
@@ -547,7 +550,30 @@ Target Probe(std::wstring& path) {
     return Target::File;
 }
 
+// The identity of an open disk file that is no folder.
+std::optional<FileIdentity> IdentityOfHandle(HANDLE file) {
+    if (file == INVALID_HANDLE_VALUE || GetFileType(file) != FILE_TYPE_DISK) return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!GetFileInformationByHandle(file, &information) ||
+        (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return std::nullopt;
+    }
+    return FileIdentity{information.dwVolumeSerialNumber,
+                        (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow};
+}
+
 }  // namespace
+
+std::optional<FileIdentity> IdentityOfFileNamed(const QString& name) {
+    const std::wstring path = PathOfArgument(name).wstring();
+    Handle file{CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr)};
+    return IdentityOfHandle(file.Value);
+}
+
+std::optional<FileIdentity> IdentityOfOpenFile(std::FILE* file) {
+    return IdentityOfHandle(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file))));
+}
 
 void WriteOutputFile(const QString& name, std::span<const std::string_view> pieces, OutputBytes kind) {
     std::wstring path = PathOfArgument(name).wstring();
