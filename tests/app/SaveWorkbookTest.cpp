@@ -259,8 +259,11 @@ TEST_F(SaveWorkbookTest, NeverReplacesTheSourceNorAFileTheUserMayNotWrite) {
     ASSERT_TRUE(Save()->isEnabled());
 
     QStringList targets{source};
+#ifndef _WIN32
+    // (Windows' QFile::link makes a shortcut, a file of its own.)
     const QString link = folder_.filePath(QStringLiteral("latest.txt"));
     if (QFile::link(source, link)) targets << link;
+#endif
     for (const QString& target : targets) {
         dialogs_->errors.clear();
         dialogs_->saveAnswers.push_back(target);
