@@ -715,6 +715,28 @@ TEST_F(OutputFaults, NeverReplacesASourceAProtectedFileOrOneBehindAPlantedLink) 
              EXPECT_EQ(status.st_mode & 07777, 0660u);
          },
          {"sums.csv"}},
+        {"a user's file with an attribute only root may set",
+         [&] {
+             if (!asNobody().empty()) return asNobody();
+             WriteFile(sums, old);
+             chown(sums.c_str(), 65534, 65534);
+             chmod(Target().c_str(), 0777);
+             if (setxattr(sums.c_str(), "user.origin", "register 2", 10, 0) != 0 ||
+                 setxattr(sums.c_str(), "security.kkm-test", "label", 5, 0) != 0) {
+                 return std::string("the file system takes no user or security attributes");
+             }
+             return std::string();
+         },
+         {"--view", "csv", "-o", sums.string(), Sample},
+         AsNobody,
+         0,
+         "",
+         [&] {
+             EXPECT_EQ(ReadFile(sums), csv);
+             EXPECT_EQ(Attribute(sums, "user.origin"), "register 2");
+             EXPECT_EQ(Attribute(sums, "security.kkm-test"), "(none)");
+         },
+         {"sums.csv"}},
         {"TMPDIR naming a folder that does not exist",
          [&] {
              WriteFile(sums, old);
