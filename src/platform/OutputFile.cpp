@@ -302,21 +302,39 @@ bool CannotBeCopied(int error) {
     return error == EPERM || error == EACCES || error == ENOTSUP || error == EOPNOTSUPP || error == EINVAL;
 }
 
+// The owning group's own rights in an access ACL as the system stores it
+// (a version word, then entries of a tag, the rights and an id); none when
+// the ACL cannot be read.
+std::optional<mode_t> OwningGroupRights(std::string_view acl) {
+    constexpr std::uint16_t GroupObject = 0x04;
+    for (std::size_t at = 4; at + 8 <= acl.size(); at += 8) {
+        std::uint16_t tag = 0;
+        std::uint16_t rights = 0;
+        std::memcpy(&tag, acl.data() + at, 2);
+        std::memcpy(&rights, acl.data() + at + 2, 2);
+        if (tag == GroupObject) return static_cast<mode_t>(rights & 07);
+    }
+    return std::nullopt;
+}
+
 // Gives the copy the old file's extended attributes, the access ACL among
-// them (system.posix_acl_access), read through the old file's descriptor.
-void CopyAttributes(int old, int copy) {
+// them (system.posix_acl_access), read through the old file's descriptor,
+// and returns the permission bits to give it: the old file's, but where
+// its ACL could not be copied, the group bits (which then stand for the
+// ACL's mask) no more than the owning group's own rights.
+mode_t CopyAttributes(int old, int copy, mode_t mode) {
     const std::string path = "/proc/self/fd/" + std::to_string(old);
     std::string names;
     for (;;) {
         const ssize_t size = ::listxattr(path.c_str(), nullptr, 0);
-        if (size <= 0) return;  // none, or none that can be read
+        if (size <= 0) return mode;  // none, or none that can be read
         names.resize(static_cast<std::size_t>(size));
         const ssize_t got = ::listxattr(path.c_str(), names.data(), names.size());
         if (got >= 0) {
             names.resize(static_cast<std::size_t>(got));
             break;
         }
-        if (errno != ERANGE) return;
+        if (errno != ERANGE) return mode;
     }
     std::string value;
     for (std::size_t at = 0; at < names.size();) {
@@ -327,10 +345,14 @@ void CopyAttributes(int old, int copy) {
         value.resize(static_cast<std::size_t>(size));
         const ssize_t got = ::getxattr(path.c_str(), name, value.data(), value.size());
         if (got < 0) continue;
-        if (::fsetxattr(copy, name, value.data(), static_cast<std::size_t>(got), 0) != 0 && !CannotBeCopied(errno)) {
-            throw Failure{Reason(errno)};
+        value.resize(static_cast<std::size_t>(got));
+        if (::fsetxattr(copy, name, value.data(), value.size(), 0) == 0) continue;
+        if (!CannotBeCopied(errno)) throw Failure{Reason(errno)};
+        if (std::strcmp(name, "system.posix_acl_access") == 0) {
+            mode &= ~static_cast<mode_t>(S_IRWXG) | (OwningGroupRights(value).value_or(0) << 3);
         }
     }
+    return mode;
 }
 
 // Makes the rename last: the folder's entry is on the disk too. A file
@@ -358,11 +380,10 @@ void Replace(const Folder& folder, const std::string& name, const int old, const
         if (status->st_uid != ::geteuid() || status->st_gid != ::getegid()) {
             [[maybe_unused]] const int ignored = ::fchown(copy.Descriptor(), status->st_uid, status->st_gid);
         }
-        CopyAttributes(old, copy.Descriptor());
     }
-    if (::fchmod(copy.Descriptor(), status != nullptr ? status->st_mode & 07777 : NewFileMode()) != 0) {
-        throw Failure{Reason(errno)};
-    }
+    const mode_t mode =
+        status != nullptr ? CopyAttributes(old, copy.Descriptor(), status->st_mode & 07777) : NewFileMode();
+    if (::fchmod(copy.Descriptor(), mode) != 0) throw Failure{Reason(errno)};
     WriteAll(copy.Descriptor(), pieces);
     copy.Close();
     copy.RenameTo(name);
