@@ -184,11 +184,13 @@ Descriptor OpenFolderWithoutLinks(const std::filesystem::path& path) {
     return Descriptor{static_cast<int>(opened)};
 }
 
-// The path the system keeps for an open descriptor.
-std::filesystem::path PathOfDescriptor(int descriptor) {
+// The path the system keeps for an open descriptor; none without /proc
+// (a chroot that has not mounted it).
+std::optional<std::filesystem::path> PathOfDescriptor(int descriptor) {
     const std::string link = "/proc/self/fd/" + std::to_string(descriptor);
     std::string path(PATH_MAX, '\0');
     const ssize_t length = ::readlink(link.c_str(), path.data(), path.size());
+    if (length < 0 && errno == ENOENT && ::access("/proc/self", F_OK) != 0) return std::nullopt;
     if (length < 0) throw Failure{Reason(errno)};
     if (static_cast<std::size_t>(length) >= path.size()) throw Failure{Reason(ENAMETOOLONG)};
     path.resize(static_cast<std::size_t>(length));
@@ -196,13 +198,24 @@ std::filesystem::path PathOfDescriptor(int descriptor) {
 }
 
 // The folder and the name in it of the regular file `file` (opened by the
-// system's own resolution of the user's name, O_PATH): taken from the
-// descriptor, and the name in that folder checked to be the same file, so
-// that no link in the user's name is read by the program itself.
-std::pair<Folder, std::string> FolderOfFile(int file, const struct stat& status) {
-    const std::filesystem::path path = PathOfDescriptor(file);
-    Folder folder{OpenFolderWithoutLinks(path.parent_path()), path.parent_path()};
-    std::string name = path.filename().string();
+// system's own resolution of the user's name `given`, O_PATH): taken from
+// the descriptor, and the name in that folder checked to be the same file,
+// so that no link in the user's name is read by the program itself.
+// Without /proc the folder is the name's own, as the system resolves it,
+// and a name that is itself a link fails the check.
+std::pair<Folder, std::string> FolderOfFile(const std::filesystem::path& given, int file, const struct stat& status) {
+    const std::optional<std::filesystem::path> kept = PathOfDescriptor(file);
+    Folder folder;
+    std::string name;
+    if (kept) {
+        folder = Folder{OpenFolderWithoutLinks(kept->parent_path()), kept->parent_path()};
+        name = kept->filename().string();
+    } else {
+        const std::filesystem::path path = given.has_parent_path() ? given.parent_path() : ".";
+        folder = Folder{Descriptor{::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)}, path};
+        if (!folder.Open) throw Failure{Reason(errno)};
+        name = given.filename().string();
+    }
     struct stat there {};
     if (::fstatat(folder.Open.Get(), name.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0) throw Failure{Reason(errno)};
     // Moved or replaced between the two looks: nothing is written.
@@ -412,7 +425,7 @@ void WriteOutputFile(const QString& name, std::span<const std::string_view> piec
             } else if (S_ISDIR(status.st_mode)) {
                 throw Failure{Reason(EISDIR)};
             } else if (S_ISREG(status.st_mode)) {
-                auto [folder, entry] = FolderOfFile(file.Get(), status);
+                auto [folder, entry] = FolderOfFile(path, file.Get(), status);
                 Replace(folder, entry, file.Get(), &status, pieces);
                 replaced = std::move(folder);
             } else {

@@ -737,6 +737,23 @@ TEST_F(OutputFaults, NeverReplacesASourceAProtectedFileOrOneBehindAPlantedLink) 
              EXPECT_EQ(Attribute(sums, "security.kkm-test"), "(none)");
          },
          {"sums.csv"}},
+        {"a system without /proc (a chroot that has not mounted it)",
+         [&] {
+             if (!root) return std::string("a mount namespace needs root");
+             WriteFile(sums, old);
+             return std::string();
+         },
+         {"--view", "csv", "-o", sums.string(), Sample},
+         [] {
+             if (unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                 mount("tmpfs", "/proc", "tmpfs", 0, nullptr) != 0) {
+                 _exit(124);
+             }
+         },
+         0,
+         "",
+         [&] { EXPECT_EQ(ReadFile(sums), csv); },
+         {"sums.csv"}},
         {"TMPDIR naming a folder that does not exist",
          [&] {
              WriteFile(sums, old);
