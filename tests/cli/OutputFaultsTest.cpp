@@ -740,6 +740,9 @@ TEST_F(OutputFaults, NeverReplacesASourceAProtectedFileOrOneBehindAPlantedLink) 
         {"a system without /proc (a chroot that has not mounted it)",
          [&] {
              if (!root) return std::string("a mount namespace needs root");
+#ifdef __SANITIZE_ADDRESS__
+             return std::string("the sanitizer's runtime reads its stack's bounds from /proc");
+#endif
              WriteFile(sums, old);
              return std::string();
          },
