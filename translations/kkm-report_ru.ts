@@ -669,6 +669,10 @@ or cp1251 (also written utf8, windows-1251)</source>
         <source>(standard input)</source>
         <translation>(стандартный ввод)</translation>
     </message>
+    <message>
+        <source>-o &quot;%1&quot; names one of the sources, &quot;%2&quot;: a source is never replaced by the output</source>
+        <translation>-o &quot;%1&quot; указывает на один из исходных файлов, &quot;%2&quot;: исходный файл никогда не заменяется результатом</translation>
+    </message>
 </context>
 <context>
     <name>TCheckModel</name>
@@ -709,6 +713,10 @@ or cp1251 (also written utf8, windows-1251)</source>
     <message>
         <source>Unknown error</source>
         <translation>Неизвестная ошибка</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is the report&apos;s source: a source is never replaced by the workbook.</source>
+        <translation>&quot;%1&quot; — исходный файл отчета: исходный файл никогда не заменяется книгой Excel.</translation>
     </message>
     <message>
         <source>Every line reads as written</source>
@@ -796,8 +804,8 @@ or cp1251 (also written utf8, windows-1251)</source>
         <translation>не хватает памяти</translation>
     </message>
     <message>
-        <source>Cannot make a temporary folder for the workbook: %1</source>
-        <translation>Не удалось создать временную папку для книги Excel: %1</translation>
+        <source>Cannot make a temporary folder for the workbook in &quot;%1&quot;: %2</source>
+        <translation>Не удалось создать временную папку для книги Excel в &quot;%1&quot;: %2</translation>
     </message>
     <message>
         <source>Cannot make the workbook: the temporary folder &quot;%1&quot; has no name that the library can open</source>

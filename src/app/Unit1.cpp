@@ -315,6 +315,15 @@ void TForm1::SaveXlsxButtonClick() {
     const std::optional<QString> chosen = dialogs_->ChooseSaveFile(this, proposed);
     if (!chosen) return;
     saveFolder_ = QFileInfo(*chosen).absolutePath();
+    // The loaded source (the same file by any name or link) is never
+    // replaced by its own workbook: refused before anything is written.
+    const std::optional<kkm::FileIdentity> target = kkm::IdentityOfFileNamed(*chosen);
+    if (target && !loadedSource_.isEmpty() && kkm::IdentityOfFileNamed(loadedSource_) == target) {
+        throw kkm::KkmError(kkm::ToCp1251(
+            QCoreApplication::translate("TForm1", "\"%1\" is the report's source: a source is never replaced by "
+                                                  "the workbook.")
+                .arg(QDir::toNativeSeparators(*chosen))));
+    }
     const BusyCursor busy;
     // Named with the system's separators, as the error box shows it.
     // The source is named as kkm-report names a file it reads: the same

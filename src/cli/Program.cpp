@@ -290,7 +290,14 @@ Outcome RunCommand(const Command& command) {
                         {Encode(QStringLiteral("kkm-report %1\n").arg(QCoreApplication::applicationVersion()), encoding)},
                         {}};
             case Command::Action::Report: {
-                Output out = ReportText(command.Report, OpenSources(command.Report.Files), encoding);
+                std::vector<Source> sources = OpenSources(command.Report.Files);
+                // Refused before a byte is read or written.
+                if (command.Report.OutputFile) {
+                    if (const std::optional<QString> refused = OutputOverSource(*command.Report.OutputFile, sources)) {
+                        return {ExitUsage, {}, ErrorLine(message(ToCp1251(*refused)))};
+                    }
+                }
+                Output out = ReportText(command.Report, std::move(sources), encoding);
                 if (command.Report.OutputFile) {
                     WriteOutputFile(*command.Report.OutputFile, out.Pieces(),
                                     command.Report.Output == ReportOutput::Xlsx ? OutputBytes::File : OutputBytes::Text);

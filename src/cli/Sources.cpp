@@ -55,7 +55,7 @@ Source OpenFile(const QString& argument) {
     std::FILE* file = OpenForReading(path);
     if (file == nullptr) ThrowFileError(FileAction::Open, shownPath, OpenFailureReason(errno != 0 ? errno : ENOENT));
     std::setvbuf(file, nullptr, _IONBF, 0);
-    return Source{shownPath, std::make_unique<FileBytes>(file, shownPath)};
+    return Source{shownPath, std::make_unique<FileBytes>(file, shownPath), IdentityOfOpenFile(file)};
 }
 
 }  // namespace
@@ -68,12 +68,26 @@ std::vector<Source> OpenSources(const QStringList& names) {
     for (const QString& name : names) {
         if (name == QLatin1String(StandardInputArgument)) {
             std::setvbuf(stdin, nullptr, _IONBF, 0);
-            sources.push_back(Source{StandardInputName(), std::make_unique<FileBytes>(stdin, StandardInputName())});
+            sources.push_back(Source{StandardInputName(), std::make_unique<FileBytes>(stdin, StandardInputName()),
+                                     IdentityOfOpenFile(stdin)});
         } else {
             for (const QString& file : FilesNamedBy(name)) sources.push_back(OpenFile(file));
         }
     }
     return sources;
+}
+
+std::optional<QString> OutputOverSource(const QString& output, const std::vector<Source>& sources) {
+    const std::optional<FileIdentity> target = IdentityOfFileNamed(output);
+    if (!target) return std::nullopt;
+    for (const Source& source : sources) {
+        if (source.Identity != target) continue;
+        return QCoreApplication::translate("Sources",
+                                           "-o \"%1\" names one of the sources, \"%2\": a source is never replaced "
+                                           "by the output")
+            .arg(DisplayedArgument(output), source.Name);
+    }
+    return std::nullopt;
 }
 
 }  // namespace kkm::cli

@@ -7,9 +7,11 @@
 #include <cstddef>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "OutputFile.h"
 #include "SourceReader.h"
 
 namespace kkm::cli {
@@ -18,6 +20,8 @@ namespace kkm::cli {
 struct Source {
     QString Name;
     std::unique_ptr<ByteSource> Bytes;
+    // The file it is, when it is a regular file (standard input too).
+    std::optional<FileIdentity> Identity;
 };
 
 // The name that stands for standard input, on the command line and in
@@ -32,5 +36,10 @@ QString StandardInputName();
 // file is opened by its bytes. Throws KkmError "Cannot open file "<name as
 // given>". <reason>" for the first that cannot be opened.
 std::vector<Source> OpenSources(const QStringList& names);
+
+// The refusal of an output file (-o, a name as ArgumentFromBytes gave it)
+// that is one of the sources, after links: the report would replace what it
+// is made of. None when it is none of them.
+std::optional<QString> OutputOverSource(const QString& output, const std::vector<Source>& sources);
 
 }  // namespace kkm::cli

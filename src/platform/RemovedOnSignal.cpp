@@ -12,19 +12,52 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 namespace kkm {
 namespace {
 
 constexpr int Slots = 16;
-constexpr std::array<int, 3> CaughtSignals{SIGINT, SIGTERM, SIGHUP};
+
+// The sanitizer build leaves a fault to the sanitizer, which reports it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool CatchFaults = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool CatchFaults = false;
+#else
+constexpr bool CatchFaults = true;
+#endif
+#else
+constexpr bool CatchFaults = true;
+#endif
+
+// The signals that end the program by default and may come at any moment:
+// they are held back while a temporary is registered or renamed.
+sigset_t AsynchronousSignals() {
+    sigset_t signals;
+    sigemptyset(&signals);
+    for (const int signal : {SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGALRM, SIGTERM, SIGUSR1, SIGUSR2, SIGXCPU,
+                             SIGVTALRM, SIGPROF}) {
+        sigaddset(&signals, signal);
+    }
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) sigaddset(&signals, signal);
+    return signals;
+}
+
+const sigset_t& HeldSignals() {
+    static const sigset_t signals = AsynchronousSignals();
+    return signals;
+}
 
 // The registered paths, as the handler reads them: a path is published
 // (release) once its copy is whole, and taken back before it is freed. The
-// handler only reads them and calls unlink and rmdir, both safe there.
+// handler only reads them and calls unlink, unlinkat and rmdir, all safe
+// there. A file named within an open folder has that folder's descriptor.
 struct Registered {
     std::atomic<const char*> path{nullptr};
     std::atomic<bool> folder{false};
+    std::atomic<int> within{-1};
 };
 std::array<Registered, Slots> registered;
 std::mutex registering;  // guards the choice of a free slot
@@ -59,6 +92,8 @@ void RemoveRegisteredAndRaise(int signal) {
             if (path == nullptr || entry.folder.load(std::memory_order_relaxed) != folders) continue;
             if (folders) {
                 RemoveFolder(path);
+            } else if (const int within = entry.within.load(std::memory_order_relaxed); within >= 0) {
+                ::unlinkat(within, path, 0);
             } else {
                 ::unlink(path);
             }
@@ -78,32 +113,53 @@ void RemoveRegisteredAndRaise(int signal) {
 void InstallHandler() {
     static std::once_flag once;
     std::call_once(once, [] {
-        for (const int signal : CaughtSignals) {
+        std::vector<int> caught;
+        for (int signal = 1; signal < NSIG; ++signal) {
+            if (sigismember(&HeldSignals(), signal) == 1) caught.push_back(signal);
+        }
+        if (CatchFaults) caught.insert(caught.end(), {SIGSEGV, SIGBUS});
+        for (const int signal : caught) {
             struct sigaction current {};
-            if (sigaction(signal, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) continue;
+            if (sigaction(signal, nullptr, &current) != 0 || (current.sa_flags & SA_SIGINFO) != 0 ||
+                current.sa_handler != SIG_DFL) {
+                continue;
+            }
             struct sigaction handler {};
             handler.sa_handler = RemoveRegisteredAndRaise;
-            sigemptyset(&handler.sa_mask);
-            for (const int other : CaughtSignals) sigaddset(&handler.sa_mask, other);
+            handler.sa_mask = HeldSignals();
             sigaction(signal, &handler, nullptr);
+        }
+        // A file larger than `ulimit -f` allows: the write fails with
+        // EFBIG and is reported as any other failed write.
+        struct sigaction current {};
+        if (sigaction(SIGXFSZ, nullptr, &current) == 0 && (current.sa_flags & SA_SIGINFO) == 0 &&
+            current.sa_handler == SIG_DFL) {
+            signal(SIGXFSZ, SIG_IGN);
         }
     });
 }
 
-}  // namespace
-
-RemovedOnSignal::RemovedOnSignal(const std::filesystem::path& path, Kind kind) {
+// Takes a free slot for the path; none when all are taken.
+int Register(const char* path, bool folder, int within) {
     InstallHandler();
     const std::lock_guard<std::mutex> lock(registering);
     for (int i = 0; i < Slots; ++i) {
         Registered& entry = registered[static_cast<std::size_t>(i)];
         if (entry.path.load(std::memory_order_relaxed) != nullptr) continue;
-        entry.folder.store(kind == Kind::Folder, std::memory_order_relaxed);
-        entry.path.store(strdup(path.c_str()), std::memory_order_release);
-        slot_ = i;
-        return;
+        entry.folder.store(folder, std::memory_order_relaxed);
+        entry.within.store(within, std::memory_order_relaxed);
+        entry.path.store(strdup(path), std::memory_order_release);
+        return i;
     }
+    return -1;
 }
+
+}  // namespace
+
+RemovedOnSignal::RemovedOnSignal(const std::filesystem::path& path, Kind kind)
+    : slot_(Register(path.c_str(), kind == Kind::Folder, -1)) {}
+
+RemovedOnSignal::RemovedOnSignal(int folder, const std::string& name) : slot_(Register(name.c_str(), false, folder)) {}
 
 RemovedOnSignal::~RemovedOnSignal() {
     if (slot_ < 0) return;
@@ -112,12 +168,7 @@ RemovedOnSignal::~RemovedOnSignal() {
     std::free(const_cast<char*>(path));
 }
 
-SignalsHeld::SignalsHeld() {
-    sigset_t held;
-    sigemptyset(&held);
-    for (const int signal : CaughtSignals) sigaddset(&held, signal);
-    pthread_sigmask(SIG_BLOCK, &held, &saved_);
-}
+SignalsHeld::SignalsHeld() { pthread_sigmask(SIG_BLOCK, &HeldSignals(), &saved_); }
 
 SignalsHeld::~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &saved_, nullptr); }
 
@@ -128,6 +179,7 @@ SignalsHeld::~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &saved_, nullptr); }
 namespace kkm {
 
 RemovedOnSignal::RemovedOnSignal(const std::filesystem::path&, Kind) {}
+RemovedOnSignal::RemovedOnSignal(int, const std::string&) {}
 RemovedOnSignal::~RemovedOnSignal() = default;
 SignalsHeld::SignalsHeld() = default;
 SignalsHeld::~SignalsHeld() = default;

@@ -655,9 +655,9 @@ void WriteWorkbook(const WorkbookContent& content, std::uint32_t sheetRows, cons
 // registered until the folder is removed, whatever way the work ends.
 class LibraryFolder {
 public:
-    LibraryFolder() {
+    LibraryFolder() : base_(TemporaryFolders()) {
         const SignalsHeld held;
-        folder_.emplace(QDir::tempPath() + QStringLiteral("/kkm-report-XXXXXX"));
+        folder_.emplace(base_ + QStringLiteral("/kkm-report-XXXXXX"));
         if (!folder_->isValid()) return;
         removedFolder_.emplace(PathOfArgument(folder_->path()), RemovedOnSignal::Kind::Folder);
         removedWorkbook_.emplace(PathOfArgument(WorkbookPath()), RemovedOnSignal::Kind::File);
@@ -667,20 +667,37 @@ public:
     LibraryFolder& operator=(const LibraryFolder&) = delete;
 
     const QTemporaryDir& Folder() const noexcept { return *folder_; }
+    // The folder it is made in.
+    const QString& Base() const noexcept { return base_; }
     QString WorkbookPath() const { return folder_->filePath(QStringLiteral("workbook.xlsx")); }
 
 private:
+    // Where temporary folders are made: TMPDIR as it is given (Qt's own
+    // answer is empty for a folder that does not exist, and the folder was
+    // then made in the root), or the system's folder for an unset or empty
+    // one.
+    static QString TemporaryFolders() {
+#ifdef _WIN32
+        return QDir::tempPath();
+#else
+        const QString given = qEnvironmentVariable("TMPDIR");
+        return given.isEmpty() ? QStringLiteral("/tmp") : given;
+#endif
+    }
+
+    QString base_;
     std::optional<QTemporaryDir> folder_;
     std::optional<RemovedOnSignal> removedFolder_;
     std::optional<RemovedOnSignal> removedWorkbook_;
 };
 
 // The narrow name of the library's folder, for its temporary files.
-std::string TemporaryFolderName(const QTemporaryDir& folder) {
+std::string TemporaryFolderName(const LibraryFolder& library) {
+    const QTemporaryDir& folder = library.Folder();
     if (!folder.isValid()) {
-        throw KkmError(
-            ToCp1251(QCoreApplication::translate("Workbook", "Cannot make a temporary folder for the workbook: %1")
-                         .arg(folder.errorString())));
+        throw KkmError(ToCp1251(
+            QCoreApplication::translate("Workbook", "Cannot make a temporary folder for the workbook in \"%1\": %2")
+                .arg(QDir::toNativeSeparators(library.Base()), folder.errorString())));
     }
     std::optional<std::string> name = NarrowFolderName(folder.path());
     if (!name) {
@@ -714,7 +731,7 @@ std::string WorkbookBytes(const WorkbookContent& content, std::uint32_t sheetRow
     // temporary folder of its own, by an ASCII name, and the bytes are read
     // back from there.
     const LibraryFolder library;
-    const std::string tmpdir = TemporaryFolderName(library.Folder());
+    const std::string tmpdir = TemporaryFolderName(library);
     const QString path = library.WorkbookPath();
     {
         const CNumericLocale numbers;

@@ -19,8 +19,14 @@
 #include <QTest>
 #include <memory>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include "Cp1251Codec.h"
 #include "FakeDialogs.h"
+#include "SystemText.h"
 #include "TestText.h"
 #include "Unit1.h"
 
@@ -238,6 +244,72 @@ TEST_F(SaveWorkbookTest, AWriteThatFailsShowsTheErrorAndKeepsTheTarget) {
     EXPECT_FALSE(QFileInfo::exists(folder_.filePath(QStringLiteral("no such folder"))));
     // The window goes on: the button still saves.
     EXPECT_TRUE(Save()->isEnabled());
+}
+
+
+// Saved onto the report's own source, by its name or a link to it, or onto
+// a file the user may not write (mode 0444, after the dialog's "Replace?"):
+// refused with the reason, and the file kept as it was.
+TEST_F(SaveWorkbookTest, NeverReplacesTheSourceNorAFileTheUserMayNotWrite) {
+    const QString source = folder_.filePath(QStringLiteral("Касса.txt"));
+    ASSERT_TRUE(QFile::copy(Sample, source));
+    const QByteArray report = ReadBytes(source);
+    Open(source);
+    Click("Button3");
+    ASSERT_TRUE(Save()->isEnabled());
+
+    QStringList targets{source};
+#ifndef _WIN32
+    // (Windows' QFile::link makes a shortcut, a file of its own.)
+    const QString link = folder_.filePath(QStringLiteral("latest.txt"));
+    if (QFile::link(source, link)) targets << link;
+#endif
+    for (const QString& target : targets) {
+        dialogs_->errors.clear();
+        dialogs_->saveAnswers.push_back(target);
+        Click("SaveXlsxButton");
+        ASSERT_EQ(dialogs_->errors.size(), 1u) << target.toStdString();
+        EXPECT_EQ(dialogs_->errors[0].text,
+                  QStringLiteral("\"%1\" is the report's source: a source is never replaced by the workbook.")
+                      .arg(QDir::toNativeSeparators(target)));
+        EXPECT_EQ(ReadBytes(source), report);
+    }
+
+    const QString readOnly = folder_.filePath(QStringLiteral("Книга.xlsx"));
+    {
+        QFile file(readOnly);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("the book she keeps");
+    }
+    ASSERT_TRUE(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    dialogs_->errors.clear();
+    dialogs_->saveAnswers.push_back(readOnly);
+#ifndef _WIN32
+    // Root may write any file: the save is made as an unprivileged user,
+    // who owns the file and may write its folder.
+    const bool root = geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(chown(readOnly.toLocal8Bit().constData(), 65534, 65534), 0);
+        ASSERT_EQ(chmod(folder_.path().toLocal8Bit().constData(), 0777), 0);
+        ASSERT_EQ(seteuid(65534), 0);
+    }
+#endif
+    Click("SaveXlsxButton");
+#ifndef _WIN32
+    if (root) ASSERT_EQ(seteuid(0), 0);
+#endif
+    const QString reason = kkm::test::AccessDeniedReason() + u'.';
+    ASSERT_EQ(dialogs_->errors.size(), 1u);
+    EXPECT_EQ(dialogs_->errors[0].text,
+              QStringLiteral("Cannot write file \"%1\". %2").arg(QDir::toNativeSeparators(readOnly), reason));
+    EXPECT_EQ(ReadBytes(readOnly), QByteArrayLiteral("the book she keeps"));
+    QStringList names{QStringLiteral("Касса.txt"), QStringLiteral("Книга.xlsx")};
+    if (targets.size() > 1) names << QStringLiteral("latest.txt");
+    names.sort();
+    QStringList left = QDir(folder_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    left.sort();
+    EXPECT_EQ(left, names) << "a temporary file is left";
+    QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 }  // namespace

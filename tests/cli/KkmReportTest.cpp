@@ -2,6 +2,7 @@
 // bytes on stdout and stderr and the exit status are what is checked.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -22,6 +23,10 @@
 #include "TestText.h"
 #include "Utf16Text.h"
 #include "UnderWine.h"
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -606,6 +611,49 @@ TEST(Output, AFailedWriteIsAnError) {
     EXPECT_EQ(result.Err, "kkm-report: Cannot write the output: No space left on device.\n");
 }
 #endif
+
+// -o never replaces a source, whatever the run would write, nor a file the
+// user may not write (on Windows a read-only one); each is kept as it was.
+// (The other users, the links and the signals: OutputFaultsTest.cpp.)
+TEST_F(KkmReportTest, OutputNeverReplacesASourceNorAReadOnlyFile) {
+    const QString source = dir_.filePath(QStringLiteral("same.txt"));
+    ASSERT_TRUE(QFile::copy(Sample, source));
+    const std::string report = ReadBytes(source);
+    for (const QStringList& arguments : {QStringList{QStringLiteral("--view"), QStringLiteral("csv"),
+                                                     QStringLiteral("-o"), source, source},
+                                         QStringList{QStringLiteral("-o"), source, Sample, source}}) {
+        SCOPED_TRACE(Describe(arguments).toStdString());
+        const Result result = KkmReport(arguments, PlainLocale);
+        EXPECT_EQ(result.ExitCode, 2);
+        EXPECT_EQ(result.Out, "");
+        EXPECT_EQ(result.Err, "kkm-report: -o \"" + source.toStdString() + "\" names one of the sources, \"" +
+                                  source.toStdString() + "\": a source is never replaced by the output.\n");
+        EXPECT_EQ(ReadBytes(source), report);
+    }
+
+    const QString readOnly = dir_.filePath(QStringLiteral("sums.csv"));
+    {
+        QFile file(readOnly);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("old sums\n");
+    }
+    ASSERT_TRUE(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+#ifndef _WIN32
+    if (geteuid() == 0) {
+        std::printf("[ SKIPPED  ] the read-only row: root may write a file of mode 0444 (OutputFaultsTest.cpp "
+                    "runs it as a user)\n");
+        return;
+    }
+#endif
+    const Result result = KkmReport({QStringLiteral("-o"), readOnly, Sample}, PlainLocale);
+    EXPECT_EQ(result.ExitCode, 1);
+    EXPECT_EQ(result.Err, "kkm-report: Cannot write file \"" + readOnly.toStdString() + "\". " +
+                              kkm::test::AccessDeniedReason().toStdString() + ".\n");
+    EXPECT_EQ(ReadBytes(readOnly), "old sums\n");
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              (QStringList{QStringLiteral("same.txt"), QStringLiteral("sums.csv")}));
+    QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::WriteOwner);
+}
 
 // ---- Encodings of the source -------------------------------------------
 

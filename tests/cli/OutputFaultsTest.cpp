@@ -18,10 +18,12 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -224,8 +226,9 @@ TEST_F(OutputFaults, AWriteThatRunsOutOfRoomKeepsTheOldFile) {
              return {};
          },
          [] {
-             // SIGXFSZ ignored: the write fails instead of ending the program.
-             signal(SIGXFSZ, SIG_IGN);
+             // SIGXFSZ left to its default, which would end the program:
+             // the program ignores it, and the write fails instead.
+             signal(SIGXFSZ, SIG_DFL);
              const rlimit limit{64, 64};
              setrlimit(RLIMIT_FSIZE, &limit);
          },
@@ -420,8 +423,9 @@ TEST_F(OutputFaults, AFolderThatCannotBeSyncedIsReported) {
     ExpectNoTemporaryLeft({"sums.csv"});
 }
 
-// Stopped while a large workbook is made: the temporary folder of the
-// workbook goes, the old file stays, and the program ends by the signal.
+// Stopped while a large workbook is made, by any signal that ends a
+// program: the temporary folder of the workbook goes, the old file stays,
+// and the program ends by the signal.
 TEST_F(OutputFaults, ASignalInTheMiddleOfAWorkbookLeavesNothingBehind) {
     // A month met again after another is a row of its own: many rows.
     std::string source;
@@ -434,10 +438,21 @@ TEST_F(OutputFaults, ASignalInTheMiddleOfAWorkbookLeavesNothingBehind) {
     const std::string old = "the workbook she keeps";
     WriteFile(book, old);
 
-    for (const int sent : {SIGTERM, SIGINT}) {
+    std::vector<int> signals{SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2,
+                             SIGXCPU, SIGVTALRM, SIGPROF, SIGRTMIN, SIGRTMIN + 5, SIGRTMAX};
+#ifndef __SANITIZE_ADDRESS__
+    // The sanitizer build leaves a fault to the sanitizer's own report.
+    signals.insert(signals.end(), {SIGSEGV, SIGBUS});
+#endif
+    for (const int sent : signals) {
         SCOPED_TRACE(sent);
         bool signalled = false;
-        const Ended run = RunKkmReport(work_, {"--view", "xlsx", "-o", book.string(), sourceFile.string()}, {},
+        const auto noCore = [] {
+            // SIGQUIT, SIGSEGV and SIGBUS dump no core into the test's folder.
+            const rlimit none{0, 0};
+            setrlimit(RLIMIT_CORE, &none);
+        };
+        const Ended run = RunKkmReport(work_, {"--view", "xlsx", "-o", book.string(), sourceFile.string()}, noCore,
                                      [&](pid_t pid) {
                                          // Sent once the workbook's folder holds its file.
                                          for (const auto& folder : fs::directory_iterator(work_ / "tmp")) {
@@ -453,6 +468,371 @@ TEST_F(OutputFaults, ASignalInTheMiddleOfAWorkbookLeavesNothingBehind) {
         EXPECT_EQ(run.Status, 128 + sent);
         EXPECT_EQ(ReadFile(book), old);
         ExpectNoTemporaryLeft({"book.xlsx"});
+    }
+
+    // A signal the program was started with ignored stays ignored: the run
+    // goes on to its end.
+    bool signalled = false;
+    const Ended run = RunKkmReport(
+        work_, {"--view", "xlsx", "-o", book.string(), sourceFile.string()}, [] { signal(SIGUSR1, SIG_IGN); },
+        [&](pid_t pid) {
+            for (const auto& folder : fs::directory_iterator(work_ / "tmp")) {
+                if (fs::exists(folder.path() / "workbook.xlsx")) {
+                    kill(pid, SIGUSR1);
+                    signalled = true;
+                    return true;
+                }
+            }
+            return false;
+        });
+    ASSERT_TRUE(signalled) << "the run ended before its workbook was written: " << run.Err;
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(ReadFile(book).substr(0, 2), "PK");
+    ExpectNoTemporaryLeft({"book.xlsx"});
+}
+
+
+// Takes an unprivileged user in the child, before the program starts.
+void AsNobody() {
+    const gid_t nobody = 65534;
+    if (setgroups(0, nullptr) != 0 || setresgid(nobody, nobody, nobody) != 0 || setresuid(nobody, nobody, nobody) != 0) {
+        _exit(124);
+    }
+}
+
+// An access ACL as the system stores it (system.posix_acl_access): the
+// owner rw, user 65534 rw, the owning group r, the mask rw, others none.
+std::string AccessAcl() {
+    std::string acl;
+    const auto add = [&acl](std::uint16_t tag, std::uint16_t permission, std::uint32_t id) {
+        acl.append(reinterpret_cast<const char*>(&tag), 2).append(reinterpret_cast<const char*>(&permission), 2);
+        acl.append(reinterpret_cast<const char*>(&id), 4);
+    };
+    const std::uint32_t version = 2;
+    acl.append(reinterpret_cast<const char*>(&version), 4);
+    add(0x01, 6, 0xFFFFFFFF);  // the owner
+    add(0x02, 6, 65534);       // a named user
+    add(0x04, 4, 0xFFFFFFFF);  // the owning group
+    add(0x10, 6, 0xFFFFFFFF);  // the mask
+    add(0x20, 0, 0xFFFFFFFF);  // others
+    return acl;
+}
+
+std::string Attribute(const fs::path& path, const char* name) {
+    std::string value(4096, '\0');
+    const ssize_t size = getxattr(path.c_str(), name, value.data(), value.size());
+    if (size < 0) return "(none)";
+    value.resize(static_cast<std::size_t>(size));
+    return value;
+}
+
+// The cases where a user's file was lost on writing, each as the user
+// meets it: what the program says, its status, the bytes the user keeps
+// (or the data where it went), and no temporary left in the target's folder
+// or under TMPDIR.
+TEST_F(OutputFaults, NeverReplacesASourceAProtectedFileOrOneBehindAPlantedLink) {
+    const std::string csv = Csv();
+    ASSERT_FALSE(csv.empty());
+    const std::string report = ReadFile(Sample);
+    const fs::path source = Target() / "same.txt";
+    const fs::path sums = Target() / "sums.csv";
+    const std::string old = "the sums she keeps\n";
+    const bool root = geteuid() == 0;
+    const auto asNobody = [root]() -> std::string { return root ? "" : "another user can be taken only by root"; };
+    const auto says = [](const fs::path& path, const std::string& reason) {
+        return "kkm-report: Cannot write file \"" + path.string() + "\". " + reason + ".\n";
+    };
+    const auto keeps = [](const fs::path& path, const std::string& bytes) {
+        return [path, bytes] { EXPECT_TRUE(ReadFile(path) == bytes) << path << " changed"; };
+    };
+
+    struct Row {
+        const char* what;
+        std::function<std::string()> prepare;  // gives why the row cannot run, or nothing
+        std::vector<std::string> arguments;
+        std::function<void()> inChild;
+        int status;
+        std::string err;
+        std::function<void()> check;     // the bytes the user keeps
+        std::vector<std::string> names;  // the target folder's names after the run
+    };
+    const Row rows[] = {
+        {"-o naming the source",
+         [&] {
+             WriteFile(source, report);
+             return std::string();
+         },
+         {"--view", "csv", "-o", source.string(), source.string()},
+         {},
+         2,
+         "kkm-report: -o \"" + source.string() + "\" names one of the sources, \"" + source.string() +
+             "\": a source is never replaced by the output.\n",
+         keeps(source, report),
+         {"same.txt"}},
+        {"-o naming a link to the source",
+         [&] {
+             WriteFile(source, report);
+             fs::create_symlink("same.txt", Target() / "latest.txt");
+             return std::string();
+         },
+         {"--view", "full", "-o", (Target() / "latest.txt").string(), Sample, source.string()},
+         {},
+         2,
+         "kkm-report: -o \"" + (Target() / "latest.txt").string() + "\" names one of the sources, \"" +
+             source.string() + "\": a source is never replaced by the output.\n",
+         keeps(source, report),
+         {"latest.txt", "same.txt"}},
+        {"-o naming the file standard input reads",
+         [&] {
+             WriteFile(source, report);
+             return std::string();
+         },
+         {"--totals", "-o", source.string(), "-"},
+         [&] {
+             const int in = open(source.c_str(), O_RDONLY);
+             if (in < 0 || dup2(in, 0) != 0) _exit(125);
+         },
+         2,
+         "kkm-report: -o \"" + source.string() +
+             "\" names one of the sources, \"(standard input)\": a source is never replaced by the output.\n",
+         keeps(source, report),
+         {"same.txt"}},
+        {"a file of mode 0444, the user's own",
+         [&] {
+             if (!asNobody().empty()) return asNobody();
+             WriteFile(sums, old);
+             chmod(sums.c_str(), 0444);
+             chown(sums.c_str(), 65534, 65534);
+             chmod(Target().c_str(), 0777);
+             return std::string();
+         },
+         {"--view", "csv", "-o", sums.string(), Sample},
+         AsNobody,
+         1,
+         says(sums, "Permission denied"),
+         keeps(sums, old),
+         {"sums.csv"}},
+        {"another user's 0644 file in a folder the user may write",
+         [&] {
+             if (!asNobody().empty()) return asNobody();
+             WriteFile(sums, old);
+             chmod(sums.c_str(), 0644);
+             chmod(Target().c_str(), 0777);
+             return std::string();
+         },
+         {"--view", "csv", "-o", sums.string(), Sample},
+         AsNobody,
+         1,
+         says(sums, "Permission denied"),
+         [&] {
+             EXPECT_EQ(ReadFile(sums), old);
+             struct stat status {};
+             EXPECT_EQ(stat(sums.c_str(), &status), 0);
+             EXPECT_EQ(status.st_uid, 0u) << "the owner changed";
+         },
+         {"sums.csv"}},
+        {"a link loop: the system's own refusal",
+         [&] {
+             fs::create_symlink("b.csv", Target() / "a.csv");
+             fs::create_symlink("a.csv", Target() / "b.csv");
+             return std::string();
+         },
+         {"--view", "csv", "-o", (Target() / "a.csv").string(), Sample},
+         {},
+         1,
+         says(Target() / "a.csv", "Too many levels of symbolic links"),
+         [&] { EXPECT_EQ(fs::read_symlink(Target() / "a.csv"), "b.csv"); },
+         {"a.csv", "b.csv"}},
+        {"a link through a folder the user may not search",
+         [&] {
+             if (!asNobody().empty()) return asNobody();
+             fs::create_directory(Target() / "closed");
+             WriteFile(Target() / "closed" / "sums.csv", old);
+             chmod((Target() / "closed").c_str(), 0700);
+             fs::create_symlink("closed/sums.csv", Target() / "link.csv");
+             chmod(Target().c_str(), 0777);
+             return std::string();
+         },
+         {"--view", "csv", "-o", (Target() / "link.csv").string(), Sample},
+         AsNobody,
+         1,
+         says(Target() / "link.csv", "Permission denied"),
+         keeps(Target() / "closed" / "sums.csv", old),
+         {"closed", "link.csv"}},
+        {"root and a link another user planted in a shared folder (fs.protected_symlinks)",
+         [&] {
+             if (!root) return std::string("the planted link is followed by root only");
+             if (ReadFile("/proc/sys/fs/protected_symlinks") != "1\n") {
+                 return std::string("/proc/sys/fs/protected_symlinks does not read 1");
+             }
+             WriteFile(Target() / "root.csv", old);
+             chmod(Target().c_str(), 01777);
+             fs::create_symlink("root.csv", Target() / "x.csv");
+             lchown((Target() / "x.csv").c_str(), 65534, 65534);
+             return std::string();
+         },
+         {"--view", "csv", "-o", (Target() / "x.csv").string(), Sample},
+         {},
+         1,
+         says(Target() / "x.csv", "Permission denied"),
+         keeps(Target() / "root.csv", old),
+         {"root.csv", "x.csv"}},
+        {"a link to no file",
+         [&] {
+             fs::create_symlink("/nonexistent/planted.csv", Target() / "x.csv");
+             return std::string();
+         },
+         {"--view", "csv", "-o", (Target() / "x.csv").string(), Sample},
+         {},
+         1,
+         says(Target() / "x.csv", "No such file or directory"),
+         [&] { EXPECT_EQ(fs::read_symlink(Target() / "x.csv"), "/nonexistent/planted.csv"); },
+         {"x.csv"}},
+        {"a file with an ACL and extended attributes",
+         [&] {
+             WriteFile(sums, old);
+             chmod(sums.c_str(), 0640);
+             if (setxattr(sums.c_str(), "user.origin", "register 2", 10, 0) != 0) {
+                 return std::string("the file system takes no user attributes");
+             }
+             const std::string acl = AccessAcl();
+             if (setxattr(sums.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0) {
+                 return std::string("the file system takes no ACL");
+             }
+             return std::string();
+         },
+         {"--view", "csv", "-o", sums.string(), Sample},
+         {},
+         0,
+         "",
+         [&] {
+             EXPECT_EQ(ReadFile(sums), csv);
+             EXPECT_EQ(Attribute(sums, "user.origin"), "register 2");
+             EXPECT_TRUE(Attribute(sums, "system.posix_acl_access") == AccessAcl());
+             // The group bits are the ACL's mask, as they were: nothing widened.
+             struct stat status {};
+             EXPECT_EQ(stat(sums.c_str(), &status), 0);
+             EXPECT_EQ(status.st_mode & 07777, 0660u);
+         },
+         {"sums.csv"}},
+        {"a user's file with an attribute only root may set",
+         [&] {
+             if (!asNobody().empty()) return asNobody();
+             WriteFile(sums, old);
+             chown(sums.c_str(), 65534, 65534);
+             chmod(Target().c_str(), 0777);
+             if (setxattr(sums.c_str(), "user.origin", "register 2", 10, 0) != 0 ||
+                 setxattr(sums.c_str(), "security.kkm-test", "label", 5, 0) != 0) {
+                 return std::string("the file system takes no user or security attributes");
+             }
+             return std::string();
+         },
+         {"--view", "csv", "-o", sums.string(), Sample},
+         AsNobody,
+         0,
+         "",
+         [&] {
+             EXPECT_EQ(ReadFile(sums), csv);
+             EXPECT_EQ(Attribute(sums, "user.origin"), "register 2");
+             EXPECT_EQ(Attribute(sums, "security.kkm-test"), "(none)");
+         },
+         {"sums.csv"}},
+        {"a system without /proc (a chroot that has not mounted it)",
+         [&] {
+             if (!root) return std::string("a mount namespace needs root");
+#ifdef __SANITIZE_ADDRESS__
+             return std::string("the sanitizer's runtime reads its stack's bounds from /proc");
+#endif
+             WriteFile(sums, old);
+             return std::string();
+         },
+         {"--view", "csv", "-o", sums.string(), Sample},
+         [] {
+             if (unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                 mount("tmpfs", "/proc", "tmpfs", 0, nullptr) != 0) {
+                 _exit(124);
+             }
+         },
+         0,
+         "",
+         [&] { EXPECT_EQ(ReadFile(sums), csv); },
+         {"sums.csv"}},
+        {"TMPDIR naming a folder that does not exist",
+         [&] {
+             WriteFile(sums, old);
+             return std::string();
+         },
+         {"--view", "xlsx", "-o", sums.string(), Sample},
+         [&] { setenv("TMPDIR", (work_ / "absent").c_str(), 1); },
+         1,
+         "kkm-report: Cannot make a temporary folder for the workbook in \"" + (work_ / "absent").string() +
+             "\": No such file or directory.\n",
+         [&] {
+             EXPECT_EQ(ReadFile(sums), old);
+             EXPECT_FALSE(fs::exists(work_ / "absent"));
+         },
+         {"sums.csv"}},
+        {"an empty TMPDIR: the system's temporary folder",
+         [&] { return std::string(); },
+         {"--view", "xlsx", "-o", sums.string(), Sample},
+         [&] { setenv("TMPDIR", "", 1); },
+         0,
+         "",
+         [&] { EXPECT_EQ(ReadFile(sums).substr(0, 2), "PK"); },
+         {"sums.csv"}},
+        {"the target's folder moved away while the copy is written",
+         [&] {
+             WriteFile(sums, old);
+             return std::string();
+         },
+         {"--view", "csv", "-o", sums.string(), Sample},
+         [&] {
+             setenv("LD_PRELOAD", KKM_FAILING_MOVE_LIB, 1);
+             setenv("ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0", 1);
+             setenv("KKM_MOVED_FOLDER", Target().c_str(), 1);
+         },
+         1,
+         says(sums, "No such file or directory"),
+         [&] {
+             const fs::path moved = Target().string() + ".moved";
+             EXPECT_EQ(Names(moved), std::vector<std::string>{"sums.csv"}) << "the copy is left where the folder went";
+             EXPECT_EQ(ReadFile(moved / "sums.csv"), old);
+             fs::rename(moved, Target());
+         },
+         {"sums.csv"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::error_code ignored;
+        chmod(Target().c_str(), 0755);
+        for (const auto& entry : fs::directory_iterator(Target())) {
+            chmod(entry.path().c_str(), 0700);
+            fs::remove_all(entry.path(), ignored);
+        }
+        const std::string cannot = row.prepare();
+        if (!cannot.empty()) {
+            std::printf("[ SKIPPED  ] row \"%s\": %s\n", row.what, cannot.c_str());
+            continue;
+        }
+        fs::permissions(work_ / "tmp", fs::perms::all);
+        std::vector<std::string> arguments = row.arguments;
+        // The unprivileged user reads a copy of the sample it may open.
+        const fs::path sample = work_ / "sample.txt";
+        if (!fs::exists(sample)) {
+            fs::copy_file(Sample, sample);
+            fs::permissions(sample, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        }
+        std::replace(arguments.begin(), arguments.end(), Sample, sample.string());
+        const Ended run = RunKkmReport(work_, arguments, row.inChild);
+        if (run.Status == 126) {
+            std::printf("[ SKIPPED  ] row \"%s\": the program cannot be run from its build folder\n", row.what);
+            continue;
+        }
+        EXPECT_EQ(run.Status, row.status) << run.Err;
+        EXPECT_EQ(run.Out, "");
+        EXPECT_EQ(run.Err, row.err);
+        row.check();
+        ExpectNoTemporaryLeft(row.names);
     }
 }
 

@@ -18,7 +18,9 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -40,7 +42,9 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes.data(), static_cast<qint64>(bytes.size()));
     }
-    QStringList Names() const { return QDir(dir_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); }
+    QStringList Names() const {
+        return QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    }
     // The message of the error that writing gives, UTF-8; empty when none.
     static QString WritingError(const QString& name, const std::vector<std::string>& pieces) {
         try {
@@ -78,32 +82,48 @@ TEST_F(OutputFileTest, AFailureKeepsWhatWasThereAndNamesTheReason) {
 }
 
 #ifndef _WIN32
-// A signal that stops the program removes what is registered: a file, and a
-// folder with whatever files stand in it, then ends the program by the
-// signal itself.
+// A signal that stops the program removes what is registered: a file, a
+// folder with whatever files stand in it, and a file within an open folder
+// wherever that folder has been moved, then ends the program by the signal
+// itself; whatever signal ends a program by default.
 TEST_F(OutputFileTest, ASignalRemovesTheRegisteredFilesAndFolders) {
     const QString folder = Path(QStringLiteral("library"));
-    ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("library")));
-    Write(folder + QStringLiteral("/its own temporary file"), "x");
-    Write(folder + QStringLiteral("/workbook.xlsx"), "PK");
     const QString copy = Path(QStringLiteral(".book.xlsx.AbC123"));
-    Write(copy, "half a workbook");
+    const QString target = Path(QStringLiteral("target"));
+    const QString moved = Path(QStringLiteral("moved"));
+    const auto prepare = [&] {
+        ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("library")));
+        Write(folder + QStringLiteral("/its own temporary file"), "x");
+        Write(folder + QStringLiteral("/workbook.xlsx"), "PK");
+        Write(copy, "half a workbook");
+        ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("target")));
+        Write(target + QStringLiteral("/sums.csv"), "the sums she keeps");
+        Write(target + QStringLiteral("/.sums.csv.XyZ789"), "half the sums");
+    };
     Write(Path(QStringLiteral("book.xlsx")), "the workbook she keeps");
-    for (const int sent : {SIGTERM, SIGINT}) {
+    for (const int sent : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGVTALRM,
+                           SIGPROF, SIGRTMIN, SIGRTMAX}) {
+        SCOPED_TRACE(sent);
+        prepare();
         const pid_t child = fork();
         if (child == 0) {
+            const rlimit noCore{0, 0};
+            setrlimit(RLIMIT_CORE, &noCore);
+            const int within = open(target.toLocal8Bit().constData(), O_RDONLY | O_DIRECTORY);
             const kkm::RemovedOnSignal removedFolder(folder.toStdString(), kkm::RemovedOnSignal::Kind::Folder);
             const kkm::RemovedOnSignal removedCopy(copy.toStdString(), kkm::RemovedOnSignal::Kind::File);
+            const kkm::RemovedOnSignal removedWithin(within, ".sums.csv.XyZ789");
+            if (rename(target.toLocal8Bit().constData(), moved.toLocal8Bit().constData()) != 0) _exit(1);
             raise(sent);
             _exit(0);
         }
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sent) << status;
-        EXPECT_EQ(Names(), QStringList{QStringLiteral("book.xlsx")});
-        ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("library")));
-        Write(folder + QStringLiteral("/workbook.xlsx"), "PK");
-        Write(copy, "half a workbook");
+        EXPECT_EQ(Names(), (QStringList{QStringLiteral("book.xlsx"), QStringLiteral("moved")}));
+        EXPECT_EQ(QDir(moved).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("sums.csv")});
+        ASSERT_TRUE(QDir(moved).removeRecursively());
     }
     EXPECT_EQ(Read(Path(QStringLiteral("book.xlsx"))), "the workbook she keeps");
 }

@@ -3,6 +3,11 @@
 
 #include <QFile>
 #include <QString>
+#include <QtGlobal>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace kkm::test {
 
@@ -20,6 +25,18 @@ inline QString MissingFileReason() {
     }
 #endif
     return QStringLiteral("No such file or directory");
+}
+
+// What the system says of a file the user may not write (on Windows, a
+// read-only file), as the program's messages give it.
+inline QString AccessDeniedReason() {
+#ifdef _WIN32
+    QString reason = qt_error_string(ERROR_ACCESS_DENIED);
+    while (reason.endsWith(u'.')) reason.chop(1);
+    return reason;
+#else
+    return QStringLiteral("Permission denied");
+#endif
 }
 
 }  // namespace kkm::test
