@@ -20,7 +20,7 @@
 
 #include "NumberText.h"
 #include "Report.h"
-#include "ReportCheck.h"
+#include "ReportSession.h"
 #include "SourceGen.h"
 #include "Summary.h"
 #include "TextLines.h"
@@ -29,6 +29,22 @@ namespace {
 
 using kkm::TextLines;
 using kkm::bench::Source;
+
+// The window's run over lines in memory, through the report session;
+// `check` adds the check's findings, kept in `findings`.
+kkm::ReportResult RunLines(const TextLines& lines, TextLines& report, const kkm::NumberFormat& format,
+                           bool check = false, std::size_t* findings = nullptr) {
+    struct Counting : kkm::ReportSink {
+        std::size_t found = 0;
+        void Found(kkm::Finding&&) override { ++found; }
+    } sink;
+    kkm::SessionOptions options;
+    options.Format = format;
+    options.Check = check;
+    kkm::ReportResult result = kkm::ReportSession(options, sink).Run(report, kkm::LoadedLines(lines));
+    if (findings != nullptr) *findings = sink.found;
+    return result;
+}
 
 // The generated sources write their totals with a point.
 const kkm::NumberFormat Format{'.'};
@@ -52,7 +68,7 @@ const Fixture& FixtureOf(std::int64_t size) {
         Fixture f;
         f.source = kkm::bench::MakeSource(static_cast<std::size_t>(size));
         f.lines = TextLines::FromText(f.source.text);
-        kkm::RunFullReport(f.lines, f.report, Format);
+        RunLines(f.lines, f.report, Format);
         it = cache.emplace(size, std::move(f)).first;
     }
     return it->second;
@@ -69,13 +85,13 @@ void CountLines(benchmark::State& state, std::size_t lines, std::size_t bytes) {
 
 // --- The full run ----------------------------------------------------------
 
-// RunFullReport over source lines already in memory, as the window and the
+// The full run over source lines already in memory, as the window and the
 // command line hand them over. Bytes are those of the source text.
 void BM_FullRun(benchmark::State& state) {
     const Fixture& f = FixtureOf(state.range(0));
     TextLines report;
     for (auto _ : state) {
-        kkm::ReportResult result = kkm::RunFullReport(f.lines, report, Format);
+        kkm::ReportResult result = RunLines(f.lines, report, Format);
         benchmark::DoNotOptimize(result);
         benchmark::DoNotOptimize(report.Items().data());
     }
@@ -89,7 +105,7 @@ void BM_FullRunFresh(benchmark::State& state) {
     const Fixture& f = FixtureOf(state.range(0));
     for (auto _ : state) {
         TextLines report;
-        kkm::ReportResult result = kkm::RunFullReport(f.lines, report, Format);
+        kkm::ReportResult result = RunLines(f.lines, report, Format);
         benchmark::DoNotOptimize(result);
         benchmark::DoNotOptimize(report.Items().data());
     }
@@ -119,12 +135,10 @@ void BM_FullRunChecked(benchmark::State& state) {
     std::size_t findings = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        benchmark::DoNotOptimize(kkm::RunFullReport(slipped, report, Format));
+        benchmark::DoNotOptimize(RunLines(slipped, report, Format));
         const auto t1 = Clock::now();
-        kkm::ReportCheck check;
-        benchmark::DoNotOptimize(kkm::RunFullReport(slipped, report, Format, {}, {}, {}, &check));
+        benchmark::DoNotOptimize(RunLines(slipped, report, Format, true, &findings));
         const auto t2 = Clock::now();
-        findings = check.Findings().size();
         const double withCheck = std::chrono::duration<double>(t2 - t1).count();
         plain += std::chrono::duration<double>(t1 - t0).count();
         checked += withCheck;

@@ -1,5 +1,6 @@
 // The views of a report: the steps over a finished report, and the same
 // views built while a streamed run hands its lines on.
+#include "SessionRun.h"
 #include "ReportView.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +36,7 @@ const ViewCase Views[] = {
 TEST(ReportViewTest, EachViewOfTheWorkedExample) {
     for (const ViewCase& c : Views) {
         TextLines report;
-        RunFullReport(test::worked::SourceLines(), report, Comma);
+        test::RunLines(test::worked::SourceLines(), report, Comma);
         ToView(c.view, report);
         EXPECT_EQ(report.Items(), test::worked::Expected(c.expected)) << c.expected;
     }
@@ -74,7 +75,7 @@ TEST(ReportViewTest, WriterGivesTheViewOfTheFinishedReport) {
     for (const ViewCase& c : Views) {
         if (c.view == ReportView::Names || c.view == ReportView::Columns) continue;  // that line stops naming
         TextLines report;
-        RunFullReport(TextLines(source), report, Comma);
+        test::RunLines(TextLines(source), report, Comma);
         ToView(c.view, report);
         for (const std::size_t batch : {1u, 2u, 5u, 4096u}) {
             EXPECT_EQ(StreamedView(c.view, source, batch), report.Items()) << c.expected << ", batch " << batch;

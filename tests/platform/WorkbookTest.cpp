@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "SessionRun.h"
 #include "Report.h"
 #include "TestText.h"
 #include "TextLines.h"
@@ -43,13 +44,9 @@ protected:
             all += bytes;
         }
         TextLines report;
-        std::vector<MonthSummary> months;
-        std::vector<RecordSummary> records;
-        RunFullReport(
-            TextLines::FromText(all), report, NumberFormat{'.'}, {},
-            [&](const MonthSummary& month) { months.push_back(month); },
-            [&](RecordSummary&& record) { records.push_back(std::move(record)); });
-        return Write(QStringLiteral("Записи.xlsx"), WorkbookBytes({months, records, named}, sheetRows));
+        test::GatheringSink sink;
+        test::RunLines(TextLines::FromText(all), report, NumberFormat{'.'}, &sink);
+        return Write(QStringLiteral("Записи.xlsx"), WorkbookBytes({sink.Months, sink.Records, named}, sheetRows));
     }
 
     // The checker's verdict on the record sheets: empty when it found no
