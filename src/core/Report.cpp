@@ -319,6 +319,8 @@ private:
             AddRefusedLine(report_);
             return;
         }
+        // AmountToText of the grand total, written into a buffer on the
+        // stack instead of a string of its own for every line.
         AmountTextBuffer buffer;
         AddLine(report_, {totalText, label, AmountText(grand, format_, buffer)});
     }
@@ -333,17 +335,26 @@ private:
 
 }  // namespace
 
+template <class Report>
+bool ProcessReportLine(ReportState& state, std::string_view line, Report& report, const NumberFormat& format,
+                       const LineListeners& listeners) {
+    return LineReader<Report>(state, report, format, listeners.Sink, listeners.Notes, listeners.Records).Read(line);
+}
+
+template bool ProcessReportLine(ReportState&, std::string_view, TextLines&, const NumberFormat&, const LineListeners&);
+template bool ProcessReportLine(ReportState&, std::string_view, ReportStream&, const NumberFormat&,
+                                const LineListeners&);
+
 void ProcessReportLine(ReportState& state, std::string_view line, TextLines& report,
                        const NumberFormat& format) {
-    LineReader<TextLines>(state, report, format, nullptr, nullptr, nullptr).Read(line);
+    ProcessReportLine(state, line, report, format, LineListeners{});
 }
 
 // The amount is written with a point whatever the user's mark: FormatSum2
 // takes only "." or "," for the mark, and would keep any other one among
 // the integer digits.
 std::string SumText(Amount value) {
-    AmountTextBuffer buffer;
-    return FormatSum2(AmountText(value, NumberFormat{'.'}, buffer));
+    return FormatSum2(AmountToText(value, NumberFormat{'.'}));
 }
 
 void RecordTeller::Total(LineKind kind, Amount value) {
@@ -396,7 +407,7 @@ void ReportRun<Report>::TellRecords() {
 template <class Report>
 bool ReportRun<Report>::Read(std::string_view line) {
     if (records_) records_->NextLine();
-    if (!LineReader<Report>(state_, report_, format_, sink_, notes_, records_.get()).Read(line)) return false;
+    if (!ProcessReportLine(state_, line, report_, format_, {sink_, notes_, records_.get()})) return false;
     ++recordLines_;
     return true;
 }

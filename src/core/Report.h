@@ -167,6 +167,21 @@ private:
     std::size_t line_ = 0;
 };
 
+// Whoever listens to the reading of a line in a run; none for a line read
+// on its own.
+struct LineListeners {
+    RunSink* Sink = nullptr;          // the month summaries the report takes
+    ReadingNotes* Notes = nullptr;    // what the reading took (the check)
+    RecordTeller* Records = nullptr;  // the records
+};
+
+// ProcessReportLine as a run reads each line: into a TextLines or a
+// ReportStream, with its listeners. Gives whether the line is a record line
+// (it holds a date, sales total or returns total marker).
+template <class Report>
+bool ProcessReportLine(ReportState& state, std::string_view line, Report& report, const NumberFormat& format,
+                       const LineListeners& listeners);
+
 // The texts of the two grand-total fields.
 struct ReportTotals {
     std::string Sales;
@@ -218,6 +233,10 @@ private:
     std::unique_ptr<RecordTeller> records_;
 };
 
+extern template bool ProcessReportLine(ReportState&, std::string_view, TextLines&, const NumberFormat&,
+                                       const LineListeners&);
+extern template bool ProcessReportLine(ReportState&, std::string_view, ReportStream&, const NumberFormat&,
+                                       const LineListeners&);
 extern template class ReportRun<TextLines>;
 extern template class ReportRun<ReportStream>;
 

@@ -161,13 +161,13 @@ ReportResult ReportSession::Run(Report& report, std::vector<NamedSource>& source
 
 template <class Report>
 ReportResult ReportSession::Run(Report& report, const LoadedLines& lines) {
-    const std::vector<std::string>& items = lines.Lines().Items();
-    SessionRun<Report> run(options_, sink_, report, items.size());
+    const TextLines& source = lines.Lines();
+    SessionRun<Report> run(options_, sink_, report, static_cast<std::size_t>(source.Count()));
     const auto never = [] { return false; };
     for (std::size_t k = 0; k < lines.Ranges().size(); ++k) {
         const LineRange& range = lines.Ranges()[k];
         run.BeginFile(k, range.Name);
-        for (std::size_t i = 0; i < range.Count; ++i) run.Line(i + 1, items[range.First + i], never);
+        for (std::size_t i = 0; i < range.Count; ++i) run.Line(i + 1, source.Get(static_cast<TextLines::Index>(range.First + i)), never);
         run.EndFile(k);
     }
     return run.End();

@@ -16,10 +16,6 @@ namespace kkm {
 
 enum class ReportView { Full, Brief, Names, Columns };
 
-// Takes a full report to the view, one step at a time. A naming error ends
-// it, with the line of the brief that raised it (counted from 1) added.
-void ToView(ReportView view, TextLines& report);
-
 // A view built from the final lines of a full report as a ReportStream hands
 // them on. The full view passes every batch on at once. For the others the
 // stream takes the writer's Filter, which keeps the brief's lines alone (and

@@ -1,6 +1,7 @@
 // The views of a report: the steps over a finished report, and the same
 // views built while a streamed run hands its lines on.
 #include "SessionRun.h"
+#include "Summary.h"
 #include "ReportView.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,17 @@ namespace kkm {
 namespace {
 
 using test::W;
+
+// A full report taken to a view by the window's buttons, one at a time:
+// "Краткий по месяцам", "Форматировать", "Еще".
+void ToView(ReportView view, TextLines& report) {
+    if (view == ReportView::Full) return;
+    BriefByMonths(report);
+    if (view == ReportView::Brief) return;
+    TextLines summary;
+    NameMonths(report, summary);
+    report = view == ReportView::Columns ? LayOutTwoColumns(summary) : std::move(summary);
+}
 
 const NumberFormat Comma{','};
 
