@@ -228,11 +228,11 @@ std::optional<TextLines> CheckRun(const TextLines& source, ModelState& model) {
     std::size_t lastPosition = 0;
     const auto count = static_cast<std::size_t>(source.Count());
     // After each line its index, and the count once every line is read.
-    struct Progress : kkm::ReportSink {
+    struct Gauge : kkm::ReportSink {
         std::size_t count = 0;
         std::size_t& calls;
         std::size_t& lastPosition;
-        Progress(std::size_t c, std::size_t& n, std::size_t& last) : count(c), calls(n), lastPosition(last) {}
+        Gauge(std::size_t c, std::size_t& n, std::size_t& last) : count(c), calls(n), lastPosition(last) {}
         void Progress(std::size_t position, std::size_t total) override {
             FUZZ_CHECK(total == count, "progress count");
             FUZZ_CHECK(position == calls || (position == count && calls == count), "progress order");
@@ -240,7 +240,7 @@ std::optional<TextLines> CheckRun(const TextLines& source, ModelState& model) {
             lastPosition = position;
             ++calls;
         }
-    } progress(count, calls, lastPosition);
+    } gauge(count, calls, lastPosition);
     kkm::SessionOptions options;
     options.Format = Format;
     options.Progress = true;
@@ -249,7 +249,7 @@ std::optional<TextLines> CheckRun(const TextLines& source, ModelState& model) {
     std::optional<std::size_t> errorLine;
     std::string errorMessage;
     try {
-        result = kkm::ReportSession(options, progress).Run(report, kkm::LoadedLines(source));
+        result = kkm::ReportSession(options, gauge).Run(report, kkm::LoadedLines(source));
     } catch (const kkm::KkmError& error) {
         errorLine = error.Line() - 1;  // the error counts lines from 1, the model from 0
         errorMessage = error.Message();
