@@ -76,10 +76,6 @@ std::vector<NamedSource> Named(std::vector<Source>& sources) {
     return named;
 }
 
-}  // namespace
-
-namespace {
-
 // Amounts are read with the decimal mark given, or the locale's.
 NumberFormat FormatOf(const ReportRequest& request) {
     return NumberFormat{request.DecimalMark.value_or(DecimalMarkOf(QLocale::system()))};
