@@ -23,11 +23,19 @@
 #include "ReportSession.h"
 #include "SourceGen.h"
 #include "Summary.h"
+#include "LineSplitter.h"
 #include "TextLines.h"
 
 namespace {
 
 using kkm::TextLines;
+
+// The lines of a whole text, its line ends as a source's (LineSplitter).
+TextLines LinesOf(std::string_view text) {
+    std::vector<std::string> lines;
+    kkm::ForEachLine(text, [&lines](std::string_view line) { lines.emplace_back(line); });
+    return TextLines(std::move(lines));
+}
 using kkm::bench::Source;
 
 // The window's run over lines in memory, through the report session;
@@ -67,7 +75,7 @@ const Fixture& FixtureOf(std::int64_t size) {
     if (it == cache.end()) {
         Fixture f;
         f.source = kkm::bench::MakeSource(static_cast<std::size_t>(size));
-        f.lines = TextLines::FromText(f.source.text);
+        f.lines = LinesOf(f.source.text);
         RunLines(f.lines, f.report, Format);
         it = cache.emplace(size, std::move(f)).first;
     }
@@ -153,7 +161,7 @@ void BM_FullRunChecked(benchmark::State& state) {
 void BM_SplitLines(benchmark::State& state) {
     const Fixture& f = FixtureOf(state.range(0));
     for (auto _ : state) {
-        TextLines lines = TextLines::FromText(f.source.text);
+        TextLines lines = LinesOf(f.source.text);
         benchmark::DoNotOptimize(lines.Items().data());
     }
     CountLines(state, f.source.lines, f.source.text.size());

@@ -39,6 +39,13 @@
 namespace {
 
 using kkm::TextLines;
+
+// The lines of a whole text, its line ends as a source's (LineSplitter).
+TextLines LinesOf(std::string_view text) {
+    std::vector<std::string> lines;
+    kkm::ForEachLine(text, [&lines](std::string_view line) { lines.emplace_back(line); });
+    return TextLines(std::move(lines));
+}
 using kkm::fuzz::Escaped;
 
 constexpr kkm::Cp1251Literal SalesLabel{"      / продаж: "};
@@ -471,7 +478,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Format = kkm::NumberFormat{marks[(mode & 0x7F) % 3]};
 
     const std::string text = (mode & 0x80) != 0 ? WriteSource(input) : std::string(input.Rest());
-    const TextLines source = TextLines::FromText(text);
+    const TextLines source = LinesOf(text);
 
     ModelState model;
     const std::optional<TextLines> report = CheckRun(source, model);

@@ -709,7 +709,7 @@ TEST_F(ReportTest, RunTellsEveryRecordWithTheMonthThatSumsItUp) {
 // each kind.
 TEST_F(ReportTest, RecordsAddUpToTheMonthSummaryTheyComeBefore) {
     for (const TextLines& source : {test::worked::SourceLines(),
-                                    TextLines::FromText(test::FixtureBytes("period-totals.txt"))}) {
+                                    test::LinesOf(test::FixtureBytes("period-totals.txt"))}) {
         // Each month with the count of records told before it.
         struct Sink : test::GatheringSink {
             std::vector<std::size_t> recordsBefore;

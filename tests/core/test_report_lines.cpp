@@ -59,7 +59,7 @@ TEST(ReportLinesTest, RunsSummaryLinesReadBackAsTheirMonths) {
     test::GatheringSink sink;
     const std::vector<MonthSummary>& months = sink.Months;
     ReportRun<TextLines> run(report, NumberFormat{','}, &sink);
-    const TextLines lines = TextLines::FromText(source);
+    const TextLines lines = test::LinesOf(source);
     for (const std::string& line : lines.Items()) run.Read(line);
     run.Close();
 

@@ -47,7 +47,7 @@ RunResult ListRun(std::string_view text) {
     TextLines report;
     test::GatheringSink sink;
     try {
-        const ReportResult run = test::RunLines(TextLines::FromText(text), report, Comma, &sink);
+        const ReportResult run = test::RunLines(test::LinesOf(text), report, Comma, &sink);
         result.sales = run.Totals.Sales;
         result.returns = run.Totals.Returns;
         result.state = run.State;

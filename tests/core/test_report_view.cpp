@@ -76,7 +76,7 @@ std::vector<std::string> StreamedView(ReportView view, const std::vector<std::st
     std::string out;
     ReportViewWriter writer(view, [&out](std::string& text) { out += text; });
     RunInto(writer, source, batchSize);
-    return TextLines::FromText(out).Items();
+    return test::LinesOf(out).Items();
 }
 
 TEST(ReportViewTest, WriterGivesTheViewOfTheFinishedReport) {

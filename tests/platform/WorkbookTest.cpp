@@ -40,12 +40,12 @@ protected:
         std::string all;
         std::vector<WorkbookSource> named;
         for (const auto& [name, bytes] : sources) {
-            named.push_back({name.toStdString(), static_cast<std::size_t>(TextLines::FromText(all).Count())});
+            named.push_back({name.toStdString(), static_cast<std::size_t>(test::LinesOf(all).Count())});
             all += bytes;
         }
         TextLines report;
         test::GatheringSink sink;
-        test::RunLines(TextLines::FromText(all), report, NumberFormat{'.'}, &sink);
+        test::RunLines(test::LinesOf(all), report, NumberFormat{'.'}, &sink);
         return Write(QStringLiteral("Записи.xlsx"), WorkbookBytes({sink.Months, sink.Records, named}, sheetRows));
     }
 
