@@ -29,7 +29,7 @@ options_stamp = $(1)/.kkm-options.werror-$(WERROR).tests-$(2)
 BUILD_STAMP := $(call options_stamp,$(BUILD),$(BUILD_TESTS))
 ASAN_STAMP  := $(call options_stamp,$(ASAN),ON)
 
-.PHONY: all setup build asan run test test-main test-asan bench fuzz package screenshots windows test-windows translations clean
+.PHONY: all setup build asan run test test-main test-asan bench fuzz package screenshots windows test-windows translations format clean
 
 all: build
 
@@ -82,6 +82,12 @@ fuzz:
 # on any text without its translation).
 translations: setup $(BUILD)/build.ninja
 	cmake --build $(BUILD) --target kkm_update_translations
+
+# Formats the C++ sources in the house style (.clang-format). Nothing
+# checks it: run it before a commit, or on a file you touched.
+format:
+	@bash scripts/setup.sh format
+	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format-14 -i --style=file
 
 # The Debian package, checked by lintian (which the set-up group installs).
 package: build

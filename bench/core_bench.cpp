@@ -20,15 +20,39 @@
 
 #include "NumberText.h"
 #include "Report.h"
-#include "ReportCheck.h"
+#include "ReportSession.h"
 #include "SourceGen.h"
 #include "Summary.h"
+#include "LineSplitter.h"
 #include "TextLines.h"
 
 namespace {
 
 using kkm::TextLines;
+
+// The lines of a whole text, its line ends as a source's (LineSplitter).
+TextLines LinesOf(std::string_view text) {
+    std::vector<std::string> lines;
+    kkm::ForEachLine(text, [&lines](std::string_view line) { lines.emplace_back(line); });
+    return TextLines(std::move(lines));
+}
 using kkm::bench::Source;
+
+// The window's run over lines in memory, through the report session;
+// `check` adds the check's findings, kept in `findings`.
+kkm::ReportResult RunLines(const TextLines& lines, TextLines& report, const kkm::NumberFormat& format,
+                           bool check = false, std::size_t* findings = nullptr) {
+    struct Counting : kkm::ReportSink {
+        std::size_t found = 0;
+        void Found(kkm::Finding&&) override { ++found; }
+    } sink;
+    kkm::SessionOptions options;
+    options.Format = format;
+    options.Check = check;
+    kkm::ReportResult result = kkm::ReportSession(options, sink).Run(report, kkm::LoadedLines(lines));
+    if (findings != nullptr) *findings = sink.found;
+    return result;
+}
 
 // The generated sources write their totals with a point.
 const kkm::NumberFormat Format{'.'};
@@ -51,8 +75,8 @@ const Fixture& FixtureOf(std::int64_t size) {
     if (it == cache.end()) {
         Fixture f;
         f.source = kkm::bench::MakeSource(static_cast<std::size_t>(size));
-        f.lines = TextLines::FromText(f.source.text);
-        kkm::RunFullReport(f.lines, f.report, Format);
+        f.lines = LinesOf(f.source.text);
+        RunLines(f.lines, f.report, Format);
         it = cache.emplace(size, std::move(f)).first;
     }
     return it->second;
@@ -69,13 +93,13 @@ void CountLines(benchmark::State& state, std::size_t lines, std::size_t bytes) {
 
 // --- The full run ----------------------------------------------------------
 
-// RunFullReport over source lines already in memory, as the window and the
+// The full run over source lines already in memory, as the window and the
 // command line hand them over. Bytes are those of the source text.
 void BM_FullRun(benchmark::State& state) {
     const Fixture& f = FixtureOf(state.range(0));
     TextLines report;
     for (auto _ : state) {
-        kkm::ReportResult result = kkm::RunFullReport(f.lines, report, Format);
+        kkm::ReportResult result = RunLines(f.lines, report, Format);
         benchmark::DoNotOptimize(result);
         benchmark::DoNotOptimize(report.Items().data());
     }
@@ -89,7 +113,7 @@ void BM_FullRunFresh(benchmark::State& state) {
     const Fixture& f = FixtureOf(state.range(0));
     for (auto _ : state) {
         TextLines report;
-        kkm::ReportResult result = kkm::RunFullReport(f.lines, report, Format);
+        kkm::ReportResult result = RunLines(f.lines, report, Format);
         benchmark::DoNotOptimize(result);
         benchmark::DoNotOptimize(report.Items().data());
     }
@@ -119,12 +143,10 @@ void BM_FullRunChecked(benchmark::State& state) {
     std::size_t findings = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        benchmark::DoNotOptimize(kkm::RunFullReport(slipped, report, Format));
+        benchmark::DoNotOptimize(RunLines(slipped, report, Format));
         const auto t1 = Clock::now();
-        kkm::ReportCheck check;
-        benchmark::DoNotOptimize(kkm::RunFullReport(slipped, report, Format, {}, {}, {}, &check));
+        benchmark::DoNotOptimize(RunLines(slipped, report, Format, true, &findings));
         const auto t2 = Clock::now();
-        findings = check.Findings().size();
         const double withCheck = std::chrono::duration<double>(t2 - t1).count();
         plain += std::chrono::duration<double>(t1 - t0).count();
         checked += withCheck;
@@ -139,7 +161,7 @@ void BM_FullRunChecked(benchmark::State& state) {
 void BM_SplitLines(benchmark::State& state) {
     const Fixture& f = FixtureOf(state.range(0));
     for (auto _ : state) {
-        TextLines lines = TextLines::FromText(f.source.text);
+        TextLines lines = LinesOf(f.source.text);
         benchmark::DoNotOptimize(lines.Items().data());
     }
     CountLines(state, f.source.lines, f.source.text.size());

@@ -21,12 +21,18 @@
 #include "FuzzSupport.h"
 #include "Periods.h"
 #include "TextLines.h"
+#include "fmKKM.h"
 
 namespace {
 
 using kkm::CalendarDate;
 using kkm::TextLines;
 using kkm::fuzz::Escaped;
+
+// The fuzzer's date text, "dd.MM.yyyy", which ParseDate reads back.
+std::string FixedDateText(CalendarDate date) {
+    return kkm::ZeroPadded(date.Day, 2) + "." + kkm::ZeroPadded(date.Month, 2) + "." + kkm::ZeroPadded(date.Year, 4);
+}
 
 constexpr kkm::Cp1251Literal StartBefore2000{"Программа работает только с датой больше 1999 г."};
 constexpr kkm::Cp1251Literal StartAfterEnd{"Стартовая дата больше конечной"};
@@ -189,7 +195,7 @@ void CheckListing(CalendarDate start, CalendarDate end, kkm::PeriodKinds kinds) 
     TextLines out({"old line"});
     std::optional<std::string> error;
     try {
-        kkm::RefreshPeriodList(start, end, kinds, kkm::FixedDateText, out);
+        kkm::RefreshPeriodList(start, end, kinds, FixedDateText, out);
     } catch (const kkm::KkmError& e) {
         error = e.Message();
     }
@@ -219,7 +225,7 @@ void CheckListing(CalendarDate start, CalendarDate end, kkm::PeriodKinds kinds) 
 void CheckAppendOnly(CalendarDate start, CalendarDate end) {
     TextLines out({"kept"});
     try {
-        kkm::ListQuarters(start, end, kkm::FixedDateText, out);
+        kkm::ListQuarters(start, end, FixedDateText, out);
     } catch (const kkm::KkmError&) {
         FUZZ_CHECK(out.Count() == 1, "a refused range appended lines");
     }
@@ -250,7 +256,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t kindBits = input.Byte();
     const kkm::PeriodKinds kinds{(kindBits & 1) != 0, (kindBits & 2) != 0, (kindBits & 4) != 0};
 
-    const std::string text = kkm::FixedDateText(start);
+    const std::string text = FixedDateText(start);
     FUZZ_CHECK(ParseDate(text) == start, "FixedDateText gave " + Escaped(text));
 
     CheckListing(start, end, kinds);

@@ -30,6 +30,7 @@
 #include "NumberText.h"
 #include "LineSplitter.h"
 #include "Report.h"
+#include "ReportSession.h"
 #include "ReportStream.h"
 #include "Summary.h"
 #include "TextLines.h"
@@ -38,6 +39,13 @@
 namespace {
 
 using kkm::TextLines;
+
+// The lines of a whole text, its line ends as a source's (LineSplitter).
+TextLines LinesOf(std::string_view text) {
+    std::vector<std::string> lines;
+    kkm::ForEachLine(text, [&lines](std::string_view line) { lines.emplace_back(line); });
+    return TextLines(std::move(lines));
+}
 using kkm::fuzz::Escaped;
 
 constexpr kkm::Cp1251Literal SalesLabel{"      / продаж: "};
@@ -226,19 +234,29 @@ std::optional<TextLines> CheckRun(const TextLines& source, ModelState& model) {
     std::size_t calls = 0;
     std::size_t lastPosition = 0;
     const auto count = static_cast<std::size_t>(source.Count());
-    const kkm::ReportProgress progress = [&](std::size_t position, std::size_t total) {
-        FUZZ_CHECK(total == count, "progress count");
-        FUZZ_CHECK(position == calls || (position == count && calls == count), "progress order");
-        FUZZ_CHECK(position <= count, "progress beyond the count");
-        lastPosition = position;
-        ++calls;
-    };
+    // After each line its index, and the count once every line is read.
+    struct Gauge : kkm::ReportSink {
+        std::size_t count = 0;
+        std::size_t& calls;
+        std::size_t& lastPosition;
+        Gauge(std::size_t c, std::size_t& n, std::size_t& last) : count(c), calls(n), lastPosition(last) {}
+        void Progress(std::size_t position, std::size_t total) override {
+            FUZZ_CHECK(total == count, "progress count");
+            FUZZ_CHECK(position == calls || (position == count && calls == count), "progress order");
+            FUZZ_CHECK(position <= count, "progress beyond the count");
+            lastPosition = position;
+            ++calls;
+        }
+    } gauge(count, calls, lastPosition);
+    kkm::SessionOptions options;
+    options.Format = Format;
+    options.Progress = true;
 
     std::optional<kkm::ReportResult> result;
     std::optional<std::size_t> errorLine;
     std::string errorMessage;
     try {
-        result = kkm::RunFullReport(source, report, Format, progress);
+        result = kkm::ReportSession(options, gauge).Run(report, kkm::LoadedLines(source));
     } catch (const kkm::KkmError& error) {
         errorLine = error.Line() - 1;  // the error counts lines from 1, the model from 0
         errorMessage = error.Message();
@@ -460,7 +478,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Format = kkm::NumberFormat{marks[(mode & 0x7F) % 3]};
 
     const std::string text = (mode & 0x80) != 0 ? WriteSource(input) : std::string(input.Rest());
-    const TextLines source = TextLines::FromText(text);
+    const TextLines source = LinesOf(text);
 
     ModelState model;
     const std::optional<TextLines> report = CheckRun(source, model);

@@ -28,6 +28,14 @@ using kkm::InputEncoding;
 using kkm::SourceDecoder;
 using kkm::fuzz::Escaped;
 
+// The text of a whole source, decoded in one block.
+std::string DecodedWhole(const std::string& bytes, InputEncoding encoding = InputEncoding::Auto) {
+    SourceDecoder decoder(encoding);
+    std::string text(decoder.Decode(bytes, 0));
+    text.append(decoder.Finish(kkm::CountLineEnds(text, false)));
+    return text;
+}
+
 struct Outcome {
     std::string text;
     std::optional<std::string> error;  // what was read, and the line
@@ -84,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     Outcome whole;
     try {
-        whole.text = kkm::DecodeSourceText(bytes, encoding);
+        whole.text = DecodedWhole(bytes, encoding);
     } catch (const kkm::SourceTextError& error) {
         whole.error = ErrorText(error);
     }

@@ -1,4 +1,4 @@
-// The line splitter, whole (TextLines::FromText) and fed in blocks, against
+// The line splitter, whole (ForEachLine) and fed in blocks, against
 // a byte-by-byte model; the Join round trip; and the line-list operations
 // with indexes in and out of range against a plain vector.
 //
@@ -18,6 +18,13 @@
 namespace {
 
 using kkm::TextLines;
+
+// The lines of a whole text, its line ends as a source's (LineSplitter).
+TextLines LinesOf(std::string_view text) {
+    std::vector<std::string> lines;
+    kkm::ForEachLine(text, [&lines](std::string_view line) { lines.emplace_back(line); });
+    return TextLines(std::move(lines));
+}
 using kkm::fuzz::Escaped;
 
 // CR LF, a lone LF and a lone CR each end a line; what follows the last line
@@ -46,7 +53,7 @@ std::string Describe(const std::vector<std::string>& lines) {
 }
 
 void CheckSplit(std::string_view text) {
-    const TextLines lines = TextLines::FromText(text);
+    const TextLines lines = LinesOf(text);
     const std::vector<std::string> expected = ModelSplit(text);
     FUZZ_CHECK(lines.Items() == expected, "text '" + Escaped(text) + "': model " +
                                               Describe(expected) + ", got " +
@@ -84,7 +91,7 @@ void CheckSplit(std::string_view text) {
         expectedSize += end.size() * static_cast<std::size_t>(lines.Count() - 1);
         FUZZ_CHECK(joined.size() == expectedSize, Escaped(text));
         joined.append(end);
-        FUZZ_CHECK(TextLines::FromText(joined) == lines, "rejoined '" + Escaped(joined) + "'");
+        FUZZ_CHECK(LinesOf(joined) == lines, "rejoined '" + Escaped(joined) + "'");
     }
 }
 
@@ -144,6 +151,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text = rest.substr(ops.size());
 
     CheckSplit(text);
-    CheckOperations(ops, TextLines::FromText(text));
+    CheckOperations(ops, LinesOf(text));
     return 0;
 }

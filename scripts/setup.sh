@@ -15,6 +15,7 @@
 #   shots    what `make screenshots` renders with (and
 #            scripts/windows-setup-shots.sh)
 #   package  Debian's package checker, which `make package` runs
+#   format   the formatter `make format` applies the house style with
 #   windows  cross-building for Windows, Wine to run the result, the source
 #            packages that are built for Windows, and the locales the Windows
 #            tests set
@@ -47,6 +48,7 @@ for group in "$@"; do
     fuzz) packages+=(clang libclang-rt-14-dev) ;;
     shots) packages+=(xvfb xauth imagemagick xdotool libreoffice-calc-nogui python3-uno poppler-utils) ;;
     package) packages+=(lintian) ;;
+    format) packages+=(clang-format-14) ;;
     windows)
       packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 nsis icoutils googletest libz-mingw-w64-dev
                  fonts-dejavu-core locales python3)

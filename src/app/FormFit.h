@@ -65,7 +65,6 @@ public:
     // control on them by `factor` (1 is the stored layout), and puts each
     // control at its scaled place. Fit afterwards.
     void Scale(qreal factor);
-    qreal Factor() const noexcept { return factor_; }
 
     // Fits the controls to their present texts and faces, and grows the
     // window when it is shown (or already on screen) and its pages lack room.

@@ -31,7 +31,6 @@
 #include "Periods.h"
 #include "ProgramIcon.h"
 #include "Report.h"
-#include "ReportCheck.h"
 #include "Summary.h"
 #include "TextArea.h"
 #include "TextFile.h"
@@ -248,6 +247,9 @@ void TForm1::Button2Click() {
     const BusyCursor busy;
     source_->Load(kkm::LoadTextFile(path));
     loadedSource_ = path;
+    // The run names no file: the lines are hers to edit, and the window's
+    // messages and findings have always stood without a place.
+    loadedRanges_ = {kkm::LineRange{{}, 0, source_->Lines().Items().size()}};
 }
 
 // ---- Report ---------------------------------------------------------------
@@ -267,6 +269,29 @@ void TForm1::Button3Click() {
     SaveXlsxButton->setEnabled(true);
 }
 
+namespace {
+
+// What the window keeps of a run: the gauge moves with it, and the months,
+// records and findings are gathered for the pages and the workbook.
+class WindowSink : public kkm::ReportSink {
+public:
+    explicit WindowSink(TGauge& gauge) : gauge_(gauge) {}
+
+    void Progress(std::size_t read, std::size_t) override { gauge_.SetProgress(GaugeValue(read)); }
+    void Month(const kkm::MonthSummary& month) override { Months.push_back(month); }
+    void Record(kkm::RecordSummary&& record) override { Records.push_back(std::move(record)); }
+    void Found(kkm::Finding&& finding) override { Findings.push_back(std::move(finding)); }
+
+    std::vector<kkm::MonthSummary> Months;
+    std::vector<kkm::RecordSummary> Records;
+    std::vector<kkm::Finding> Findings;
+
+private:
+    TGauge& gauge_;
+};
+
+}  // namespace
+
 void TForm1::RunReport() {
     const kkm::TextLines& source = source_->Lines();
     RichEdit3->clear();  // emptied now, which also frees the old report
@@ -276,29 +301,34 @@ void TForm1::RunReport() {
     Gauge1->SetProgress(Gauge1->MinValue());
     Gauge1->SetMaxValue(GaugeValue(source.Items().size()));
 
+    // The files loaded, each with its lines, while the area holds as many
+    // lines as they gave; otherwise her text as one source.
+    std::size_t loaded = 0;
+    for (const kkm::LineRange& range : loadedRanges_) loaded += range.Count;
+    const kkm::LoadedLines lines = loaded == source.Items().size() && !loadedRanges_.empty()
+                                       ? kkm::LoadedLines(source, loadedRanges_)
+                                       : kkm::LoadedLines(source);
+    // Every run is checked: the findings are the check page's, also those
+    // of a run that stops (up to its stop line, that line included).
+    kkm::SessionOptions options;
+    options.Format = numberFormat_;
+    options.Check = true;
+    options.Records = true;
+    options.Progress = true;
+    WindowSink sink(*Gauge1);
     kkm::ReportResult result;
-    std::vector<kkm::MonthSummary> months;
-    std::vector<kkm::RecordSummary> records;
-    // The run's findings are the check page's, also those of a run that
-    // stops: up to its stop line, that line included.
-    kkm::ReportCheck check;
     try {
-        report_->Rebuild([&](kkm::TextLines& report) {
-            result = kkm::RunFullReport(
-                source, report, numberFormat_,
-                [this](std::size_t position, std::size_t) { Gauge1->SetProgress(GaugeValue(position)); },
-                [&months](const kkm::MonthSummary& month) { months.push_back(month); },
-                [&records](kkm::RecordSummary&& record) { records.push_back(std::move(record)); }, &check);
-        });
+        report_->Rebuild(
+            [&](kkm::TextLines& report) { result = kkm::ReportSession(options, sink).Run(report, lines); });
     } catch (...) {
-        ShowFindings(check.TakeFindings(), true);
+        ShowFindings(std::move(sink.Findings), true);
         throw;
     }
-    ShowFindings(check.TakeFindings(), true);
+    ShowFindings(std::move(sink.Findings), true);
     Edit2->setText(kkm::FromCp1251(result.Totals.Sales));
     Edit3->setText(kkm::FromCp1251(result.Totals.Returns));
-    reportMonths_ = std::move(months);
-    reportRecords_ = std::move(records);
+    reportMonths_ = std::move(sink.Months);
+    reportRecords_ = std::move(sink.Records);
 }
 
 // The dialog proposes the source on show (the file loaded last), named

@@ -11,6 +11,7 @@
 #include "Findings.h"
 #include "NumberText.h"
 #include "Report.h"
+#include "ReportSession.h"
 #include "UserDialogs.h"
 #include "ui_Unit1.h"
 
@@ -93,6 +94,8 @@ private:
     QString applicationTitle_;
     QString openDialogFileName_;  // OpenDialog1's file name: the path chosen last
     QString loadedSource_;        // the file whose lines RichEdit2 took last
+    // The range of RichEdit2's lines each loaded file took, for the run.
+    std::vector<kkm::LineRange> loadedRanges_;
     QString saveFolder_;          // the folder of the last saved workbook, while the window is open
     // The month rows and the records of the last full report that
     // completed; what the workbook is made of.

@@ -23,6 +23,7 @@
 #include "FindingText.h"
 #include "ReportCheck.h"
 #include "ReportStream.h"
+#include "ReportSession.h"
 #include "ReportView.h"
 #include "SourceReader.h"
 #include "StandardStreams.h"
@@ -42,104 +43,82 @@ std::string ErrorLine(std::string_view text) {
 
 Outcome Failure(std::string text) { return {ExitFailure, {}, ErrorLine(text)}; }
 
-// Reads every source, file after file, and hands each line on: the lines of
-// all of them form one report, each file's last line ending with the file.
-// `onFile(k)` comes before the lines of source k, `onLine(k, line, text,
-// reader)` with each line (counted from 1) and the reader, which tells how
-// the line was read, `onFileEnd(k)` after them. An error raised by a line,
-// or by bytes the decoder cannot read, gains the source's name and the line.
-template <class OnFile, class OnLine, class OnFileEnd>
-void ReadSources(std::vector<Source>& sources, InputEncoding encoding, OnFile&& onFile, OnLine&& onLine,
-                 OnFileEnd&& onFileEnd) {
-    SourceReader reader(encoding, ToCp1251(QCoreApplication::translate(
-                                      "Program", "(--input-encoding cp1251 reads it as Windows-1251)")));
-    for (std::size_t k = 0; k < sources.size(); ++k) {
-        onFile(k);
-        reader.Read(*sources[k].Bytes, sources[k].Name.toStdString(),
-                    [&](std::size_t line, std::string_view text) { onLine(k, line, text, std::as_const(reader)); });
-        onFileEnd(k);
+// The decoder's error in the user's language, with how to have a source
+// taken for UTF-8 read otherwise.
+std::string SourceTextWording(const SourceTextError& error) {
+    std::string message = SourceTextMessage(error);
+    if (error.Utf8()) {
+        message += " " + ToCp1251(QCoreApplication::translate("Program",
+                                                              "(--input-encoding cp1251 reads it as Windows-1251)"));
     }
+    return message;
 }
 
 // A line read as Windows-1251 because its source's start decided so, in
 // which the report found no marker, stops the report when it holds one
 // written in UTF-8: most likely it comes from a file saved as UTF-8 and
 // joined on without a byte-order mark, whose records would go uncounted.
-void StopAtUtf8Marker(std::string_view line) {
-    if (const ForeignMarker* marker = FindUtf8Marker(line)) {
-        throw KkmError(ToCp1251(QCoreApplication::translate(
-                                    "Program",
-                                    "\"%1\" written in UTF-8 in a source read as Windows-1251, which does not count "
-                                    "it (a file saved as UTF-8 without a byte-order mark, joined on?): name the files "
-                                    "apart, each is then read in its own encoding, or give --input-encoding cp1251 to "
-                                    "read on without such lines")
-                                    .arg(FromCp1251(marker->Text))));
-    }
+std::string Utf8MarkerStop(const ForeignMarker& marker) {
+    return ToCp1251(QCoreApplication::translate(
+                        "Program",
+                        "\"%1\" written in UTF-8 in a source read as Windows-1251, which does not count "
+                        "it (a file saved as UTF-8 without a byte-order mark, joined on?): name the files "
+                        "apart, each is then read in its own encoding, or give --input-encoding cp1251 to "
+                        "read on without such lines")
+                        .arg(FromCp1251(marker.Text)));
 }
 
-// Sources that hold no record line: no report can be made of them.
-class SourcesWithoutRecord : public std::exception {
-public:
-    explicit SourcesWithoutRecord(std::vector<std::string> names) : names_(std::move(names)) {}
-    const char* what() const noexcept override { return "a source holds no record line"; }
-    const std::vector<std::string>& Names() const noexcept { return names_; }
-
-private:
-    std::vector<std::string> names_;
-};
-
-}  // namespace
-
-namespace {
+// The sources as the session reads them.
+std::vector<NamedSource> Named(std::vector<Source>& sources) {
+    std::vector<NamedSource> named;
+    named.reserve(sources.size());
+    for (Source& source : sources) named.push_back({source.Name.toStdString(), *source.Bytes});
+    return named;
+}
 
 // Amounts are read with the decimal mark given, or the locale's.
 NumberFormat FormatOf(const ReportRequest& request) {
     return NumberFormat{request.DecimalMark.value_or(DecimalMarkOf(QLocale::system()))};
 }
 
-// Reads every source into the run, as one report: each line tells the
-// stream the source it came from. `onFile(k, lines)` comes before source k
-// with the count of the lines read before it. Every source must hold a
-// record line: an empty export or a file that is no report is an error,
-// not a report of nothing (SourcesWithoutRecord).
-template <class OnFile>
-void ReadIntoRun(ReportRun<ReportStream>& run, ReportStream& stream, std::vector<Source>& sources,
-                 InputEncoding input, OnFile&& onFile) {
-    std::size_t linesRead = 0;
-    std::size_t recordsBefore = 0;
-    std::vector<std::string> withoutRecord;
-    ReadSources(
-        sources, input,
-        [&](std::size_t k) {
-            stream.SetOrigin(static_cast<ReportStream::Origin>(k));
-            recordsBefore = run.Records();
-            onFile(k, linesRead);
-        },
-        [&](std::size_t, std::size_t, std::string_view text, const SourceReader& reader) {
-            ++linesRead;
-            // The report's own search for the markers comes first: a line
-            // where it found one is a record line and left alone.
-            if (!run.Read(text) && reader.GuessedCp1251()) [[unlikely]] StopAtUtf8Marker(text);
-        },
-        [&](std::size_t k) {
-            if (run.Records() == recordsBefore) withoutRecord.push_back(sources[k].Name.toStdString());
-        });
-    if (!withoutRecord.empty()) throw SourcesWithoutRecord(std::move(withoutRecord));
+// The session of a report: every source must hold a record line (an
+// empty export or a file that is no report is an error, not a report of
+// nothing), and a UTF-8 marker in a source read as Windows-1251 stops it.
+SessionOptions ReportOptions(const ReportRequest& request) {
+    SessionOptions options;
+    options.Format = FormatOf(request);
+    options.Input = request.Input;
+    options.SourceTextWording = SourceTextWording;
+    options.RefuseSourceWithoutRecord = true;
+    options.Utf8MarkerStop = Utf8MarkerStop;
+    return options;
 }
+
+// Each line of the stream tells the source it came from: a naming error of
+// a view, found when the report has ended, belongs to that file.
+class ViewSink : public ReportSink {
+public:
+    explicit ViewSink(ReportStream& stream) : stream_(stream) {}
+    void FileBegins(std::size_t file, const std::string&, std::size_t) override {
+        stream_.SetOrigin(static_cast<ReportStream::Origin>(file));
+    }
+
+private:
+    ReportStream& stream_;
+};
 
 // One of the window's four texts: its lines go into the output as they
 // become final (the full view) or when the report has ended (the others),
 // encoded on a second thread as they come.
-Output ViewText(ReportView view, std::vector<Source>& sources, InputEncoding input, OutputEncoding encoding,
-                const NumberFormat& format) {
+Output ViewText(const ReportRequest& request, std::vector<Source>& sources, OutputEncoding encoding) {
     Output out;
     OutputEncoder encoder(encoding, out);
-    ReportViewWriter writer(view, [&encoder](std::string& text) { encoder.Push(text); });
+    ReportViewWriter writer(request.View, [&encoder](std::string& text) { encoder.Push(text); });
     ReportStream stream([&writer](ReportStream::Batch& batch) { writer.Take(batch); }, ReportStream::DefaultBatchSize,
                         writer.Filter());
-    ReportRun<ReportStream> run(stream, format);
-    ReadIntoRun(run, stream, sources, input, [](std::size_t, std::size_t) {});
-    run.Close();
+    ViewSink sink(stream);
+    std::vector<NamedSource> named = Named(sources);
+    ReportSession(ReportOptions(request), sink).Run(stream, named);
     stream.Finish();
     try {
         writer.Finish();
@@ -155,41 +134,35 @@ Output ViewText(ReportView view, std::vector<Source>& sources, InputEncoding inp
 // What a run that keeps none of the report's lines gives: the month sums
 // and, for the workbook, every record with its source and line (the
 // records' lines count over all the sources).
-struct MonthRun {
+struct MonthRun : ReportSink {
     MonthTable Table;
     std::vector<RecordSummary> Records;
     std::vector<WorkbookSource> Sources;
+
+    void Month(const MonthSummary& month) override { Table.Months.push_back(month); }
+    void Record(RecordSummary&& record) override { Records.push_back(std::move(record)); }
+    void FileBegins(std::size_t, const std::string& name, std::size_t linesBefore) override {
+        Sources.push_back({QFileInfo(QString::fromStdString(name)).fileName().toStdString(), linesBefore});
+    }
 };
 
 // The stream only counts the report's lines: no line's text is made, and
 // every rule that changes a figure (a block the report is too short to
 // take sums up no month) is the full run's own.
-MonthRun RunMonths(ReportOutput output, std::vector<Source>& sources, InputEncoding input,
-                   const NumberFormat& format) {
-    MonthRun result;
+void RunMonths(const ReportRequest& request, std::vector<Source>& sources, MonthRun& result) {
     ReportStream stream{ReportStream::Consumer{}};
-    MonthSink onMonth;
-    if (output != ReportOutput::Totals) {
-        onMonth = [&result](const MonthSummary& month) { result.Table.Months.push_back(month); };
-    }
-    ReportRun<ReportStream> run(stream, format, std::move(onMonth));
-    const bool workbook = output == ReportOutput::Xlsx;
-    if (workbook) {
-        run.TellRecords([&result](RecordSummary&& record) { result.Records.push_back(std::move(record)); });
-    }
-    ReadIntoRun(run, stream, sources, input, [&](std::size_t k, std::size_t linesBefore) {
-        if (workbook) result.Sources.push_back({QFileInfo(sources[k].Name).fileName().toStdString(), linesBefore});
-    });
-    result.Table.Totals = run.Close();
-    return result;
+    SessionOptions options = ReportOptions(request);
+    options.Records = request.Output == ReportOutput::Xlsx;
+    std::vector<NamedSource> named = Named(sources);
+    result.Table.Totals = ReportSession(std::move(options), result).Run(stream, named).Totals;
 }
 
 }  // namespace
 
 Output ReportText(const ReportRequest& request, std::vector<Source> sources, OutputEncoding encoding) {
-    const NumberFormat format = FormatOf(request);
-    if (request.Output == ReportOutput::View) return ViewText(request.View, sources, request.Input, encoding, format);
-    const MonthRun run = RunMonths(request.Output, sources, request.Input, format);
+    if (request.Output == ReportOutput::View) return ViewText(request, sources, encoding);
+    MonthRun run;
+    RunMonths(request, sources, run);
     switch (request.Output) {
         case ReportOutput::Totals:
             return EncodeLines({run.Table.Totals.Sales, run.Table.Totals.Returns}, encoding);
@@ -205,45 +178,33 @@ Output ReportText(const ReportRequest& request, std::vector<Source> sources, Out
     throw ProgramError("ReportText: an output without its text");
 }
 
+// The findings as the session tells them.
+struct CheckSink : ReportSink {
+    std::vector<Finding> Findings;
+    void Found(Finding&& finding) override { Findings.push_back(std::move(finding)); }
+};
+
 Output CheckText(const ReportRequest& request, std::vector<Source> sources, OutputEncoding encoding) {
-    const NumberFormat format = FormatOf(request);
-    ReportCheck check;
     // The run of a report that keeps no line: the check hears its reading.
+    // A source without a record line is a finding, and no marker stops it.
+    SessionOptions options;
+    options.Format = FormatOf(request);
+    options.Input = request.Input;
+    options.SourceTextWording = SourceTextWording;
+    options.Check = true;
+    CheckSink sink;
     ReportStream stream(ReportStream::Consumer{});
-    ReportRun<ReportStream> run(stream, format, {}, &check);
-    // A line where the report stops: what the reading noted of it, then
-    // the report's own message; the report reads no further, nor does the
-    // check. The check hears of it while the line is at hand.
-    bool stopped = false;
-    std::size_t recordsBefore = 0;
+    std::vector<NamedSource> named = Named(sources);
     try {
-        ReadSources(
-            sources, request.Input,
-            [&](std::size_t k) {
-                check.BeginFile(sources[k].Name.toStdString());
-                recordsBefore = run.Records();
-            },
-            [&](std::size_t, std::size_t line, std::string_view text, const SourceReader&) {
-                check.BeginLine(line, text);
-                try {
-                    run.Read(text);
-                } catch (const KkmError& error) {
-                    check.Stopped(error);
-                    stopped = true;
-                    throw;
-                }
-                check.EndLine();
-            },
-            [&](std::size_t) { check.EndFile(run.Records() > recordsBefore); });
-        check.End(run.State());
+        ReportSession(std::move(options), sink).Run(stream, named);
     } catch (const KkmError& error) {
-        // Bytes the decoder cannot read stop the report at their line too;
-        // an error of a file as a whole is no finding.
+        // A line where the report stops (its bytes, or what the report read
+        // of it) is the last finding; an error of a file as a whole is no
+        // finding.
         if (error.Line() == 0) throw;
-        if (!stopped) check.Stopped(error);
     }
     std::string findings;
-    for (const Finding& finding : check.Findings()) {
+    for (const Finding& finding : sink.Findings) {
         findings += EncodeUtf8(PlaceText(finding.File, finding.Line), encoding) +
                     Encode(WithFullStop(WordFinding(finding, TranslatedWording())), encoding) + '\n';
     }

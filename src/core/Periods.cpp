@@ -54,10 +54,6 @@ void CheckRange(CalendarDate start, CalendarDate end) {
     if (start > end) throw KkmError(StartAfterEnd.Str());
 }
 
-std::string FixedDateText(CalendarDate date) {
-    return ZeroPadded(date.Day, 2) + "." + ZeroPadded(date.Month, 2) + "." + ZeroPadded(date.Year, 4);
-}
-
 namespace {
 
 // What sets one kind of period apart from the others. Periods are numbered
@@ -67,6 +63,8 @@ struct PeriodRules {
     std::int32_t (*NumberOf)(CalendarDate date);
     CalendarDate (*FirstDay)(std::int32_t number);
     CalendarDate (*LastDay)(std::int32_t number);
+    // The last day of the period that holds a date.
+    CalendarDate (*LastDayOf)(CalendarDate date);
     // A range inside one period ends on the end date when start and end lie
     // in one month; otherwise on the period's last day.
     bool OneMonthEndsOnEndDate;
@@ -76,6 +74,7 @@ constexpr PeriodRules YearRules{
     [](CalendarDate d) { return std::int32_t{d.Year}; },
     [](std::int32_t year) { return MakeDate(year, 1, 1); },
     [](std::int32_t year) { return MakeDate(year, 12, 31); },
+    [](CalendarDate d) { return MakeDate(d.Year, 12, 31); },
     false,  // one year always runs to 31 December
 };
 
@@ -83,6 +82,7 @@ constexpr PeriodRules QuarterRules{
     [](CalendarDate d) { return std::int32_t{d.Year} * 4 + QuarterOf(d) - 1; },
     [](std::int32_t n) { return QuarterStart(n % 4 + 1, n / 4); },
     [](std::int32_t n) { return QuarterEnd(n % 4 + 1, n / 4); },
+    QuarterEndOf,
     true,
 };
 
@@ -90,6 +90,7 @@ constexpr PeriodRules MonthRules{
     [](CalendarDate d) { return std::int32_t{d.Year} * 12 + d.Month - 1; },
     [](std::int32_t n) { return MakeDate(n / 12, n % 12 + 1, 1); },
     [](std::int32_t n) { return MakeDate(n / 12, n % 12 + 1, MonthNumber(n % 12 + 1).Days(n / 12)); },
+    [](CalendarDate d) { return MakeDate(d.Year, d.Month, MonthNumber(d.Month).Days(d.Year)); },
     true,
 };
 
@@ -126,7 +127,7 @@ std::vector<Period> PeriodsOf(PeriodKind kind, CalendarDate start, CalendarDate 
 
     if (first == last) {
         const bool oneMonth = start.Year == end.Year && start.Month == end.Month;
-        return {{start, rules.OneMonthEndsOnEndDate && oneMonth ? end : rules.LastDay(first)}};
+        return {{start, rules.OneMonthEndsOnEndDate && oneMonth ? end : rules.LastDayOf(end)}};
     }
     // The walk stops in the end's period, so no date after it is ever built
     // (a range may end in 9999, the last year there is).

@@ -36,9 +36,6 @@ void CheckRange(CalendarDate start, CalendarDate end);
 // short-date format).
 using DateTextFn = std::function<std::string(CalendarDate)>;
 
-// "dd.MM.yyyy".
-std::string FixedDateText(CalendarDate date);
-
 // The kinds of calendar period.
 enum class PeriodKind { Year, Quarter, Month };
 

@@ -9,7 +9,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "ReportCheck.h"
+#include "Check.h"
 #include "TextBytes.h"
 #include "fmKKM.h"
 
@@ -147,12 +147,12 @@ std::uint16_t Low16(std::int32_t value) noexcept {
 template <class Report>
 class LineReader {
 public:
-    LineReader(ReportState& state, Report& report, const NumberFormat& format,
-               const MonthSink* onMonth, ReadingNotes* notes, RecordTeller* records) noexcept
+    LineReader(ReportState& state, Report& report, const NumberFormat& format, RunSink* sink,
+               ReadingNotes* notes, RecordTeller* records) noexcept
         : state_(state),
           report_(report),
           format_(format),
-          onMonth_(onMonth),
+          sink_(sink),
           notes_(notes),
           records_(records) {}
 
@@ -289,7 +289,7 @@ private:
         // wait for the next one.
         if (report_.Count() != before) {
             if (records_ != nullptr) records_->MonthClosed(closed.Year, closed.Number);
-            if (onMonth_ != nullptr && *onMonth_) (*onMonth_)(closed);
+            if (sink_ != nullptr) sink_->Month(closed);
         }
     }
 
@@ -319,6 +319,8 @@ private:
             AddRefusedLine(report_);
             return;
         }
+        // AmountToText of the grand total, written into a buffer on the
+        // stack instead of a string of its own for every line.
         AmountTextBuffer buffer;
         AddLine(report_, {totalText, label, AmountText(grand, format_, buffer)});
     }
@@ -326,24 +328,33 @@ private:
     ReportState& state_;
     Report& report_;
     const NumberFormat& format_;
-    const MonthSink* onMonth_;
+    RunSink* sink_;
     ReadingNotes* notes_;
     RecordTeller* records_;
 };
 
 }  // namespace
 
+template <class Report>
+bool ProcessReportLine(ReportState& state, std::string_view line, Report& report, const NumberFormat& format,
+                       const LineListeners& listeners) {
+    return LineReader<Report>(state, report, format, listeners.Sink, listeners.Notes, listeners.Records).Read(line);
+}
+
+template bool ProcessReportLine(ReportState&, std::string_view, TextLines&, const NumberFormat&, const LineListeners&);
+template bool ProcessReportLine(ReportState&, std::string_view, ReportStream&, const NumberFormat&,
+                                const LineListeners&);
+
 void ProcessReportLine(ReportState& state, std::string_view line, TextLines& report,
                        const NumberFormat& format) {
-    LineReader<TextLines>(state, report, format, nullptr, nullptr, nullptr).Read(line);
+    ProcessReportLine(state, line, report, format, LineListeners{});
 }
 
 // The amount is written with a point whatever the user's mark: FormatSum2
 // takes only "." or "," for the mark, and would keep any other one among
 // the integer digits.
 std::string SumText(Amount value) {
-    AmountTextBuffer buffer;
-    return FormatSum2(AmountText(value, NumberFormat{'.'}, buffer));
+    return FormatSum2(AmountToText(value, NumberFormat{'.'}));
 }
 
 void RecordTeller::Total(LineKind kind, Amount value) {
@@ -369,7 +380,7 @@ void RecordTeller::MonthClosed(std::uint16_t year, std::uint16_t month) {
     for (RecordSummary& record : held_) {
         record.Year = year;
         record.Month = month;
-        sink_(std::move(record));
+        sink_.Record(std::move(record));
     }
     held_.clear();
 }
@@ -384,14 +395,19 @@ void RecordTeller::End(std::uint16_t year, std::uint16_t month) {
 }
 
 template <class Report>
-ReportRun<Report>::ReportRun(Report& report, const NumberFormat& format, MonthSink onMonth,
-                             ReadingNotes* notes)
-    : report_(report), format_(format), onMonth_(std::move(onMonth)), notes_(notes) {}
+ReportRun<Report>::ReportRun(Report& report, const NumberFormat& format, RunSink* sink, ReadingNotes* notes)
+    : report_(report), format_(format), sink_(sink), notes_(notes) {}
+
+template <class Report>
+void ReportRun<Report>::TellRecords() {
+    KKM_CHECK(sink_ != nullptr, "ReportRun::TellRecords: records need a sink");
+    records_ = std::make_unique<RecordTeller>(*sink_);
+}
 
 template <class Report>
 bool ReportRun<Report>::Read(std::string_view line) {
     if (records_) records_->NextLine();
-    if (!LineReader<Report>(state_, report_, format_, &onMonth_, notes_, records_.get()).Read(line)) return false;
+    if (!ProcessReportLine(state_, line, report_, format_, {sink_, notes_, records_.get()})) return false;
     ++recordLines_;
     return true;
 }
@@ -408,45 +424,12 @@ ReportTotals ReportRun<Report>::Close() {
                                  SumText(last.Returns)));
     AddLine(report_, Spacer);
     if (records_) records_->End(last.Year, last.Number);
-    if (onMonth_) onMonth_(last);
+    if (sink_ != nullptr) sink_->Month(last);
     return ReportTotals{SumText(state_.GrandSales), SumText(state_.GrandReturns)};
 }
 
 template class ReportRun<TextLines>;
 template class ReportRun<ReportStream>;
-
-ReportResult RunFullReport(const TextLines& source, TextLines& report, const NumberFormat& format,
-                           const ReportProgress& progress, MonthSink onMonth, RecordSink onRecord,
-                           ReportCheck* check) {
-    report.Clear();
-    const auto& lines = source.Items();
-    const std::size_t count = lines.size();
-    // A report in record order has about one line per source line.
-    report.Items().reserve(count + 4);
-
-    ReportRun<TextLines> run(report, format, std::move(onMonth), check);
-    if (onRecord) run.TellRecords(std::move(onRecord));
-    if (check != nullptr) check->BeginFile({});
-    for (std::size_t i = 0; i < count; ++i) {
-        if (check != nullptr) check->BeginLine(i + 1, lines[i]);
-        try {
-            run.Read(lines[i]);
-        } catch (KkmError& error) {
-            error.AtLine(i + 1);
-            if (check != nullptr) check->Stopped(error);
-            throw;
-        }
-        if (check != nullptr) check->EndLine();
-        if (progress) progress(i, count);
-    }
-    if (progress) progress(count, count);
-    ReportTotals totals = run.Close();
-    if (check != nullptr) {
-        check->EndFile(run.Records() > 0);
-        check->End(run.State());
-    }
-    return ReportResult{run.State(), std::move(totals)};
-}
 
 void BriefByMonths(TextLines& report) {
     std::erase_if(report.Items(), [](const std::string& line) { return !IsMonthSummaryLine(line); });

@@ -107,7 +107,6 @@ struct PeriodRow {
     friend bool operator==(const PeriodRow&, const PeriodRow&) = default;
 };
 using MonthSummary = PeriodRow;
-using MonthSink = std::function<void(const MonthSummary&)>;
 
 // One record of the report: the totals read since the record before it,
 // closed by a date line, or the totals the report ends with when no date
@@ -127,7 +126,16 @@ struct RecordSummary {
 
     friend bool operator==(const RecordSummary&, const RecordSummary&) = default;
 };
-using RecordSink = std::function<void(RecordSummary&&)>;
+
+// What a run tells as it reads: the month summaries its report takes, in
+// report order, and, when asked for (ReportRun::TellRecords), its records.
+// Both do nothing unless overridden.
+class RunSink {
+public:
+    virtual ~RunSink() = default;
+    virtual void Month(const MonthSummary&) {}
+    virtual void Record(RecordSummary&&) {}
+};
 
 // The records of a run, each held until the month summary that sums it up
 // is known. A month summary sums up the records closed since the summary
@@ -137,7 +145,7 @@ using RecordSink = std::function<void(RecordSummary&&)>;
 // records wait for the next summary. Held are the records of one month.
 class RecordTeller {
 public:
-    explicit RecordTeller(RecordSink sink) : sink_(std::move(sink)) {}
+    explicit RecordTeller(RunSink& sink) : sink_(sink) {}
 
     // The next line of the run is being read.
     void NextLine() noexcept { ++line_; }
@@ -152,12 +160,27 @@ public:
     void End(std::uint16_t year, std::uint16_t month);
 
 private:
-    RecordSink sink_;
+    RunSink& sink_;
     std::vector<RecordSummary> held_;
     RecordSummary open_;
     bool openHasTotals_ = false;
     std::size_t line_ = 0;
 };
+
+// Whoever listens to the reading of a line in a run; none for a line read
+// on its own.
+struct LineListeners {
+    RunSink* Sink = nullptr;          // the month summaries the report takes
+    ReadingNotes* Notes = nullptr;    // what the reading took (the check)
+    RecordTeller* Records = nullptr;  // the records
+};
+
+// ProcessReportLine as a run reads each line: into a TextLines or a
+// ReportStream, with its listeners. Gives whether the line is a record line
+// (it holds a date, sales total or returns total marker).
+template <class Report>
+bool ProcessReportLine(ReportState& state, std::string_view line, Report& report, const NumberFormat& format,
+                       const LineListeners& listeners);
 
 // The texts of the two grand-total fields.
 struct ReportTotals {
@@ -168,25 +191,27 @@ struct ReportTotals {
 // A full run fed one source line at a time: the state starts at zero, every
 // line is read into the report, and the close appends the closing summary
 // of the last month. `Report` is a TextLines or a ReportStream; the run only
-// counts its lines, appends, and inserts above the last two. `onMonth`, when
+// counts its lines, appends, and inserts above the last two. `sink`, when
 // given, hears of every month summary the report takes, in report order.
+// A report session (ReportSession.h) drives it for both front ends.
 template <class Report>
 class ReportRun {
 public:
-    // `notes`, when given, hears what the reading of every line took; it
+    // `sink` and `notes` (what the reading of every line took), when given,
     // must outlive the run.
-    ReportRun(Report& report, const NumberFormat& format, MonthSink onMonth = {},
+    ReportRun(Report& report, const NumberFormat& format, RunSink* sink = nullptr,
               ReadingNotes* notes = nullptr);
 
-    // Tells `sink` of every record the run reads, in report order, each
+    // Tells the sink of every record the run reads, in report order, each
     // with the month that sums it up (RecordTeller): so a record is told
     // once its month is closed, the last ones by Close, and the records of
     // a month come just before its summary is told. Set before the first
-    // line.
-    void TellRecords(RecordSink sink) { records_ = std::make_unique<RecordTeller>(std::move(sink)); }
+    // line; needs a sink.
+    void TellRecords();
 
-    // ProcessReportLine: throws its errors, and the run then stops there.
-    // Gives whether the line is a record line (Records).
+    // Reads one source line (ProcessReportLine): throws its errors, and the
+    // run then stops there. Gives whether the line is a record line
+    // (Records).
     bool Read(std::string_view line);
 
     // Appends the closing summary and gives the grand totals' texts.
@@ -203,11 +228,15 @@ private:
     std::size_t recordLines_ = 0;
     Report& report_;
     NumberFormat format_;
-    MonthSink onMonth_;
+    RunSink* sink_;
     ReadingNotes* notes_;
     std::unique_ptr<RecordTeller> records_;
 };
 
+extern template bool ProcessReportLine(ReportState&, std::string_view, TextLines&, const NumberFormat&,
+                                       const LineListeners&);
+extern template bool ProcessReportLine(ReportState&, std::string_view, ReportStream&, const NumberFormat&,
+                                       const LineListeners&);
 extern template class ReportRun<TextLines>;
 extern template class ReportRun<ReportStream>;
 
@@ -216,23 +245,6 @@ struct ReportResult {
     ReportState State;
     ReportTotals Totals;
 };
-
-// Called after each source line with (position, count), and once more with
-// (count, count) when every line has been read.
-using ReportProgress = std::function<void(std::size_t position, std::size_t count)>;
-
-// The full run over the lines of a source: the report's lines replace what
-// `report` held. On an error it stops at that line, keeps what it wrote, and
-// throws the error with the source line (counted from 1) added. `onMonth`,
-// when given, hears of every month summary, as ReportRun tells them, and
-// `onRecord` of every record (ReportRun::TellRecords), the line of a record
-// being its source line.
-// `check`, when given, hears the reading of every line and of the end, as
-// kkm-report check does: up to the line where the run stops, that line
-// included.
-ReportResult RunFullReport(const TextLines& source, TextLines& report, const NumberFormat& format,
-                           const ReportProgress& progress = {}, MonthSink onMonth = {},
-                           RecordSink onRecord = {}, ReportCheck* check = nullptr);
 
 // Deletes every line that IsMonthSummaryLine does not keep.
 void BriefByMonths(TextLines& report);

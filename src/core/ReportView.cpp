@@ -21,12 +21,6 @@ void BriefToView(ReportView view, TextLines& brief) {
 
 }  // namespace
 
-void ToView(ReportView view, TextLines& report) {
-    if (view == ReportView::Full) return;
-    BriefByMonths(report);
-    BriefToView(view, report);
-}
-
 ReportViewWriter::ReportViewWriter(ReportView view, Consumer consumer)
     : view_(view), consumer_(std::move(consumer)) {}
 

@@ -16,10 +16,6 @@ namespace kkm {
 
 enum class ReportView { Full, Brief, Names, Columns };
 
-// Takes a full report to the view, one step at a time. A naming error ends
-// it, with the line of the brief that raised it (counted from 1) added.
-void ToView(ReportView view, TextLines& report);
-
 // A view built from the final lines of a full report as a ReportStream hands
 // them on. The full view passes every batch on at once. For the others the
 // stream takes the writer's Filter, which keeps the brief's lines alone (and
@@ -41,7 +37,7 @@ public:
     // made with Filter() (ProgramError for a batch of another filter).
     void Take(ReportStream::Batch& batch);
 
-    // The report has ended: hands on the rest of the view. Throws ToView's
+    // The report has ended: hands on the rest of the view. Throws a naming
     // error; OriginOf tells where the line it names came from.
     void Finish();
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "Check.h"
 #include "Cp1251.h"
 #include "Error.h"
 #include "LineSplitter.h"
@@ -182,18 +183,11 @@ std::string_view SourceDecoder::ConvertAfterHeld(std::string_view block) {
     pending_.clear();
     const std::string_view first = Convert(joined_, false);
     if (head == block.size()) return first;
-    std::size_t from = head;
-    if (pending_.size() <= head) {
-        // What is held back again lies in the block: read it there anew.
-        from = head - pending_.size();
-        pending_.clear();
-    } else {
-        // Never, as no more than MostHeldBack is held: joined as before.
-        joined_.assign(pending_).append(block.substr(head));
-        pending_.clear();
-        block = joined_;
-        from = 0;
-    }
+    // What is held back again lies in the block (no more than MostHeldBack
+    // is ever held, and the head is that long): read it there anew.
+    KKM_CHECK(pending_.size() <= head, "SourceDecoder: more held back than a block's head");
+    const std::size_t from = head - pending_.size();
+    pending_.clear();
     if (first.data() != out_.data()) out_.assign(first);  // a view into joined_: out_ was empty
     return ConvertOn(block.substr(from), false);
 }
@@ -341,7 +335,8 @@ std::string_view SourceDecoder::ConvertOn(std::string_view in, bool atEnd) {
                 at = Utf16Part(in, at, atEnd);
                 break;
             case Form::Undecided:
-                return {};  // never: a source is decided before its text is converted
+                // A source is decided before its text is converted.
+                FailCheck(__FILE__, __LINE__, "SourceDecoder: text converted before its source was decided");
         }
     }
     return out_;
@@ -542,23 +537,6 @@ std::size_t SourceDecoder::Utf16Part(std::string_view in, std::size_t at, bool a
 void SourceDecoder::Fail() {
     const bool utf16 = form_ == Form::Utf16LE || form_ == Form::Utf16BE;
     throw SourceTextError(utf16 ? Reading::Utf16 : why_, LineNow());
-}
-
-std::string DecodeSourceText(std::string bytes, InputEncoding encoding) {
-    SourceDecoder decoder(encoding);
-    const std::string_view decoded = decoder.Decode(bytes, 0);
-    const std::size_t lines = CountLineEnds(decoded, false);
-    // A source that passes as it is (Windows-1251, or ASCII) is not copied;
-    // the bytes it holds back come again from Finish.
-    std::string text;
-    if (decoded.data() == bytes.data() && !decoded.empty()) {
-        bytes.resize(decoded.size());
-        text = std::move(bytes);
-    } else {
-        text.assign(decoded);
-    }
-    text.append(decoder.Finish(lines));
-    return text;
 }
 
 }  // namespace kkm

@@ -192,9 +192,6 @@ private:
     std::size_t guessedCp1251Until_ = 0;
 };
 
-// The Windows-1251 text of a whole source.
-std::string DecodeSourceText(std::string bytes, InputEncoding encoding = InputEncoding::Auto);
-
 // The line ends in a text (CR LF, a lone LF and a lone CR): `afterCr` when
 // the text before it ended in a CR, whose LF this one may begin with.
 std::size_t CountLineEnds(std::string_view text, bool afterCr) noexcept;

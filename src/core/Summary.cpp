@@ -48,25 +48,23 @@ void NameMonthLine(std::string_view line, TextLines& summary) {
 void NameMonths(const TextLines& report, TextLines& summary) {
     summary.Clear();
     summary.Items().reserve(report.Items().size());
-    const auto& lines = report.Items();
-    for (std::size_t i = 0; i < lines.size(); ++i) {
+    for (TextLines::Index i = 0; i < report.Count(); ++i) {
         try {
-            NameMonthLine(lines[i], summary);
+            NameMonthLine(report.Get(i), summary);
         } catch (KkmError& error) {
-            error.AtLine(i + 1);
+            error.AtLine(static_cast<std::size_t>(i) + 1);
             throw;
         }
     }
 }
 
 TextLines LayOutTwoColumns(const TextLines& summary) {
-    const auto& lines = summary.Items();
-    const std::size_t count = lines.size();
+    const TextLines::Index count = summary.Count();
     TextLines rows;
-    rows.Items().reserve((count + 1) / 2);
-    for (std::size_t i = 0; i < count; i += 2) {
-        rows.Add(TwoColumnRow(lines[i], i + 1 < count ? std::string_view(lines[i + 1]) : ""));
-    }
+    rows.Items().reserve(static_cast<std::size_t>(count + 1) / 2);
+    // The right line of the last row of an odd count is past the end: Get
+    // gives the empty text there.
+    for (TextLines::Index i = 0; i < count; i += 2) rows.Add(TwoColumnRow(summary.Get(i), summary.Get(i + 1)));
     return rows;
 }
 

@@ -22,9 +22,6 @@ public:
     TextLines() = default;
     explicit TextLines(std::vector<std::string> lines) : lines_(std::move(lines)) {}
 
-    // Splits a whole text into its lines (LineSplitter).
-    static TextLines FromText(std::string_view text);
-
     // The lines joined with `separator` after each line but the last.
     std::string Join(std::string_view separator = "\n") const;
 

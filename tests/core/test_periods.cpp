@@ -11,10 +11,15 @@
 #include "Error.h"
 #include "TextLines.h"
 #include "ThrownError.h"
+#include "fmKKM.h"
 
 namespace kkm {
 
-// Failure messages show dates as dd.MM.yyyy.
+// The tests' date text, "dd.MM.yyyy", which failure messages show too.
+static std::string FixedDateText(CalendarDate date) {
+    return ZeroPadded(date.Day, 2) + "." + ZeroPadded(date.Month, 2) + "." + ZeroPadded(date.Year, 4);
+}
+
 static void PrintTo(const CalendarDate& date, std::ostream* os) { *os << FixedDateText(date); }
 
 namespace {
@@ -79,12 +84,6 @@ TEST(Quarters, QuarterEndOfADate) {
     EXPECT_EQ(QuarterEndOf(D(1, 4, 2008)), D(30, 6, 2008));
     EXPECT_EQ(QuarterEndOf(D(30, 9, 2009)), D(30, 9, 2009));
     EXPECT_EQ(QuarterEndOf(D(15, 11, 2008)), D(31, 12, 2008));
-}
-
-TEST(FixedDateText, WritesZeroPaddedDayMonthAndFourDigitYear) {
-    EXPECT_EQ(FixedDateText(D(5, 1, 2008)), "05.01.2008");
-    EXPECT_EQ(FixedDateText(D(31, 12, 9999)), "31.12.9999");
-    EXPECT_EQ(FixedDateText(D(1, 2, 987)), "01.02.0987");
 }
 
 // ---------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 
 #include "Cp1251.h"
 #include "NumberText.h"
+#include "SessionRun.h"
 #include "TestText.h"
 #include "ThrownError.h"
 
@@ -222,7 +223,7 @@ TEST(ReportMarkers, FoundWhereAPlainSearchForEachFindsThem) {
         // With a listener: the places of the first of each.
         TextLines report;
         Places notes;
-        ReportRun<TextLines> listened(report, format, {}, &notes);
+        ReportRun<TextLines> listened(report, format, nullptr, &notes);
         try {
             listened.Read(line);
         } catch (const KkmError&) {
@@ -445,9 +446,8 @@ TEST_F(ReportTest, SumOutOfRangeFailsWithoutItsRunningLine) {
 
 TEST_F(ReportTest, FullRunOfTheWorkedExample) {
     const TextLines source = test::worked::SourceLines();
-    std::vector<std::pair<std::size_t, std::size_t>> steps;
-    const ReportResult result = RunFullReport(
-        source, report, format, [&](std::size_t i, std::size_t n) { steps.emplace_back(i, n); });
+    test::GatheringSink sink;
+    const ReportResult result = test::RunLines(source, report, format, &sink);
 
     EXPECT_EQ(report.Items(), test::worked::Expected("full"));
     EXPECT_EQ((std::vector<std::string>{result.Totals.Sales, result.Totals.Returns}),
@@ -455,13 +455,14 @@ TEST_F(ReportTest, FullRunOfTheWorkedExample) {
     EXPECT_EQ(result.State.GrandSales.Units(), 47347500);
     EXPECT_EQ(result.State.CurMonth, 2);
 
+    // After each line its index, then the count.
     std::vector<std::pair<std::size_t, std::size_t>> wantSteps;
     for (std::size_t i = 0; i <= 11; ++i) wantSteps.emplace_back(i, 11);
-    EXPECT_EQ(steps, wantSteps);
+    EXPECT_EQ(sink.Steps, wantSteps);
 
     // A second run over the same source starts afresh and gives the same.
     const TextLines first = report;
-    const ReportResult again = RunFullReport(source, report, format);
+    const ReportResult again = test::RunLines(source, report, format);
     EXPECT_EQ(report, first);
     EXPECT_EQ(again.Totals.Sales, result.Totals.Sales);
     EXPECT_EQ(again.State, result.State);
@@ -469,7 +470,7 @@ TEST_F(ReportTest, FullRunOfTheWorkedExample) {
 
 TEST_F(ReportTest, FullRunOfAnEmptySourceWritesOnlyTheClosingLines) {
     report = Lines({"old"});
-    const ReportResult result = RunFullReport(TextLines(), report, format);
+    const ReportResult result = test::RunLines(TextLines(), report, format);
     EXPECT_EQ(report.Items(), (std::vector<std::string>{
                                   "==================================",
                                   W<"Месяц 00 Год 0 продаж: 0.00">(),
@@ -482,7 +483,7 @@ TEST_F(ReportTest, FullRunOfAnEmptySourceWritesOnlyTheClosingLines) {
 
 TEST_F(ReportTest, FullRunWithoutDatesClosesMonthZero) {
     const ReportResult result =
-        RunFullReport(Lines({Sales("1,5"), Returns("0,25"), Sales("2")}), report, format);
+        test::RunLines(Lines({Sales("1,5"), Returns("0,25"), Sales("2")}), report, format);
     EXPECT_EQ(report.Count(), 7);
     EXPECT_EQ(report.Get(4), W<"Месяц 00 Год 0 продаж: 3.50">());
     EXPECT_EQ(report.Get(5), W<"Месяц 00 Год 0 возврат продаж: 0.25">());
@@ -522,7 +523,7 @@ TEST(ReportDecimalMarks, SumsAreTheSameUnderEveryMark) {
         for (std::string& line : expected) std::replace(line.begin(), line.end(), '#', mark);
 
         TextLines report;
-        const ReportResult result = RunFullReport(source, report, NumberFormat{mark});
+        const ReportResult result = test::RunLines(source, report, NumberFormat{mark});
         EXPECT_EQ(report.Items(), expected) << "mark " << mark;
         EXPECT_EQ(result.Totals.Sales, "1334.69") << "mark " << mark;
         EXPECT_EQ(result.Totals.Returns, "10.25") << "mark " << mark;
@@ -533,12 +534,12 @@ TEST(ReportDecimalMarks, SumsAreTheSameUnderEveryMark) {
 // total must not close the month with the last returns total of an earlier
 // run, which would give a negative returns sum.
 TEST_F(ReportTest, FullRunStartsFromZero) {
-    const ReportResult earlier = RunFullReport(Lines({Sales("9"), Returns("7"), Date("01.01.2008")}), report, format);
+    const ReportResult earlier = test::RunLines(Lines({Sales("9"), Returns("7"), Date("01.01.2008")}), report, format);
     ASSERT_EQ(earlier.State.LastReturns.Units(), 70000);
 
     const TextLines source =
         Lines({Sales("10"), Date("01.01.2008"), Sales("20"), Date("01.02.2008")});
-    const ReportResult result = RunFullReport(source, report, format);
+    const ReportResult result = test::RunLines(source, report, format);
     // The first date found a report of one line and was lost; the month
     // change found two and put its block at the top.
     EXPECT_EQ(report.Get(1), W<"Месяц 01 год 2008 продажи:  10.00">());
@@ -551,13 +552,17 @@ TEST_F(ReportTest, FullRunStopsAtTheFailingLineAndKeepsWhatItWrote) {
     const TextLines source = Lines({Sales("1"), Returns("2"), Date("01.03.2008"), Sales("3"),
                                     Returns("4"), Date("01.3.2008"), Sales("5")});
     report = Lines({"old"});
-    std::size_t lastProgress = 99;
-    if (const auto error = test::ThrownError(
-            [&] { RunFullReport(source, report, format, [&](std::size_t i, std::size_t) { lastProgress = i; }); })) {
+    test::GatheringSink sink;
+    if (const auto error = test::ThrownError([&] { test::RunLines(source, report, format, &sink); })) {
         EXPECT_EQ(error->Line(), 6u);  // counted from 1
         EXPECT_EQ(error->Message(), "'3.' is not a valid integer value");
+        // The sink heard of the stop, with its line.
+        ASSERT_TRUE(sink.Stop.has_value());
+        EXPECT_EQ(sink.Stop->Line(), 6u);
     }
-    EXPECT_EQ(lastProgress, 4u);
+    // The last line read whole before the stop was line 4 (from 0).
+    ASSERT_FALSE(sink.Steps.empty());
+    EXPECT_EQ(sink.Steps.back(), (std::pair<std::size_t, std::size_t>(4, 7)));
     EXPECT_EQ(report.Items(), (std::vector<std::string>{
                                   "01.03.2008",
                                   W<"1      / продаж: 1">(),
@@ -571,9 +576,10 @@ TEST_F(ReportTest, FullRunStopsAtTheFailingLineAndKeepsWhatItWrote) {
 // order, the closing one last: a block that found fewer than two report
 // lines gives none.
 TEST_F(ReportTest, RunTellsOfTheMonthSummariesItsReportTook) {
-    std::vector<MonthSummary> months;
+    test::GatheringSink sink;
+    const std::vector<MonthSummary>& months = sink.Months;
     TextLines r;
-    ReportRun<TextLines> run(r, format, [&](const MonthSummary& m) { months.push_back(m); });
+    ReportRun<TextLines> run(r, format, &sink);
     for (const std::string& line :
          {Sales("5"), Date("10.11.2007"), Date("01.12.2007"), Returns("1"), Date("02.12.2007"),
           Sales("2"), Returns("0"), Date("03.01.2008")}) {
@@ -687,8 +693,9 @@ TEST_F(ReportTest, RunTellsEveryRecordWithTheMonthThatSumsItUp) {
     };
     for (const Case& c : cases) {
         TextLines source(c.source);
-        std::vector<RecordSummary> told;
-        RunFullReport(source, report, format, {}, {}, [&](RecordSummary&& r) { told.push_back(std::move(r)); });
+        test::GatheringSink sink;
+        test::RunLines(source, report, format, &sink);
+        const std::vector<RecordSummary>& told = sink.Records;
         std::string got;
         std::string want;
         for (const RecordSummary& r : told) got += Describe(r);
@@ -702,17 +709,19 @@ TEST_F(ReportTest, RunTellsEveryRecordWithTheMonthThatSumsItUp) {
 // each kind.
 TEST_F(ReportTest, RecordsAddUpToTheMonthSummaryTheyComeBefore) {
     for (const TextLines& source : {test::worked::SourceLines(),
-                                    TextLines::FromText(test::FixtureBytes("period-totals.txt"))}) {
-        std::vector<MonthSummary> months;
-        std::vector<RecordSummary> records;
-        std::vector<std::size_t> recordsBefore;  // of each month
-        RunFullReport(
-            source, report, format, {},
-            [&](const MonthSummary& m) {
-                months.push_back(m);
-                recordsBefore.push_back(records.size());
-            },
-            [&](RecordSummary&& r) { records.push_back(std::move(r)); });
+                                    test::LinesOf(test::FixtureBytes("period-totals.txt"))}) {
+        // Each month with the count of records told before it.
+        struct Sink : test::GatheringSink {
+            std::vector<std::size_t> recordsBefore;
+            void Month(const MonthSummary& m) override {
+                Months.push_back(m);
+                recordsBefore.push_back(Records.size());
+            }
+        } sink;
+        test::RunLines(source, report, format, &sink);
+        const std::vector<MonthSummary>& months = sink.Months;
+        const std::vector<RecordSummary>& records = sink.Records;
+        const std::vector<std::size_t>& recordsBefore = sink.recordsBefore;
         ASSERT_FALSE(months.empty());
         EXPECT_EQ(recordsBefore.back(), records.size());
         std::size_t first = 0;
@@ -734,7 +743,7 @@ TEST_F(ReportTest, RecordsAddUpToTheMonthSummaryTheyComeBefore) {
 // The brief.
 
 TEST_F(ReportTest, BriefOfTheWorkedExampleLeavesTheFourSummaryLines) {
-    RunFullReport(test::worked::SourceLines(), report, format);
+    test::RunLines(test::worked::SourceLines(), report, format);
     BriefByMonths(report);
     EXPECT_EQ(report.Items(), test::worked::Expected("brief"));
 
@@ -762,7 +771,7 @@ TEST_F(ReportTest, BriefStripsMonthsOfAnySize) {
     for (int i = 0; i < 342; ++i) AddRecord(source, "2", "0", "15.02.2008");
     AddRecord(source, "3", "0", "01.03.2008");
 
-    RunFullReport(TextLines(std::move(source)), report, format);
+    test::RunLines(TextLines(std::move(source)), report, format);
     ASSERT_GT(report.Count(), 2000);
     BriefByMonths(report);
     EXPECT_EQ(report.Items(), (std::vector<std::string>{

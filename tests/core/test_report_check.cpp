@@ -21,7 +21,7 @@ using test::Cp1251Of;
 std::vector<std::string> Cp1251Findings(const std::vector<std::string>& lines, bool atEnd = false) {
     ReportCheck check;
     ReportStream stream{ReportStream::Consumer{}};
-    ReportRun<ReportStream> run(stream, NumberFormat{','}, {}, &check);
+    ReportRun<ReportStream> run(stream, NumberFormat{','}, nullptr, &check);
     check.BeginFile("report.txt");
     bool stopped = false;
     for (std::size_t i = 0; i < lines.size() && !stopped; ++i) {
@@ -217,7 +217,7 @@ TEST(ReportCheck, TotalsThatNoDateLineFollowsAreFoundAtTheLastOfThem) {
 TEST(ReportCheck, FindingsAreWordedThroughTheWordingGiven) {
     ReportCheck check;
     ReportStream stream{ReportStream::Consumer{}};
-    ReportRun<ReportStream> run(stream, NumberFormat{','}, {}, &check);
+    ReportRun<ReportStream> run(stream, NumberFormat{','}, nullptr, &check);
     const std::vector<std::string> lines{Cp1251Of("Итог продаж: -5"), Cp1251Of("Итог продаж: 1"),
                                          Cp1251Of("Итог продаж: 2"), Cp1251Of("Дата: 01.02.2008")};
     check.BeginFile({});

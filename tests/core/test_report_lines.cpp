@@ -1,5 +1,6 @@
 // The summary line's layout as the run writes it and the month naming reads
 // it back, and the date's positions.
+#include "SessionRun.h"
 #include "ReportLines.h"
 
 #include <gtest/gtest.h>
@@ -55,9 +56,10 @@ TEST(ReportLinesTest, RunsSummaryLinesReadBackAsTheirMonths) {
         }
     }
     TextLines report;
-    std::vector<MonthSummary> months;
-    ReportRun<TextLines> run(report, NumberFormat{','}, [&months](const MonthSummary& m) { months.push_back(m); });
-    const TextLines lines = TextLines::FromText(source);
+    test::GatheringSink sink;
+    const std::vector<MonthSummary>& months = sink.Months;
+    ReportRun<TextLines> run(report, NumberFormat{','}, &sink);
+    const TextLines lines = test::LinesOf(source);
     for (const std::string& line : lines.Items()) run.Read(line);
     run.Close();
 

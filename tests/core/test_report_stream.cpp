@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "SessionRun.h"
 #include "Check.h"
 #include "Cp1251.h"
 #include "NumberText.h"
@@ -44,9 +45,9 @@ struct RunResult {
 RunResult ListRun(std::string_view text) {
     RunResult result;
     TextLines report;
+    test::GatheringSink sink;
     try {
-        const ReportResult run = RunFullReport(TextLines::FromText(text), report, Comma, {},
-                                               [&](const MonthSummary& month) { result.months.push_back(month); });
+        const ReportResult run = test::RunLines(test::LinesOf(text), report, Comma, &sink);
         result.sales = run.Totals.Sales;
         result.returns = run.Totals.Returns;
         result.state = run.State;
@@ -54,6 +55,7 @@ RunResult ListRun(std::string_view text) {
         result.errorLine = error.Line();
         result.errorMessage = error.Message();
     }
+    result.months = sink.Months;
     result.lines = report.Items();
     result.count = result.lines.size();
     return result;
@@ -95,8 +97,10 @@ void ReadInBlocks(ReportRun<ReportStream>& run, std::string_view text, std::size
 RunResult CountRun(std::string_view text, std::size_t blockSize) {
     RunResult result;
     ReportStream stream{ReportStream::Consumer{}};
-    ReportRun<ReportStream> run(stream, Comma, [&](const MonthSummary& month) { result.months.push_back(month); });
+    test::GatheringSink sink;
+    ReportRun<ReportStream> run(stream, Comma, &sink);
     ReadInBlocks(run, text, blockSize, result, [] {});
+    result.months = sink.Months;
     result.count = static_cast<std::size_t>(stream.Count());
     return result;
 }

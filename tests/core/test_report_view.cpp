@@ -1,5 +1,7 @@
 // The views of a report: the steps over a finished report, and the same
 // views built while a streamed run hands its lines on.
+#include "SessionRun.h"
+#include "Summary.h"
 #include "ReportView.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +21,17 @@ namespace {
 
 using test::W;
 
+// A full report taken to a view by the window's buttons, one at a time:
+// "Краткий по месяцам", "Форматировать", "Еще".
+void ToView(ReportView view, TextLines& report) {
+    if (view == ReportView::Full) return;
+    BriefByMonths(report);
+    if (view == ReportView::Brief) return;
+    TextLines summary;
+    NameMonths(report, summary);
+    report = view == ReportView::Columns ? LayOutTwoColumns(summary) : std::move(summary);
+}
+
 const NumberFormat Comma{','};
 
 struct ViewCase {
@@ -35,7 +48,7 @@ const ViewCase Views[] = {
 TEST(ReportViewTest, EachViewOfTheWorkedExample) {
     for (const ViewCase& c : Views) {
         TextLines report;
-        RunFullReport(test::worked::SourceLines(), report, Comma);
+        test::RunLines(test::worked::SourceLines(), report, Comma);
         ToView(c.view, report);
         EXPECT_EQ(report.Items(), test::worked::Expected(c.expected)) << c.expected;
     }
@@ -63,7 +76,7 @@ std::vector<std::string> StreamedView(ReportView view, const std::vector<std::st
     std::string out;
     ReportViewWriter writer(view, [&out](std::string& text) { out += text; });
     RunInto(writer, source, batchSize);
-    return TextLines::FromText(out).Items();
+    return test::LinesOf(out).Items();
 }
 
 TEST(ReportViewTest, WriterGivesTheViewOfTheFinishedReport) {
@@ -74,7 +87,7 @@ TEST(ReportViewTest, WriterGivesTheViewOfTheFinishedReport) {
     for (const ViewCase& c : Views) {
         if (c.view == ReportView::Names || c.view == ReportView::Columns) continue;  // that line stops naming
         TextLines report;
-        RunFullReport(TextLines(source), report, Comma);
+        test::RunLines(TextLines(source), report, Comma);
         ToView(c.view, report);
         for (const std::size_t batch : {1u, 2u, 5u, 4096u}) {
             EXPECT_EQ(StreamedView(c.view, source, batch), report.Items()) << c.expected << ", batch " << batch;

@@ -10,6 +10,7 @@
 #include "Error.h"
 #include "LineSplitter.h"
 #include "TextBytes.h"
+#include "TestText.h"
 #include "TextLines.h"
 
 namespace kkm {
@@ -17,7 +18,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-TEST(TextLinesFromText, EveryKindOfLineEndEndsALine) {
+TEST(LinesOfAText, EveryKindOfLineEndEndsALine) {
     struct Case {
         std::string text;
         Lines lines;
@@ -36,7 +37,7 @@ TEST(TextLinesFromText, EveryKindOfLineEndEndsALine) {
         {std::string("x\0y\nz", 5), {std::string("x\0y", 3), "z"}},  // NUL is an ordinary byte
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(TextLines::FromText(c.text).Items(), c.lines) << "text of " << c.text.size() << " bytes";
+        EXPECT_EQ(test::LinesOf(c.text).Items(), c.lines) << "text of " << c.text.size() << " bytes";
     }
 }
 
@@ -49,7 +50,7 @@ TEST(LineSplitterTest, BlocksCutAnywhereGiveTheWholeTextsLines) {
         "one\r\ntwo\rthree\nfour", std::string("x\0y\r\nz", 6),
     };
     for (const std::string& text : texts) {
-        const Lines whole = TextLines::FromText(text).Items();
+        const Lines whole = test::LinesOf(text).Items();
         for (std::size_t first = 0; first <= text.size(); ++first) {
             for (std::size_t second = first; second <= text.size(); ++second) {
                 // Three blocks: [0, first), [first, second), [second, end).
@@ -164,7 +165,7 @@ TEST(TextLinesJoin, JoinedTextSplitsBackToTheSameLines) {
     const TextLines lines(Lines{"a", "", "b c"});
     EXPECT_EQ(lines.Join(), "a\n\nb c");
     EXPECT_EQ(lines.Join("\r\n"), "a\r\n\r\nb c");
-    EXPECT_EQ(TextLines::FromText(lines.Join()), lines);
+    EXPECT_EQ(test::LinesOf(lines.Join()), lines);
     EXPECT_EQ(TextLines().Join(), "");
 }
 

@@ -18,6 +18,14 @@
 namespace kkm {
 namespace {
 
+// The text of a whole source, decoded in one block.
+std::string DecodedWhole(const std::string& bytes, InputEncoding encoding = InputEncoding::Auto) {
+    SourceDecoder decoder(encoding);
+    std::string text(decoder.Decode(bytes, 0));
+    text.append(decoder.Finish(CountLineEnds(text, false)));
+    return text;
+}
+
 // A decoder fed as the source reader feeds it: told before each call the
 // line ends of the text it handed on, as the reader's splitter counts them.
 struct CountingDecoder : SourceDecoder {
@@ -264,7 +272,7 @@ TEST(SourceText, FilesJoinedByCatKeepTheirText) {
             std::string text;
             for (const std::string& file : files) {
                 if (!text.empty() && text.back() != '\n') text += '\n';
-                text += DecodeSourceText(file);
+                text += DecodedWhole(file);
             }
             return text;
         };

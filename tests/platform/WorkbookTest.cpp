@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "SessionRun.h"
 #include "Report.h"
 #include "TestText.h"
 #include "TextLines.h"
@@ -39,17 +40,13 @@ protected:
         std::string all;
         std::vector<WorkbookSource> named;
         for (const auto& [name, bytes] : sources) {
-            named.push_back({name.toStdString(), static_cast<std::size_t>(TextLines::FromText(all).Count())});
+            named.push_back({name.toStdString(), static_cast<std::size_t>(test::LinesOf(all).Count())});
             all += bytes;
         }
         TextLines report;
-        std::vector<MonthSummary> months;
-        std::vector<RecordSummary> records;
-        RunFullReport(
-            TextLines::FromText(all), report, NumberFormat{'.'}, {},
-            [&](const MonthSummary& month) { months.push_back(month); },
-            [&](RecordSummary&& record) { records.push_back(std::move(record)); });
-        return Write(QStringLiteral("Записи.xlsx"), WorkbookBytes({months, records, named}, sheetRows));
+        test::GatheringSink sink;
+        test::RunLines(test::LinesOf(all), report, NumberFormat{'.'}, &sink);
+        return Write(QStringLiteral("Записи.xlsx"), WorkbookBytes({sink.Months, sink.Records, named}, sheetRows));
     }
 
     // The checker's verdict on the record sheets: empty when it found no

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "SessionRun.h"
 #include "BadInputFixture.h"
 #include "KkmReportProcess.h"
 #include "ReportCheck.h"
@@ -72,7 +73,7 @@ TEST_P(LoaderTest, LoadsAndRunsOrSaysWhy) {
     std::size_t runErrorLine = 0;
     ReportTotals totals;
     try {
-        totals = RunFullReport(source, report, NumberFormat{'.'}).Totals;
+        totals = test::RunLines(source, report, NumberFormat{'.'}).Totals;
     } catch (const KkmError& error) {
         runError = error.Message();
         runErrorLine = error.Line();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Cp1251.h"
+#include "LineSplitter.h"
 #include "TextLines.h"
 
 namespace kkm::test {
@@ -20,6 +21,13 @@ namespace kkm::test {
 template <Cp1251Literal S>
 std::string W() {
     return S.Str();
+}
+
+// The lines of a whole text, its line ends as a source's (LineSplitter).
+inline TextLines LinesOf(std::string_view text) {
+    std::vector<std::string> lines;
+    ForEachLine(text, [&lines](std::string_view line) { lines.emplace_back(line); });
+    return TextLines(std::move(lines));
 }
 
 inline TextLines Lines(std::initializer_list<std::string> lines) {
@@ -58,12 +66,12 @@ namespace worked {
 inline constexpr std::string_view Source = "worked-example/source.txt";
 
 // The source's lines, Windows-1251.
-inline TextLines SourceLines() { return TextLines::FromText(FixtureBytes(Source)); }
+inline TextLines SourceLines() { return LinesOf(FixtureBytes(Source)); }
 
 // What a view of it gives with the decimal mark ",", as Windows-1251 lines:
 // "full", "brief", "names", "columns", "totals".
 inline std::vector<std::string> Expected(std::string_view view) {
-    return TextLines::FromText(Cp1251Of(FixtureBytes("worked-example/" + std::string(view) + ".txt")))
+    return LinesOf(Cp1251Of(FixtureBytes("worked-example/" + std::string(view) + ".txt")))
         .Items();
 }
 
