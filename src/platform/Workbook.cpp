@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <clocale>
@@ -168,11 +169,14 @@ struct Formats {
     lxw_format* date = nullptr;        // day, month, year
     lxw_format* minutes = nullptr;     // and the time to the minute
     lxw_format* seconds = nullptr;     // and to the second
+    lxw_format* numberHead = nullptr;  // a head over numbers: right, as they
+    lxw_format* wrappedHead = nullptr; // a head over a narrow column: wrapped
 };
 
 // What a table column holds: the total row sums its amounts, and Выручка
-// is the formula of the amounts before it.
-enum class ColumnKind { Key, Amount, Net };
+// is the formula of the amounts before it. A key is a number or a date (to
+// the right, as a spreadsheet aligns them), a text one stands to the left.
+enum class ColumnKind { Key, Text, Amount, Net };
 
 struct TableColumn {
     const char* Head;
@@ -192,6 +196,9 @@ void SetUpPages(lxw_worksheet* sheet, bool landscape, const std::string& period)
         worksheet_set_portrait(sheet);
     }
     worksheet_fit_to_pages(sheet, 1, 0);
+    // Grid lines on paper too: a printed table without them is columns of
+    // figures that run into each other.
+    worksheet_gridlines(sheet, LXW_SHOW_ALL_GRIDLINES);
     Require(worksheet_repeat_rows(sheet, 0, 0), QT_TRANSLATE_NOOP("Workbook", "the repeated header row"));
     std::string header = "&L&A";
     if (!period.empty()) {
@@ -207,12 +214,14 @@ void SetUpPages(lxw_worksheet* sheet, bool landscape, const std::string& period)
 }
 
 // A sheet that holds one table of the same name, a header row and the data
-// rows, and right below it a total row "Итого" of SUBTOTAL sums (109: the
-// rows a filter shows) of the amount columns. The total row stands outside
-// the table: a spreadsheet that takes a table's own total row for data
-// (LibreOffice sorts it among the rows and hides it with a filter) leaves
-// it in its place. The caller writes the data rows' cells; the sheet writes
-// the header, the total row and Выручка.
+// rows, and below it, after one empty row, a total row "Итого" of SUBTOTAL
+// sums (109: the rows a filter shows) of the amount columns. The total row
+// stands outside the table and apart from it: LibreOffice takes a table's
+// own total row for data, and its filter button sorts and filters the
+// table's range grown over every filled row that touches it, so a total
+// row right under the table was sorted among the rows and hidden by a
+// filter. The caller writes the data rows' cells; the sheet writes the
+// header, the total row and Выручка.
 class TableSheet {
 public:
     TableSheet(lxw_workbook* book, std::string name, std::vector<TableColumn> columns, const Formats& formats)
@@ -236,6 +245,7 @@ public:
     void Text(lxw_row_t row, lxw_col_t col, const std::string& utf8, std::size_t width) {
         worksheet_write_string(sheet_, row, col, utf8.c_str(), nullptr);
         Widen(col, width);
+        Fill(col);
     }
 
     void Date(lxw_row_t row, lxw_col_t col, const lxw_datetime& when, lxw_format* format, std::size_t width) {
@@ -259,16 +269,25 @@ public:
         Widen(NetColumn(), FigureWidth(sum));
     }
 
+    // A column that stays empty but for its head (Дата в отчете of a
+    // report whose dates all read as dates) is made narrow, its head
+    // wrapped, instead of as wide as the head.
+    void NarrowWhenEmpty(lxw_col_t col) { narrowWhenEmpty_.push_back(col); }
+
     // The table over the header row and `dataRows` rows (an empty one when
-    // there are none: a table holds at least one), the total row below it;
-    // then the column widths, the frozen header row and the pages.
+    // there are none: a table holds at least one), an empty row, the total
+    // row; then the column widths, the frozen header row and the pages.
     void Finish(lxw_row_t dataRows, lxw_format* const* columnFormats, bool landscape, const std::string& period) {
         const lxw_row_t rows = std::max<lxw_row_t>(dataRows, 1);
         const std::string netFormula = NetFormula();
+        const bool wrapped = WrapEmptyColumns();
         AddTable(rows, columnFormats, netFormula);
         WriteNetValues(netFormula);
-        WriteTotals(rows + 1);
+        WriteTotals(rows + 2);
         SetColumnWidths();
+        // Two lines for a wrapped head: not every reader sets a row's
+        // height from its texts.
+        if (wrapped) worksheet_set_row(sheet_, 0, 30, nullptr);
         worksheet_freeze_panes(sheet_, 1, 0);
         SetUpPages(sheet_, landscape, period);
     }
@@ -282,6 +301,7 @@ private:
             lxw_table_column& column = columns[c];
             column.header = const_cast<char*>(columns_[c].Head);
             column.format = columnFormats[c];
+            column.header_format = headFormats_[c];
             if (columns_[c].Kind == ColumnKind::Net) column.formula = const_cast<char*>(netFormula.c_str());
             pointers.push_back(&column);
         }
@@ -328,6 +348,32 @@ private:
 
     void Widen(std::size_t col, std::size_t width) { widths_[col] = std::max(widths_[col], width); }
 
+    // The heads' formats: a number's to the right; the head of a column
+    // left empty wrapped, the column as wide as its longest word. Whether
+    // any was.
+    bool WrapEmptyColumns() {
+        bool wrapped = false;
+        for (std::size_t c = 0; c < columns_.size(); ++c) {
+            const ColumnKind kind = columns_[c].Kind;
+            headFormats_.push_back(kind == ColumnKind::Text ? nullptr : formats_.numberHead);
+        }
+        for (const lxw_col_t col : narrowWhenEmpty_) {
+            if (filled_.size() > col && filled_[col]) continue;
+            const QStringList words = QString::fromUtf8(columns_[col].Head).split(u' ');
+            std::size_t longest = 0;
+            for (const QString& word : words) longest = std::max(longest, static_cast<std::size_t>(word.size()));
+            widths_[col] = longest;
+            headFormats_[col] = formats_.wrappedHead;
+            wrapped = true;
+        }
+        return wrapped;
+    }
+
+    void Fill(lxw_col_t col) {
+        if (filled_.size() <= col) filled_.resize(col + 1, false);
+        filled_[col] = true;
+    }
+
     lxw_col_t NetColumn() const {
         for (std::size_t c = 0; c < columns_.size(); ++c) {
             if (columns_[c].Kind == ColumnKind::Net) return static_cast<lxw_col_t>(c);
@@ -350,6 +396,9 @@ private:
     std::vector<std::size_t> widths_;
     std::vector<Amount> sums_;
     std::vector<std::pair<lxw_row_t, double>> nets_;
+    std::vector<lxw_col_t> narrowWhenEmpty_;
+    std::vector<bool> filled_;
+    std::vector<lxw_format*> headFormats_;
 };
 
 // The period the records span, for the pages and the properties: the
@@ -390,34 +439,46 @@ bool IsDateSeries(std::span<const MonthSummary> months) {
     return true;
 }
 
-// Sales and returns by month beside the month table, a pair of columns a
-// month, the month below them: along a date axis when the months make a
-// date series (a month with no record keeps its place), otherwise in the
-// table's order, each named by its year and number.
-void AddMonthChart(lxw_workbook* book, lxw_worksheet* sheet, std::span<const MonthSummary> months) {
+// A column chart of one amount column of the month table by month, a
+// column a month, every month named below: along a date axis when the
+// months make a date series (a month with no record keeps its place),
+// otherwise in the table's order, each named by its year and number. Its
+// ranges end at the last month: the total row is no month.
+lxw_chart* MonthChart(lxw_workbook* book, std::span<const MonthSummary> months, char column, const char* title) {
     lxw_chart* chart = workbook_add_chart(book, LXW_CHART_COLUMN);
     const std::string sheetName = std::string("'") + MonthSheetName + "'!";
     const std::string last = std::to_string(months.size() + 1);
     const bool byDate = IsDateSeries(months);
     const std::string categories =
         byDate ? "=" + sheetName + "$A$2:$A$" + last : "=" + sheetName + "$B$2:$C$" + last;
-    for (const char* col : {"D", "E"}) {
-        const std::string values = "=" + sheetName + "$" + col + "$2:$" + col + "$" + last;
-        lxw_chart_series* series = chart_add_series(chart, categories.c_str(), values.c_str());
-        const std::string seriesName = "=" + sheetName + "$" + col + "$1";
-        chart_series_set_name(series, seriesName.c_str());
-    }
+    const std::string col(1, column);
+    const std::string values = "=" + sheetName + "$" + col + "$2:$" + col + "$" + last;
+    lxw_chart_series* series = chart_add_series(chart, categories.c_str(), values.c_str());
+    const std::string seriesName = "=" + sheetName + "$" + col + "$1";
+    chart_series_set_name(series, seriesName.c_str());
     // The months by their names, as the cells show them: a chart reader
     // may not take the cells' format on its own.
     if (byDate) chart_axis_set_num_format(chart->x_axis, "[$-419]MMMM YYYY");
-    chart_title_set_name(chart, "Продажи и возвраты по месяцам");
-    chart_legend_set_position(chart, LXW_CHART_LEGEND_BOTTOM);
+    // Every month named, none skipped to make room.
+    chart_axis_set_interval_unit(chart->x_axis, 1);
+    // Whole roubles grouped by thousands, in the reader's own separators.
+    chart_axis_set_num_format(chart->y_axis, "#,##0");
+    chart_title_set_name(chart, title);
+    chart_legend_set_position(chart, LXW_CHART_LEGEND_NONE);
+    return chart;
+}
+
+// Sales and returns by month beside the month table, each in a chart of
+// its own (returns are often a thousandth of the sales: on one axis their
+// columns cannot be seen), the returns below the sales.
+void AddMonthCharts(lxw_workbook* book, lxw_worksheet* sheet, std::span<const MonthSummary> months) {
     lxw_chart_options place{};
     place.x_offset = 10;
     place.x_scale = 1.6;
-    place.y_scale = 1.4;
-    // Beside the table, one column apart: both on one landscape page.
-    worksheet_insert_chart_opt(sheet, 1, 7, chart, &place);
+    place.y_scale = 1.0;
+    // Beside the table, one column apart: all on one landscape page.
+    worksheet_insert_chart_opt(sheet, 1, 7, MonthChart(book, months, 'D', "Продажи по месяцам"), &place);
+    worksheet_insert_chart_opt(sheet, 17, 7, MonthChart(book, months, 'E', "Возвраты по месяцам"), &place);
 }
 
 // The month sheet: a month is the date of its first day, shown as its name
@@ -451,21 +512,28 @@ void WriteMonths(lxw_workbook* book, std::span<const MonthSummary> months, const
     lxw_format* const columnFormats[] = {formats.month, nullptr, nullptr, formats.money, formats.money, formats.money};
     sheet.Finish(row, columnFormats, true, period);
 
-    if (!months.empty()) AddMonthChart(book, sheet.Handle(), months);
+    if (!months.empty()) AddMonthCharts(book, sheet.Handle(), months);
 }
 
 // A quarter or year sheet: its key columns (the year, and the quarter when
-// there are two), then the amounts.
+// there are two), the amounts, then how much of the period the report
+// covers (PeriodSums): "Месяцев", the calendar months it holds, and
+// "неполный" under "Примечание" where that is less than the whole. They
+// stand after the amounts, which keep their columns.
 void WritePeriods(lxw_workbook* book, const char* name, std::vector<TableColumn> keys,
-                  const std::vector<PeriodRow>& rows, const Formats& formats, const std::string& period) {
+                  const std::vector<PeriodSums>& rows, const Formats& formats, const std::string& period) {
     const std::size_t keyCount = keys.size();
     keys.push_back({"Продажи", ColumnKind::Amount});
     keys.push_back({"Возвраты", ColumnKind::Amount});
     keys.push_back({"Выручка", ColumnKind::Net});
+    keys.push_back({"Месяцев"});
+    keys.push_back({"Примечание", ColumnKind::Text});
     TableSheet sheet(book, name, std::move(keys), formats);
     const auto sales = static_cast<lxw_col_t>(keyCount);
+    const auto months = static_cast<lxw_col_t>(keyCount + 3);
     lxw_row_t row = 0;
-    for (const PeriodRow& total : rows) {
+    for (const PeriodSums& sums : rows) {
+        const PeriodRow& total = sums.Row;
         ++row;
         sheet.Number(row, 0, total.Year);
         if (keyCount > 1) sheet.Number(row, 1, total.Number);
@@ -473,9 +541,12 @@ void WritePeriods(lxw_workbook* book, const char* name, std::vector<TableColumn>
         sheet.Money(row, sales + 1, ShownValue(total.Returns), total.Returns);
         const Amount net = total.Sales - total.Returns;
         sheet.Net(row, ShownValue(net), net);
+        sheet.Number(row, months, sums.Months);
+        if (sums.Partial) sheet.Text(row, months + 1, "неполный", 8);
     }
     std::vector<lxw_format*> columnFormats(keyCount, nullptr);
     columnFormats.insert(columnFormats.end(), 3, formats.money);
+    columnFormats.insert(columnFormats.end(), 2, nullptr);
     sheet.Finish(row, columnFormats.data(), false, period);
 }
 
@@ -520,7 +591,8 @@ void WriteRecord(TableSheet& sheet, lxw_row_t row, const RecordSummary& record, 
 }
 
 // The record sheets, "Записи", "Записи_2", ...: one row per record, at
-// most `sheetRows` rows a sheet with the header and the total row.
+// most `sheetRows` rows a sheet with the header, the empty row and the
+// total row.
 void WriteRecords(lxw_workbook* book, const WorkbookContent& content, std::uint32_t sheetRows,
                   const Formats& formats, const std::string& period) {
     const std::span<const RecordSummary> records = content.Records;
@@ -528,21 +600,22 @@ void WriteRecords(lxw_workbook* book, const WorkbookContent& content, std::uint3
     for (const WorkbookSource& source : content.Sources) sources.NameWidths.push_back(TextWidth(source.Name));
     lxw_format* const columnFormats[] = {formats.minutes, nullptr, formats.money, formats.money,
                                          nullptr,         nullptr, nullptr,       nullptr};
-    const std::size_t perSheet = sheetRows - 2;
+    const std::size_t perSheet = sheetRows - 3;
     std::size_t next = 0;
     for (std::size_t number = 1; next < records.size() || number == 1; ++number) {
         const std::string name = number == 1 ? std::string(RecordSheetName)
                                              : std::string(RecordSheetName) + "_" + std::to_string(number);
         TableSheet sheet(book, name,
                          {{"Дата и время"},
-                          {"Дата в отчете"},
+                          {"Дата в отчете", ColumnKind::Text},
                           {"Продажи", ColumnKind::Amount},
                           {"Возвраты", ColumnKind::Amount},
                           {"Год"},
                           {"Номер месяца"},
-                          {"Файл"},
+                          {"Файл", ColumnKind::Text},
                           {"Строка"}},
                          formats);
+        sheet.NarrowWhenEmpty(1);
         const std::size_t end = std::min(records.size(), next + perSheet);
         lxw_row_t row = 0;
         for (; next < end; ++next) WriteRecord(sheet, ++row, records[next], sources, formats);
@@ -626,6 +699,10 @@ Formats AddFormats(lxw_workbook* book) {
     formats.date = NumberFormatOf(book, "dd.mm.yyyy");
     formats.minutes = NumberFormatOf(book, "dd.mm.yyyy hh:mm");
     formats.seconds = NumberFormatOf(book, "dd.mm.yyyy hh:mm:ss");
+    formats.numberHead = workbook_add_format(book);
+    format_set_align(formats.numberHead, LXW_ALIGN_RIGHT);
+    formats.wrappedHead = workbook_add_format(book);
+    format_set_text_wrap(formats.wrappedHead);
     return formats;
 }
 
@@ -633,9 +710,9 @@ Formats AddFormats(lxw_workbook* book) {
 void WriteSheets(lxw_workbook* book, const WorkbookContent& content, std::uint32_t sheetRows,
                  const Formats& formats, const std::string& period) {
     WriteMonths(book, content.Months, formats, period);
-    WritePeriods(book, QuarterSheetName, {{"Год"}, {"Квартал"}}, PeriodRows(content.Months, TableGrain::Quarter),
+    WritePeriods(book, QuarterSheetName, {{"Год"}, {"Квартал"}}, PeriodSumsOf(content.Months, TableGrain::Quarter),
                  formats, period);
-    WritePeriods(book, YearSheetName, {{"Год"}}, PeriodRows(content.Months, TableGrain::Year), formats, period);
+    WritePeriods(book, YearSheetName, {{"Год"}}, PeriodSumsOf(content.Months, TableGrain::Year), formats, period);
     WriteRecords(book, content, sheetRows, formats, period);
 }
 
@@ -709,7 +786,7 @@ std::string ReadBack(const QString& path) {
 }  // namespace
 
 std::string WorkbookBytes(const WorkbookContent& content, std::uint32_t sheetRows) {
-    KKM_CHECK(sheetRows >= 3 && sheetRows <= MaxSheetRows, "WorkbookBytes: a sheet holds 3 to 1048576 rows");
+    KKM_CHECK(sheetRows >= 4 && sheetRows <= MaxSheetRows, "WorkbookBytes: a sheet holds 4 to 1048576 rows");
     // The library opens its files by narrow names: it writes into a
     // temporary folder of its own, by an ASCII name, and the bytes are read
     // back from there.

@@ -84,18 +84,22 @@ TEST(By, QuarterAndYearRowsAddTheMonthRowsAsShown) {
          "2008,13,999999999999.99,0.01\n"
          "2009,0,7.77,0.07\n"},
         // The grand totals stay the report's own.
+        // Each row with the calendar months it holds, January met twice
+        // once, and whether that is less than its whole; a quarter 0 has
+        // its row count and is never partial; a year of month 00 alone
+        // holds no calendar month.
         {{View, QStringLiteral("json"), By, QStringLiteral("year")},
-         R"({"years":[{"year":2007,"sales":"300.10","returns":"1.50"},)"
-         R"({"year":2008,"sales":"1000000000700.98","returns":"6.26"},)"
-         R"({"year":2009,"sales":"7.77","returns":"0.07"}],)"
+         R"({"years":[{"year":2007,"sales":"300.10","returns":"1.50","months":2,"partial":true},)"
+         R"({"year":2008,"sales":"1000000000700.98","returns":"6.26","months":2,"partial":true},)"
+         R"({"year":2009,"sales":"7.77","returns":"0.07","months":0,"partial":true}],)"
          R"("totals":{"sales":"1000000001008.87","returns":"7.83"}})"
          "\n"},
         {{View, QStringLiteral("json"), By, QStringLiteral("quarter")},
-         R"({"quarters":[{"year":2007,"quarter":4,"sales":"300.10","returns":"1.50"},)"
-         R"({"year":2008,"quarter":0,"sales":"999999999999.99","returns":"0.01"},)"
-         R"({"year":2008,"quarter":1,"sales":"300.99","returns":"2.25"},)"
-         R"({"year":2008,"quarter":2,"sales":"400.00","returns":"4.00"},)"
-         R"({"year":2009,"quarter":0,"sales":"7.77","returns":"0.07"}],)"
+         R"({"quarters":[{"year":2007,"quarter":4,"sales":"300.10","returns":"1.50","months":2,"partial":true},)"
+         R"({"year":2008,"quarter":0,"sales":"999999999999.99","returns":"0.01","months":1,"partial":false},)"
+         R"({"year":2008,"quarter":1,"sales":"300.99","returns":"2.25","months":1,"partial":true},)"
+         R"({"year":2008,"quarter":2,"sales":"400.00","returns":"4.00","months":1,"partial":true},)"
+         R"({"year":2009,"quarter":0,"sales":"7.77","returns":"0.07","months":1,"partial":false}],)"
          R"("totals":{"sales":"1000000001008.87","returns":"7.83"}})"
          "\n"},
     };

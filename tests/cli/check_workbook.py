@@ -8,14 +8,16 @@ own records.
 
 The first form, for each report and then for all of them as one report:
 the sheets, each one table (its name, range,
-header, filter, banded rows; below it a total row of SUBTOTAL sums with
-their values stored); every month, quarter and year figure equal, to the kopeck, to the
-CSV's at the same grain; the month's date cell and its format beside its
+header, filter, banded rows; below it, one empty row apart, a total row of
+SUBTOTAL sums with their values stored); every month, quarter and year
+figure equal, to the kopeck, to the CSV's at the same grain; the months
+each quarter and year holds and its "неполный" mark, worked out here from
+the month rows, and the same in the JSON; the month's date cell and its format beside its
 year and number; Выручка's formula and value; the records sheet row by row
 against the records read from the report here, to the kopeck, and its pivot
 by month against the month table; the number formats, the frozen header
 row, the column widths; the pages (A4, one page wide, the header row
-repeated, the page header and footer); the document properties; the chart.
+repeated, the page header and footer); the document properties; the charts.
 The workbook is written under a Russian locale (decimal comma) to a
 Cyrillic file name, with SOURCE_DATE_EPOCH set.
 
@@ -28,6 +30,7 @@ Exits 1 with the faults found.
 import calendar
 import csv
 import io
+import json
 import os
 import re
 import subprocess
@@ -43,11 +46,14 @@ PERIOD_SHEETS = ["Месяцы", "Кварталы", "Годы"]
 RECORDS = "Записи"
 HEADS = {
     "Месяцы": ["Месяц", "Год", "Номер месяца", "Продажи", "Возвраты", "Выручка"],
-    "Кварталы": ["Год", "Квартал", "Продажи", "Возвраты", "Выручка"],
-    "Годы": ["Год", "Продажи", "Возвраты", "Выручка"],
+    "Кварталы": ["Год", "Квартал", "Продажи", "Возвраты", "Выручка", "Месяцев", "Примечание"],
+    "Годы": ["Год", "Продажи", "Возвраты", "Выручка", "Месяцев", "Примечание"],
     RECORDS: ["Дата и время", "Дата в отчете", "Продажи", "Возвраты", "Год", "Номер месяца", "Файл", "Строка"],
 }
 AMOUNTS = {"Продажи", "Возвраты", "Выручка"}
+# The heads over text, to the left; every other head stands to the right,
+# over its numbers or dates.
+TEXT_HEADS = {"Дата в отчете", "Файл", "Примечание"}
 GRAINS = {"Месяцы": "month", "Кварталы": "quarter", "Годы": "year"}
 MONEY = "#,##0.00"
 MONTH_FORMAT = "[$-419]MMMM YYYY"
@@ -217,10 +223,13 @@ def net_formula(name):
 
 
 def check_total_row(reports, sheet, values, name, data_rows, sums):
-    """The total row right below the table: Итого, SUBTOTAL(109) of each
-    amount column with the sum stored, in bold."""
+    """The total row below the table after one empty row: Итого,
+    SUBTOTAL(109) of each amount column with the sum stored, in bold."""
     heads = HEADS[RECORDS if name.startswith(RECORDS) else name]
-    row = max(data_rows, 1) + 2
+    gap = max(data_rows, 1) + 2
+    if any(c.value is not None for c in sheet[gap]):
+        fault(reports, f"{name}: row {gap} between the table and Итого holds {[c.value for c in sheet[gap]]}")
+    row = gap + 1
     label = sheet.cell(row=row, column=1)
     if label.value != "Итого" or not label.font.b:
         fault(reports, f"{name}!A{row}: {label.value!r}, bold: {label.font.b}")
@@ -258,10 +267,18 @@ def check_pages(reports, sheet, name, period):
 
 
 def check_widths(reports, sheet, name, widest):
+    """Each column as wide as its widest text and its head; "Дата в отчете"
+    left empty as narrow as the longest word of its head, wrapped."""
     heads = HEADS[RECORDS if name.startswith(RECORDS) else name]
     for i, need in enumerate(widest):
         width = sheet.column_dimensions[column_letter(i)].width
-        if width is None or width < max(need, len(heads[i])):
+        if heads[i] == "Дата в отчете" and need == 0:
+            word = max(len(w) for w in heads[i].split())
+            head = sheet.cell(row=1, column=i + 1)
+            if width is None or not word <= width <= word + 3 or not head.alignment.wrap_text:
+                fault(reports, f"{name}: the empty column {column_letter(i)} {width} wide, its head wrapped: "
+                              f"{head.alignment.wrap_text}")
+        elif width is None or width < max(need, len(heads[i])):
             fault(reports, f"{name}: column {column_letter(i)} {width} wide for {need} characters")
 
 
@@ -269,8 +286,48 @@ def check_common(reports, sheet, name):
     heads = HEADS[RECORDS if name.startswith(RECORDS) else name]
     if [c.value for c in sheet[1]][:len(heads)] != heads:
         fault(reports, f"{name}: header {[c.value for c in sheet[1]]}")
+    for cell, head in zip(sheet[1], heads):
+        want = None if head in TEXT_HEADS else "right"
+        if cell.alignment.horizontal != want:
+            fault(reports, f"{name}!{cell.coordinate}: {head} aligned {cell.alignment.horizontal!r}, not {want!r}")
+    if not sheet.print_options.gridLines:
+        fault(reports, f"{name}: printed without grid lines")
     if sheet.freeze_panes != "A2":
         fault(reports, f"{name}: frozen at {sheet.freeze_panes}")
+
+
+def period_cover(month_rows, name):
+    """(months, partial) of each quarter or year row, in calendar order,
+    worked out from the month table: the distinct calendar months of the
+    period that have a row; quarter 0 (the months that are no calendar
+    month) counts its rows and is never partial."""
+    cover = {}
+    for year, month, *_ in month_rows:
+        year, month = int(year), int(month)
+        calendar_month = 1 <= month <= 12
+        key = (year, (month + 2) // 3 if calendar_month else 0) if name == "Кварталы" else (year,)
+        months, rows = cover.setdefault(key, (set(), 0))
+        if calendar_month:
+            months.add(month)
+        cover[key] = (months, rows + 1)
+    rows = []
+    for key in sorted(cover):
+        months, count = cover[key]
+        if name == "Кварталы" and key[1] == 0:
+            rows.append((count, False))
+        else:
+            rows.append((len(months), len(months) < (3 if name == "Кварталы" else 12)))
+    return rows
+
+
+def check_json_cover(program, reports, name, expected, cover):
+    """The JSON rows of the same grain: their keys and the same cover."""
+    grain = GRAINS[name]
+    listed = json.loads(run(program, ["--view", "json", "--by", grain] + reports))[grain + "s"]
+    got = [(r["year"], r.get("quarter"), r["months"], r["partial"]) for r in listed]
+    want = [(int(e[0]), int(e[1]) if name == "Кварталы" else None, m, p) for e, (m, p) in zip(expected, cover)]
+    if got != want:
+        fault(reports, f"--view json --by {grain}: {got}, not {want}")
 
 
 def check_periods(program, reports, book, stored, period):
@@ -283,6 +340,9 @@ def check_periods(program, reports, book, stored, period):
         check_pages(reports, sheet, name, period)
 
         _, expected = csv_rows(program, reports, GRAINS[name])
+        if name != "Месяцы":
+            cover = period_cover(csv_rows(program, reports, "month")[1], name)
+            check_json_cover(program, reports, name, expected, cover)
         check_table(reports, sheet, name, len(expected))
         rows = list(sheet.iter_rows(min_row=2, max_row=len(expected) + 1))
         sums = {h: Decimal(0) for h in heads if h in AMOUNTS}
@@ -301,6 +361,13 @@ def check_periods(program, reports, book, stored, period):
                     fault(reports, f"{name}!A{r}: {cell.value!r} for month {month}")
             elif name == "Кварталы":
                 keys["Квартал"] = int(want[1])
+            if name != "Месяцы":
+                months, partial = cover[r - 2]
+                keys["Месяцев"] = months
+                keys["Примечание"] = "неполный" if partial else None
+                widest[heads.index("Месяцев")] = max(widest[heads.index("Месяцев")], len(str(months)))
+                if partial:
+                    widest[heads.index("Примечание")] = len("неполный")
             for head, value in keys.items():
                 if row[heads.index(head)].value != value:
                     fault(reports, f"{name}!{row[heads.index(head)].coordinate}: {row[heads.index(head)].value!r}, "
@@ -336,7 +403,7 @@ def check_records(reports, book, stored, sheet_rows, period):
     """The record sheets against the reports' records, row by row; gives
     the (year, month) the rows sum their records into, in order."""
     records = source_records(reports)
-    per_sheet = sheet_rows - 2
+    per_sheet = sheet_rows - 3
     names = record_sheet_names(len(records), per_sheet)
     got = [n for n in book.sheetnames if n.startswith(RECORDS)]
     if got != names:
@@ -457,31 +524,40 @@ def is_date_series(months):
 
 
 def check_chart(reports, zipped, month_rows):
-    """The chart: along the month's date when the months are a date series,
-    otherwise by each month's year and number in the table's order."""
+    """The charts, sales and then returns, one series each: along the
+    month's date when the months are a date series, otherwise by each
+    month's year and number in the table's order; every month named, the
+    amounts grouped by thousands; their ranges end at the last month."""
     months = len(month_rows)
     by_date = is_date_series(month_rows)
     names = zipped.namelist()
-    charts = [n for n in names if re.fullmatch(r"xl/charts/chart\d+\.xml", n)]
-    if len(charts) != 1:
+    charts = sorted(n for n in names if re.fullmatch(r"xl/charts/chart\d+\.xml", n))
+    if len(charts) != 2:
         fault(reports, f"charts {charts}")
         return
-    chart = zipped.read(charts[0]).decode()
-    checks = {
-        "a column chart": '<c:barDir val="col"/>' in chart,
-        "two series": chart.count("<c:ser>") == 2,
-        "by the month's date" if by_date else "by the month's year and number":
-            f"'Месяцы'!${'A' if by_date else 'B'}$2:${'A' if by_date else 'C'}${months + 1}" in chart,
-        "with the months' names" if by_date else "without a date format":
-            ('formatCode="[$-419]MMMM YYYY"' in chart) == by_date,
-        "of sales": f"'Месяцы'!$D$2:$D${months + 1}" in chart,
-        "of returns": f"'Месяцы'!$E$2:$E${months + 1}" in chart,
-        "on the month sheet": "../drawings/drawing1.xml" in zipped.read(
-            "xl/worksheets/_rels/sheet1.xml.rels").decode(),
-    }
-    for what, holds in checks.items():
-        if not holds:
-            fault(reports, f"the chart is not {what}")
+    drawing = zipped.read("xl/drawings/_rels/drawing1.xml.rels").decode()
+    for chart_name, column, title in zip(charts, "DE", ("Продажи по месяцам", "Возвраты по месяцам")):
+        chart = zipped.read(chart_name).decode()
+        key = "A" if by_date else "B"
+        key_end = "A" if by_date else "C"
+        checks = {
+            "a column chart": '<c:barDir val="col"/>' in chart,
+            "one series": chart.count("<c:ser>") == 1,
+            f"titled {title}": f"<a:t>{title}</a:t>" in chart,
+            "by the month's date" if by_date else "by the month's year and number":
+                f"'Месяцы'!${key}$2:${key_end}${months + 1}" in chart,
+            "with the months' names" if by_date else "without a date format":
+                ('formatCode="[$-419]MMMM YYYY"' in chart) == by_date,
+            f"of column {column}, the months only": f"'Месяцы'!${column}$2:${column}${months + 1}<" in chart,
+            "with every month named": '<c:tickLblSkip val="1"/>' in chart,
+            "with amounts grouped by thousands": 'formatCode="#,##0"' in chart,
+            "on the month sheet": os.path.basename(chart_name) in drawing,
+        }
+        for what, holds in checks.items():
+            if not holds:
+                fault(reports, f"{chart_name}: not {what}")
+    if "../drawings/drawing1.xml" not in zipped.read("xl/worksheets/_rels/sheet1.xml.rels").decode():
+        fault(reports, "the charts are not on the month sheet")
 
 
 def check_report(program, reports, folder, version):
@@ -491,7 +567,7 @@ def check_report(program, reports, folder, version):
     book = openpyxl.load_workbook(target)
     stored = openpyxl.load_workbook(target, data_only=True)
     records = source_records(reports)
-    sheets = PERIOD_SHEETS + record_sheet_names(len(records), MOST_ROWS - 2)
+    sheets = PERIOD_SHEETS + record_sheet_names(len(records), MOST_ROWS - 3)
     if book.sheetnames != sheets:
         fault(reports, f"sheets {book.sheetnames}")
         return
