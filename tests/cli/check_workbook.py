@@ -5,6 +5,7 @@ own records.
 
     check_workbook.py KKM_REPORT REPORT...
     check_workbook.py --records WORKBOOK SHEET_ROWS REPORT...
+    check_workbook.py --cover KKM_REPORT
 
 The first form, for each report and then for all of them as one report:
 the sheets, each one table (its name, range,
@@ -21,7 +22,11 @@ repeated, the page header and footer); the document properties; the charts.
 The workbook is written under a Russian locale (decimal comma) to a
 Cyrillic file name, with SOURCE_DATE_EPOCH set.
 
-The second form checks a workbook made elsewhere (a test that sets a small
+The --cover form makes a workbook of a month, of a quarter and of a year
+and holds their Месяцев and неполный against what was worked out by hand,
+and their JSON rows as well.
+
+The --records form checks a workbook made elsewhere (a test that sets a small
 number of rows a sheet): its record sheets, split at SHEET_ROWS rows, against
 the records of the REPORTs read as one.
 
@@ -581,8 +586,56 @@ def check_report(program, reports, folder, version):
         check_chart(reports, zipped, csv_rows(program, reports, "month")[1])
 
 
+def report_of_months(path, months):
+    """A report of a record on the 10th of each (year, month), Windows-1251."""
+    lines = []
+    for year, month in months:
+        lines += [f"Итог продаж: {1000 + month}.50", "Итог возвратов продаж: 1", f"Дата: 10.{month:02}.{year} 21:00"]
+    with open(path, "wb") as out:
+        out.write(("\n".join(lines) + "\n").encode("cp1251"))
+
+
+# Worked by hand: the reports' months; the rows of Кварталы and Годы as
+# (year, quarter, Месяцев, Примечание), and as (year, Месяцев, Примечание).
+COVER_CASES = {
+    "январь": ([(2023, 1)], [(2023, 1, 1, "неполный")], [(2023, 1, "неполный")]),
+    "квартал": ([(2023, 1), (2023, 2), (2023, 3)], [(2023, 1, 3, None)], [(2023, 3, "неполный")]),
+    # January again at the year's end counts once; a month 13 is quarter 0.
+    "год": ([(2023, m) for m in range(1, 13)] + [(2023, 1), (2023, 13)],
+            [(2023, 0, 1, None)] + [(2023, q, 3, None) for q in range(1, 5)], [(2023, 12, None)]),
+}
+
+
+def check_cover(program, folder):
+    """Месяцев and неполный of a one-month, a one-quarter and a whole-year
+    workbook, and the same in the JSON."""
+    for name, (months, quarters, years) in COVER_CASES.items():
+        report = os.path.join(folder, f"{name}.txt")
+        report_of_months(report, months)
+        target = os.path.join(folder, f"{name}.xlsx")
+        run(program, ["--view", "xlsx", "-o", target, report])
+        book = openpyxl.load_workbook(target)
+        for sheet_name, want in (("Кварталы", quarters), ("Годы", years)):
+            sheet = book[sheet_name]
+            heads = HEADS[sheet_name]
+            keys = [heads.index(h) for h in heads if h in ("Год", "Квартал", "Месяцев", "Примечание")]
+            got = [tuple(row[k].value for k in keys) for row in sheet.iter_rows(min_row=2, max_row=len(want) + 1)]
+            if got != want:
+                fault([report], f"{sheet_name}: {got}, not {want}")
+            grain = GRAINS[sheet_name]
+            listed = json.loads(run(program, ["--view", "json", "--by", grain, report]))[grain + "s"]
+            got = [tuple(r[k] for k in ("year", "quarter", "months") if k in r) + ("неполный" if r["partial"] else None,)
+                   for r in listed]
+            if got != want:
+                fault([report], f"--view json --by {grain}: {got}, not {want}")
+
+
 def main():
-    if len(sys.argv) >= 5 and sys.argv[1] == "--records":
+    if len(sys.argv) == 3 and sys.argv[1] == "--cover":
+        with tempfile.TemporaryDirectory() as folder:
+            check_cover(sys.argv[2], folder)
+        done = f"{len(COVER_CASES)} workbooks: their quarters' and years' months and marks"
+    elif len(sys.argv) >= 5 and sys.argv[1] == "--records":
         workbook, sheet_rows, reports = sys.argv[2], int(sys.argv[3]), sys.argv[4:]
         book = openpyxl.load_workbook(workbook)
         stored = openpyxl.load_workbook(workbook, data_only=True)
