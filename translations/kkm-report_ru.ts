@@ -487,6 +487,38 @@ Periods:
         <source>the report stops</source>
         <translation>отчет остановлен</translation>
     </message>
+    <message>
+        <source>the date text is longer than a spreadsheet cell holds (%1 characters, of 32,767): the workbook cuts it, an ellipsis last</source>
+        <translation>текст даты длиннее, чем вмещает ячейка электронной таблицы (символов: %1 из 32 767): в книге Excel он обрезан, в конце «…»</translation>
+    </message>
+    <message>
+        <source>returns</source>
+        <translation>возвраты</translation>
+    </message>
+    <message>
+        <source>sales</source>
+        <translation>продажи</translation>
+    </message>
+    <message>
+        <source>of the record</source>
+        <translation>в записи</translation>
+    </message>
+    <message>
+        <source>of month %1</source>
+        <translation>за месяц %1</translation>
+    </message>
+    <message>
+        <source>of quarter %1 of %2</source>
+        <translation>за %1 квартал %2 года</translation>
+    </message>
+    <message>
+        <source>of the year %1</source>
+        <translation>за %1 год</translation>
+    </message>
+    <message>
+        <source>the %1 %2 are %3, 10^13 or more: a spreadsheet keeps 15 significant digits, so the workbook loses its kopecks</source>
+        <translation>%1 %2 — %3, это 10^13 или больше: электронная таблица хранит 15 значащих цифр, и в книге Excel копейки теряются</translation>
+    </message>
 </context>
 <context>
     <name>Options</name>

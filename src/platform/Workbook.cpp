@@ -25,6 +25,7 @@
 #include "Check.h"
 #include "Cp1251Codec.h"
 #include "Error.h"
+#include "Findings.h"
 #include "MonthNumber.h"
 #include "NumberText.h"
 #include "PeriodTotals.h"
@@ -124,7 +125,16 @@ std::size_t NumberWidth(std::int64_t value) { return std::to_string(value).size(
 // Characters of a UTF-8 text as a spreadsheet counts them.
 std::size_t TextWidth(const std::string& utf8) { return static_cast<std::size_t>(QString::fromStdString(utf8).size()); }
 
-std::string Utf8(std::string_view cp1251) { return FromCp1251(cp1251).toStdString(); }
+// A text for a cell, UTF-8: one longer than a cell holds
+// (MostCellCharacters) is cut, "…" at
+// its end in its last place (kkm-report check names it). Windows-1251
+// characters are one UTF-16 unit each, as the limit counts them.
+std::string CellText(std::string_view cp1251) {
+    QString text = FromCp1251(cp1251);
+    constexpr auto most = static_cast<qsizetype>(MostCellCharacters);
+    if (text.size() > most) text = text.left(most - 1) + QChar(u'\u2026');
+    return text.toStdString();
+}
 
 // A UTF-8 text of this file (a sheet's or a table's name) for a message.
 QString NameText(const std::string& utf8) { return QString::fromStdString(utf8); }
@@ -339,10 +349,13 @@ private:
     }
 
     // Each column as wide as its widest text, head or figure, and a margin.
+    // A text wider than a page (a date text of thousands of characters)
+    // makes its column no wider than MostColumnWidth.
     void SetColumnWidths() {
         for (std::size_t c = 0; c < widths_.size(); ++c) {
             const auto col = static_cast<lxw_col_t>(c);
-            worksheet_set_column(sheet_, col, col, static_cast<double>(widths_[c] + 2), nullptr);
+            const std::size_t width = std::min(widths_[c] + 2, MostColumnWidth);
+            worksheet_set_column(sheet_, col, col, static_cast<double>(width), nullptr);
         }
     }
 
@@ -570,7 +583,7 @@ void WriteRecord(TableSheet& sheet, lxw_row_t row, const RecordSummary& record, 
             lxw_format* format = !when->HasTime ? formats.date : when->HasSeconds ? formats.seconds : formats.minutes;
             sheet.Date(row, 0, cell, format, !when->HasTime ? 10 : when->HasSeconds ? 19 : 16);
         } else {
-            const std::string text = Utf8(record.DateText);
+            const std::string text = CellText(record.DateText);
             sheet.Text(row, 1, text, TextWidth(text));
         }
     }

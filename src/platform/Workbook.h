@@ -60,6 +60,10 @@ inline constexpr std::uint32_t MaxSheetRows = 1048576;
 // files, a sum beyond the Amount range).
 std::string WorkbookBytes(const WorkbookContent& content, std::uint32_t sheetRows = MaxSheetRows);
 
+// The widest column, in characters: a text wider than a page is cut at
+// its edge.
+inline constexpr std::size_t MostColumnWidth = 100;
+
 // The sheet and table names, UTF-8.
 inline constexpr const char* MonthSheetName = "Месяцы";
 inline constexpr const char* QuarterSheetName = "Кварталы";
