@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
 #include <cstdint>
 #include <cstdio>
@@ -18,13 +19,19 @@
 #include <vector>
 
 #ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
 #endif
 
 #include "ArgumentText.h"
 #include "Check.h"
 #include "Cp1251Codec.h"
 #include "Error.h"
+#include "FileError.h"
 #include "Findings.h"
 #include "MonthNumber.h"
 #include "NumberText.h"
@@ -686,9 +693,23 @@ public:
 
     lxw_workbook* Handle() const noexcept { return book_; }
 
+    // The errors of the files and the zip carry the system's reason in
+    // errno, which the library reads for its own message too: it goes
+    // first, the library's words after it.
     void Close() {
+        errno = 0;
         const lxw_error error = workbook_close(std::exchange(book_, nullptr));
-        if (error != LXW_NO_ERROR) CannotMake(QString::fromUtf8(lxw_strerror(error)));
+        const int system = errno;
+        if (error == LXW_NO_ERROR) return;
+        QString library = QString::fromUtf8(lxw_strerror(error));
+        while (library.endsWith(u'.')) library.chop(1);
+        const bool withErrno = error == LXW_ERROR_CREATING_XLSX_FILE || error == LXW_ERROR_CREATING_TMPFILE ||
+                               error == LXW_ERROR_ZIP_FILE_OPERATION || error == LXW_ERROR_ZIP_PARAMETER_ERROR ||
+                               error == LXW_ERROR_ZIP_BAD_ZIP_FILE || error == LXW_ERROR_ZIP_INTERNAL_ERROR;
+        if (!withErrno || system == 0) CannotMake(library);
+        QString reason = ErrorNumberText(system);
+        while (reason.endsWith(u'.')) reason.chop(1);
+        CannotMake(reason + QStringLiteral(" (") + library + QStringLiteral(")"));
     }
 
 private:
@@ -729,9 +750,49 @@ void WriteSheets(lxw_workbook* book, const WorkbookContent& content, std::uint32
     WriteRecords(book, content, sheetRows, formats, period);
 }
 
+// The library writes lines of its own to the standard error when a call
+// fails ("[ERROR] workbook_close(): ..."), in English, before it returns
+// the error that the program reports in its own message. While it works,
+// the standard error goes to the null device; the program's own message
+// comes after, once it is back.
+class LibraryLinesMuted {
+public:
+    LibraryLinesMuted() {
+        std::fflush(stderr);
+#ifdef _WIN32
+        saved_ = _dup(2);
+        const int null = _open("NUL", _O_WRONLY);
+        if (saved_ >= 0 && null >= 0) _dup2(null, 2);
+        if (null >= 0) _close(null);
+#else
+        saved_ = dup(2);
+        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) dup2(null, 2);
+        if (null >= 0) close(null);
+#endif
+    }
+    ~LibraryLinesMuted() {
+        std::fflush(stderr);
+        if (saved_ < 0) return;
+#ifdef _WIN32
+        _dup2(saved_, 2);
+        _close(saved_);
+#else
+        dup2(saved_, 2);
+        close(saved_);
+#endif
+    }
+    LibraryLinesMuted(const LibraryLinesMuted&) = delete;
+    LibraryLinesMuted& operator=(const LibraryLinesMuted&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
 // Writes the whole workbook: its formats, its properties, its sheets.
 void WriteWorkbook(const WorkbookContent& content, std::uint32_t sheetRows, const std::string& fileName,
                    const std::string& tmpdir) {
+    const LibraryLinesMuted muted;
     LibraryWorkbook book(fileName, tmpdir);
     const Formats formats = AddFormats(book.Handle());
     const std::string period = PeriodText(content.Records);

@@ -18,8 +18,12 @@
 
 #ifndef _WIN32
 #include <fcntl.h>
+#include <sched.h>
 #include <stdlib.h>
+#include <sys/mount.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <cstdio>
 
@@ -285,6 +289,44 @@ TEST(Workbook, ASheetThatCannotBeMadeIsNamedInTheMessage) {
         EXPECT_EQ(process.exitCode(), 1) << c.encoding.toStdString();
         EXPECT_EQ(process.readAllStandardError().toStdString(), c.err) << c.encoding.toStdString();
     }
+}
+
+// A temporary folder that runs out of room while the library writes the
+// workbook into it: one line on stderr, the program's, with the system's
+// reason first; none of the library's own. The folder is a small file
+// system of the test's own, in a mount namespace of its own (root only).
+TEST(Workbook, ATemporaryFolderOutOfRoomIsOneMessageWithTheSystemsReason) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString small = folder.filePath(QStringLiteral("tmp"));
+    ASSERT_TRUE(QDir().mkpath(small));
+    if (unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", QFile::encodeName(small).constData(), "tmpfs", 0, "size=64k") != 0) {
+        GTEST_SKIP() << "no tmpfs of the test's own may be mounted (not root?)";
+    }
+    // Some 3000 records: more than 64 KiB of the library's files.
+    std::string report;
+    for (int i = 0; i < 3000; ++i) {
+        report += "Итог продаж: " + std::to_string(1000 + i * 7919 % 90000) + ".25\nИтог возвратов продаж: 1\n" +
+                  "Дата: " + std::to_string(10 + i % 18) + ".0" + std::to_string(1 + i % 9) + ".2023 21:00\n";
+    }
+    const QString source = folder.filePath(QStringLiteral("год.txt"));
+    WriteBytes(source, kkm::test::Cp1251Of(report));
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    environment.insert(QStringLiteral("TMPDIR"), small);
+    process.setProcessEnvironment(environment);
+    const QString book = folder.filePath(QStringLiteral("год.xlsx"));
+    process.start(QStringLiteral(KKM_REPORT_BIN), {View, QStringLiteral("xlsx"), QStringLiteral("-o"), book, source});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    umount2(QFile::encodeName(small).constData(), MNT_DETACH);
+    EXPECT_EQ(process.exitCode(), 1);
+    const std::string err = process.readAllStandardError().toStdString();
+    const std::string ours = "kkm-report: Cannot make the workbook: No space left on device (";
+    EXPECT_EQ(err.substr(0, ours.size()), ours) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_FALSE(QFileInfo::exists(book));
 }
 
 // kkm-report loads the workbook's module for a workbook alone: without it
