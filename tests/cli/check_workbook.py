@@ -6,6 +6,7 @@ own records.
     check_workbook.py KKM_REPORT REPORT...
     check_workbook.py --records WORKBOOK SHEET_ROWS REPORT...
     check_workbook.py --cover KKM_REPORT
+    check_workbook.py --edges KKM_REPORT
 
 The first form, for each report and then for all of them as one report:
 the sheets, each one table (its name, range,
@@ -25,6 +26,10 @@ Cyrillic file name, with SOURCE_DATE_EPOCH set.
 The --cover form makes a workbook of a month, of a quarter and of a year
 and holds their Месяцев and неполный against what was worked out by hand,
 and their JSON rows as well.
+
+The --edges form makes a workbook of what a cell cannot hold: a file name
+in Windows-1251, a date text longer than a cell, a sum of 10^13; and checks
+the workbook and what `check` says of the file.
 
 The --records form checks a workbook made elsewhere (a test that sets a small
 number of rows a sheet): its record sheets, split at SHEET_ROWS rows, against
@@ -283,7 +288,7 @@ def check_widths(reports, sheet, name, widest):
             if width is None or not word <= width <= word + 3 or not head.alignment.wrap_text:
                 fault(reports, f"{name}: the empty column {column_letter(i)} {width} wide, its head wrapped: "
                               f"{head.alignment.wrap_text}")
-        elif width is None or width < max(need, len(heads[i])):
+        elif width is None or width < min(max(need, len(heads[i])), WIDEST):
             fault(reports, f"{name}: column {column_letter(i)} {width} wide for {need} characters")
 
 
@@ -438,7 +443,7 @@ def check_records(reports, book, stored, sheet_rows, period):
             else:
                 if row["Дата и время"].value is not None:
                     fault(reports, f"{where}: {row['Дата и время'].value!r} for {record['date']!r}")
-                if texts["Дата в отчете"] != record["date"]:
+                if texts["Дата в отчете"] != cell_cut(record["date"]):
                     fault(reports, f"{where}: the date text {texts['Дата в отчете']!r}, not {record['date']!r}")
             for head in ("Продажи", "Возвраты"):
                 figure = record["sales" if head == "Продажи" else "returns"]
@@ -606,6 +611,56 @@ COVER_CASES = {
 }
 
 
+MOST_CELL = 32767
+WIDEST = 100
+
+
+def cell_cut(text):
+    """A text as a cell holds it: at most 32,767 characters, the last "…"
+    where it was longer."""
+    return text if len(text) <= MOST_CELL else text[:MOST_CELL - 1] + "…"
+
+
+def check_edges(program, folder):
+    """What a cell cannot hold: a file named in Windows-1251 (from a Windows
+    share) shown decoded in "Файл" and the keywords; a date text longer
+    than a cell cut with "…", and check naming it; a record of 10^13 named
+    by check with its month, quarter and year."""
+    name = "Январь.txt"
+    path = os.path.join(os.fsencode(folder), name.encode("cp1251"))
+    long_date = "15.01.2023 " + "я" * (MOST_CELL + 5)
+    lines = ["Итог продаж: 10000000000000", "Итог возвратов продаж: 1", "Дата: 10.01.2023 21:00",
+             "Итог продаж: 1", "Итог возвратов продаж: 0", "Дата: " + long_date]
+    with open(path, "wb") as out:
+        out.write(("\n".join(lines) + "\n").encode("cp1251"))
+    target = os.path.join(folder, "edges.xlsx")
+    run(program, ["--view", "xlsx", "-o", target, path])
+    book = openpyxl.load_workbook(target)
+    records = book[RECORDS]
+    files = [records.cell(row=r, column=7).value for r in (2, 3)]
+    if files != [name, name]:
+        fault([name], f"Файл {files}, not {name}")
+    if book.properties.keywords != name:
+        fault([name], f"keywords {book.properties.keywords!r}")
+    text = records.cell(row=3, column=2).value
+    if text != cell_cut(long_date) or len(text) != MOST_CELL:
+        fault([name], f"the long date text: {len(text or '')} characters, ending {(text or '')[-3:]!r}")
+    if not WIDEST - 2 <= records.column_dimensions["B"].width <= WIDEST + 1:
+        fault([name], f"the long date text's column {records.column_dimensions['B'].width} wide")
+    env = dict(os.environ, LC_ALL="C.UTF-8")
+    done = subprocess.run([program, "check", path], capture_output=True, env=env)
+    said = done.stdout.decode().splitlines()
+    beyond = ", 10^13 or more: a spreadsheet keeps 15 significant digits, so the workbook loses its kopecks"
+    shown = os.path.join(folder, name)
+    want = [f"{shown}:3: the sales of the record are 10000000000000.00{beyond}.",
+            f"{shown}:6: the date text is longer than a spreadsheet cell holds (32783 characters, of 32,767): "
+            f"the workbook cuts it, an ellipsis last; the sales of month 01.2023 are 10000000000001.00{beyond}; "
+            f"the sales of quarter 1 of 2023 are 10000000000001.00{beyond}; "
+            f"the sales of the year 2023 are 10000000000001.00{beyond}."]
+    if done.returncode != 1 or said != want:
+        fault([name], f"check said ({done.returncode}) {said}, not {want}")
+
+
 def check_cover(program, folder):
     """Месяцев and неполный of a one-month, a one-quarter and a whole-year
     workbook, and the same in the JSON."""
@@ -635,6 +690,10 @@ def main():
         with tempfile.TemporaryDirectory() as folder:
             check_cover(sys.argv[2], folder)
         done = f"{len(COVER_CASES)} workbooks: their quarters' and years' months and marks"
+    elif len(sys.argv) == 3 and sys.argv[1] == "--edges":
+        with tempfile.TemporaryDirectory() as folder:
+            check_edges(sys.argv[2], folder)
+        done = "a Windows-1251 file name, a date text beyond a cell and sums beyond 10^13"
     elif len(sys.argv) >= 5 and sys.argv[1] == "--records":
         workbook, sheet_rows, reports = sys.argv[2], int(sys.argv[3]), sys.argv[4:]
         book = openpyxl.load_workbook(workbook)
