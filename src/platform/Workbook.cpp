@@ -188,6 +188,7 @@ struct Formats {
     lxw_format* seconds = nullptr;     // and to the second
     lxw_format* numberHead = nullptr;  // a head over numbers: right, as they
     lxw_format* wrappedHead = nullptr; // a head over a narrow column: wrapped
+    lxw_format* text = nullptr;        // a text, and its head: indented a little
 };
 
 // What a table column holds: the total row sums its amounts, and Выручка
@@ -259,9 +260,11 @@ public:
         Widen(col, NumberWidth(value));
     }
 
+    // A text, a blank's width off the left edge: it does not run into
+    // the figure to the right of the column before.
     void Text(lxw_row_t row, lxw_col_t col, const std::string& utf8, std::size_t width) {
-        worksheet_write_string(sheet_, row, col, utf8.c_str(), nullptr);
-        Widen(col, width);
+        worksheet_write_string(sheet_, row, col, utf8.c_str(), formats_.text);
+        Widen(col, width + 1);
         Fill(col);
     }
 
@@ -375,7 +378,7 @@ private:
         bool wrapped = false;
         for (std::size_t c = 0; c < columns_.size(); ++c) {
             const ColumnKind kind = columns_[c].Kind;
-            headFormats_.push_back(kind == ColumnKind::Text ? nullptr : formats_.numberHead);
+            headFormats_.push_back(kind == ColumnKind::Text ? formats_.text : formats_.numberHead);
         }
         for (const lxw_col_t col : narrowWhenEmpty_) {
             if (filled_.size() > col && filled_[col]) continue;
@@ -479,8 +482,13 @@ lxw_chart* MonthChart(lxw_workbook* book, std::span<const MonthSummary> months, 
     // The months by their names, as the cells show them: a chart reader
     // may not take the cells' format on its own.
     if (byDate) chart_axis_set_num_format(chart->x_axis, "[$-419]MMMM YYYY");
-    // Every month named, none skipped to make room.
+    // Every month named, none skipped to make room: the names slanted,
+    // so that twelve fit beside each other (LibreOffice leaves out every
+    // second one of a level row).
     chart_axis_set_interval_unit(chart->x_axis, 1);
+    lxw_chart_font slanted{};
+    slanted.rotation = -45;
+    chart_axis_set_num_font(chart->x_axis, &slanted);
     // Whole roubles grouped by thousands, in the reader's own separators.
     chart_axis_set_num_format(chart->y_axis, "#,##0");
     chart_title_set_name(chart, title);
@@ -495,10 +503,13 @@ void AddMonthCharts(lxw_workbook* book, lxw_worksheet* sheet, std::span<const Mo
     lxw_chart_options place{};
     place.x_offset = 10;
     place.x_scale = 1.6;
-    place.y_scale = 1.0;
+    place.y_scale = 1.3;
+    // Where they are put, whatever rows a filter hides under them: a chart
+    // that moved and shrank with its rows lay on the other.
+    place.object_position = LXW_OBJECT_DONT_MOVE_DONT_SIZE;
     // Beside the table, one column apart: all on one landscape page.
     worksheet_insert_chart_opt(sheet, 1, 7, MonthChart(book, months, 'D', "Продажи по месяцам"), &place);
-    worksheet_insert_chart_opt(sheet, 17, 7, MonthChart(book, months, 'E', "Возвраты по месяцам"), &place);
+    worksheet_insert_chart_opt(sheet, 21, 7, MonthChart(book, months, 'E', "Возвраты по месяцам"), &place);
 }
 
 // The month sheet: a month is the date of its first day, shown as its name
@@ -737,6 +748,9 @@ Formats AddFormats(lxw_workbook* book) {
     format_set_align(formats.numberHead, LXW_ALIGN_RIGHT);
     formats.wrappedHead = workbook_add_format(book);
     format_set_text_wrap(formats.wrappedHead);
+    format_set_indent(formats.wrappedHead, 1);
+    formats.text = workbook_add_format(book);
+    format_set_indent(formats.text, 1);
     return formats;
 }
 

@@ -297,9 +297,12 @@ def check_common(reports, sheet, name):
     if [c.value for c in sheet[1]][:len(heads)] != heads:
         fault(reports, f"{name}: header {[c.value for c in sheet[1]]}")
     for cell, head in zip(sheet[1], heads):
-        want = None if head in TEXT_HEADS else "right"
-        if cell.alignment.horizontal != want:
-            fault(reports, f"{name}!{cell.coordinate}: {head} aligned {cell.alignment.horizontal!r}, not {want!r}")
+        # A text and its head stand a blank off the left edge, off the
+        # figures of the column before.
+        want = ("left", 1) if head in TEXT_HEADS else ("right", 0)
+        got = (cell.alignment.horizontal, cell.alignment.indent)
+        if got != want:
+            fault(reports, f"{name}!{cell.coordinate}: {head} aligned {got}, not {want}")
     if not sheet.print_options.gridLines:
         fault(reports, f"{name}: printed without grid lines")
     if sheet.freeze_panes != "A2":
@@ -560,6 +563,7 @@ def check_chart(reports, zipped, month_rows):
                 ('formatCode="[$-419]MMMM YYYY"' in chart) == by_date,
             f"of column {column}, the months only": f"'Месяцы'!${column}$2:${column}${months + 1}<" in chart,
             "with every month named": '<c:tickLblSkip val="1"/>' in chart,
+            "with the months' names slanted, to fit": '<a:bodyPr rot="-2700000"' in chart,
             "with amounts grouped by thousands": 'formatCode="#,##0"' in chart,
             "on the month sheet": os.path.basename(chart_name) in drawing,
         }
@@ -568,6 +572,10 @@ def check_chart(reports, zipped, month_rows):
                 fault(reports, f"{chart_name}: not {what}")
     if "../drawings/drawing1.xml" not in zipped.read("xl/worksheets/_rels/sheet1.xml.rels").decode():
         fault(reports, "the charts are not on the month sheet")
+    # Put where they stand, not moved or shrunk with the rows a filter hides.
+    anchors = zipped.read("xl/drawings/drawing1.xml").decode().count('<xdr:twoCellAnchor editAs="absolute">')
+    if anchors != 2:
+        fault(reports, f"{anchors} charts of 2 fixed in place")
 
 
 def check_report(program, reports, folder, version):
