@@ -10,7 +10,8 @@ grown over every filled row that touches it (collapseToCurrentRegion()).
 On that range the sheet is sorted descending by Продажи and then filtered
 on one month; after each step "Итого" must be on the row it was written
 to, visible, its sums those of the rows the filter shows, and no chart may
-draw it.
+draw it; the charts stay where they were, as large, whatever the filter
+hides.
 
 Needs LibreOffice Calc and its Python bridge (Debian: libreoffice-calc-nogui,
 python3-uno; `make test` installs them). Without them it fails: a missing
@@ -128,6 +129,16 @@ def check_charts(name, sheet, total):
     return charts.getCount()
 
 
+def chart_places(sheet):
+    """Where each chart stands on the sheet and how large it is."""
+    page = sheet.getDrawPage()
+    places = []
+    for index in range(page.getCount()):
+        shape = page.getByIndex(index)
+        places.append((shape.Position.X, shape.Position.Y, shape.Size.Width, shape.Size.Height))
+    return places
+
+
 def check_sheet(doc, name, filtered_month, want_charts):
     from com.sun.star.sheet.FilterOperator import EQUAL
     import uno
@@ -174,7 +185,10 @@ def check_sheet(doc, name, filtered_month, want_charts):
     condition.IsNumeric = True
     condition.NumericValue = filtered_month
     criteria.setFilterFields((condition,))
+    places = chart_places(sheet)
     region.filter(criteria)
+    if chart_places(sheet) != places:
+        fault(f"{name}: the charts moved or changed their size with the filter: {places} -> {chart_places(sheet)}")
     visible = check_total(name, doc, sheet, total, region, sales, f"filtered on Номер месяца = {filtered_month}")
     if not 0 < len(visible) < data_rows:
         fault(f"{name}: the filter shows {len(visible)} of {data_rows} rows")
