@@ -133,9 +133,9 @@ std::size_t NumberWidth(std::int64_t value) { return std::to_string(value).size(
 std::size_t TextWidth(const std::string& utf8) { return static_cast<std::size_t>(QString::fromStdString(utf8).size()); }
 
 // A text for a cell, UTF-8: one longer than a cell holds
-// (MostCellCharacters) is cut, "…" at
-// its end in its last place (kkm-report check names it). Windows-1251
-// characters are one UTF-16 unit each, as the limit counts them.
+// (MostCellCharacters) is cut, "…" in its last place (kkm-report check
+// names such a text). A Windows-1251 character is one UTF-16 unit, as the
+// limit counts them.
 std::string CellText(std::string_view cp1251) {
     QString text = FromCp1251(cp1251);
     constexpr auto most = static_cast<qsizetype>(MostCellCharacters);
