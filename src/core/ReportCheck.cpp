@@ -52,6 +52,7 @@ std::string ReportCheck::NoRecordMessage(const Wording& wording) {
 
 void ReportCheck::BeginFile(std::string name) {
     file_ = std::move(name);
+    ++files_;
 }
 
 void ReportCheck::EndFile(bool heldRecord) {
@@ -146,6 +147,8 @@ ReportCheck::Place ReportCheck::HereNow() {
 // added to `into`; `note` the pattern.
 void ReportCheck::NoteBeyondDigits(CheckNote& note, SumOf of, Amount sales, Amount returns, std::int32_t number,
                                    std::int32_t year, std::vector<CheckNote>& into) const {
+    // Nearly every sum is far below: nothing is built for it.
+    if (!IsBeyondSpreadsheetDigits(sales) && !IsBeyondSpreadsheetDigits(returns)) return;
     note = CheckNote{};
     note.Kind = NoteKind::BeyondDigits;
     note.Of = of;
@@ -318,19 +321,41 @@ void ReportCheck::Date(std::string_view dateText, std::int32_t month, std::int32
     if (dateText.size() > MostCellCharacters) Note(NoteKind::LongDateText).Shift = dateText.size();
     // Sums a spreadsheet cannot show to the kopeck: the record's, which the
     // date closes, and the month's that the date closes.
-    std::vector<CheckNote> beyond;
-    CheckNote pattern;
-    NoteBeyondDigits(pattern, SumOf::Record, recordSales_, recordReturns_, 0, 0, beyond);
+    if (IsBeyondSpreadsheetDigits(recordSales_) || IsBeyondSpreadsheetDigits(recordReturns_)) {
+        std::vector<CheckNote> beyond;
+        CheckNote pattern;
+        NoteBeyondDigits(pattern, SumOf::Record, recordSales_, recordReturns_, 0, 0, beyond);
+        for (CheckNote& found : beyond) Note(NoteKind::BeyondDigits) = std::move(found);
+    }
     recordSales_ = Amount();
     recordReturns_ = Amount();
     if (closesMonth) {
         const PeriodRow closed{before.CurYear, before.CurMonth, Less(before.MonthSales, before.LastSales),
                                Less(before.MonthReturns, before.LastReturns)};
+        std::vector<CheckNote> beyond;
+        CheckNote pattern;
         NoteBeyondDigits(pattern, SumOf::Month, closed.Sales, closed.Returns, closed.Number, closed.Year, beyond);
+        for (CheckNote& found : beyond) Note(NoteKind::BeyondDigits) = std::move(found);
         months_.push_back({closed, HereNow()});
     }
-    for (CheckNote& found : beyond) Note(NoteKind::BeyondDigits) = std::move(found);
-    lastDate_ = HereNow();
+    // Every date line is the last one so far; the file's name is copied
+    // once a file.
+    if (lastDateFile_ != files_) {
+        lastDate_.File.assign(file_);
+        lastDateFile_ = files_;
+    }
+    lastDate_.Line = line_.Line;
+    // Its text is kept only where a sum the end of the run names could be
+    // beyond a spreadsheet's digits: a total is never negative, so no
+    // month, quarter or year sums more than the report's totals so far.
+    // Nearly every report has it copied at no date line.
+    if (IsBeyondSpreadsheetDigits(before.GrandSales) || IsBeyondSpreadsheetDigits(before.GrandReturns)) {
+        lastDate_.Text.assign(lineText_);
+    } else {
+        lastDate_.Text.clear();
+    }
+    lastDate_.At = findings_.size();
+    lastDate_.Seq = places_++;
     anyDate_ = true;
 
     // The months: each is summed from its first record to the next date of

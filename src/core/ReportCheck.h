@@ -107,6 +107,9 @@ private:
     std::vector<ClosedMonth> months_;
     Place lastDate_;
     bool anyDate_ = false;
+    // The files begun, and the one the last date line stands in.
+    std::size_t files_ = 0;
+    std::size_t lastDateFile_ = 0;
     std::size_t places_ = 0;
 };
 
