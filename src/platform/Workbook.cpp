@@ -350,7 +350,7 @@ private:
         worksheet_write_string(sheet_, totalRow, 0, label.c_str(), formats_.total);
         Widen(0, TextWidth(label));
         for (std::size_t c = 0; c < columns_.size(); ++c) {
-            if (columns_[c].Kind == ColumnKind::Key) continue;
+            if (columns_[c].Kind != ColumnKind::Amount && columns_[c].Kind != ColumnKind::Net) continue;
             const std::string total = "=SUBTOTAL(109," + name_ + "[" + columns_[c].Head + "])";
             worksheet_write_formula_num(sheet_, totalRow, static_cast<lxw_col_t>(c), total.c_str(),
                                         formats_.moneyTotal, ExactValue(sums_[c]));

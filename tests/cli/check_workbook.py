@@ -243,6 +243,11 @@ def check_total_row(reports, sheet, values, name, data_rows, sums):
     label = sheet.cell(row=row, column=1)
     if label.value != "Итого" or not label.font.b:
         fault(reports, f"{name}!A{row}: {label.value!r}, bold: {label.font.b}")
+    # The amounts alone are summed: the other cells of the row are empty.
+    others = [c.coordinate for i, c in enumerate(sheet[row][1:len(heads)], start=1)
+              if heads[i] not in sums and c.value is not None]
+    if others:
+        fault(reports, f"{name}: the total row holds {others} beside its sums")
     for head, want in sums.items():
         column = heads.index(head) + 1
         cell = sheet.cell(row=row, column=column)
