@@ -8,7 +8,10 @@
 # without Qt's own scaling, of which the two-column page goes to
 # docs/images/page4-144dpi.png; and the sample's workbook (kkm-report --view
 # xlsx) as LibreOffice Calc prints it, to docs/images/workbook.png, with a
-# pivot table by quarter made from it there, to workbook-pivot.png. Runs
+# pivot table by quarter made from it there, to workbook-pivot.png; and a
+# year's workbook there, its month sheet as it opens, sorted and filtered
+# through its filter buttons, and a printed page of its records, to
+# workbook-year.png, -sorted.png, -filtered.png and -records.png. Runs
 # under Xvfb when it is installed
 # (bash scripts/setup.sh shots), otherwise offscreen.
 #
@@ -115,8 +118,22 @@ page_picture() {  # PDF PNG
 page_picture "$work/workbook.pdf" "$work/workbook.png"
 page_picture "$work/pivot.pdf" "$work/workbook-pivot.png"
 
+# A year's workbook as she uses it (scripts/workbook-shots.py): the month
+# sheet with its charts, the same sorted descending by Продажи and filtered
+# on the first quarter through the range its filter buttons work on, and
+# the first printed page of the records.
+/usr/bin/python3 "$root/scripts/workbook-shots.py" --year-report "$work/год.txt"
+SOURCE_DATE_EPOCH=1199145600 "$build/src/cli/kkm-report" --view xlsx -o "$work/год.xlsx" "$work/год.txt"
+mkdir -p "$work/year"
+"${office[@]}" /usr/bin/python3 "$root/scripts/workbook-shots.py" "$work/год.xlsx" "$work/year"
+for shot in year sorted filtered records; do
+  page_picture "$work/year/$shot.pdf" "$work/workbook-$shot.png"
+done
+
 mkdir -p "$root/docs/images"
 cp "$work/workbook.png" "$work/workbook-pivot.png" "$root/docs/images/"
+cp "$work"/workbook-{year,sorted,filtered,records}.png "$root/docs/images/"
 cp "$work"/out/page*.png "$root/docs/images/"
 cp "$work/out-144dpi/page4.png" "$root/docs/images/page4-144dpi.png"
-echo "Wrote $root/docs/images/page1.png .. page5.png, page4-144dpi.png, workbook.png and workbook-pivot.png"
+echo "Wrote $root/docs/images/page1.png .. page5.png, page4-144dpi.png, workbook.png, workbook-pivot.png and" \
+  "workbook-year.png, -sorted.png, -filtered.png, -records.png"

@@ -198,14 +198,18 @@ the two-decimal figures the month table shows (a month met twice counts
 twice); a month that is no calendar month (00, 13, ...) goes to quarter 0
 of its year. --by year adds the months of each year. Quarters and years
 come in calendar order, with the CSV headers &quot;year,quarter,sales,returns&quot;
-and &quot;year,sales,returns&quot;; JSON names its list &quot;quarters&quot; or &quot;years&quot;.
+and &quot;year,sales,returns&quot;; JSON names its list &quot;quarters&quot; or &quot;years&quot;, each
+row with &quot;months&quot; (the calendar months of it that the report holds) and
+&quot;partial&quot; (true for fewer than its three or twelve).
 
 The workbook holds the sheets &quot;Месяцы&quot;, &quot;Кварталы&quot;, &quot;Годы&quot; and &quot;Записи&quot;,
-each a table of its name with filter buttons and a total row that follows
-a filter: the month as a date beside its year and number (or the quarter,
-or the year), Продажи, Возвраты and Выручка (sales less returns, a
-formula) as numbers with two decimals; the month sheet has a column chart
-of sales and returns by month. &quot;Записи&quot; holds every record: its date and
+each a table of its name with filter buttons and, one empty row below it,
+a total row that follows a filter: the month as a date beside its year and
+number (or the quarter, or the year), Продажи, Возвраты and Выручка (sales
+less returns, a formula) as numbers with two decimals; a quarter or a year
+tells its calendar months (&quot;Месяцев&quot;) and is marked &quot;неполный&quot; when it
+holds fewer than all; the month sheet has column charts of sales and of
+returns by month. &quot;Записи&quot; holds every record: its date and
 time, its sales and returns as read, the month it is summed into, its file
 and line (&quot;Записи_2&quot; and so on when a sheet is full). The sheets print on
 A4, and the document&apos;s properties name the period, the files and
@@ -222,7 +226,10 @@ Check:
   short year; text before a marker; two markers on one line; a record out
   of order; months that go back or come again; totals that no date line
   follows (a record cut off at the end, or no date line at all); a file
-  without any record; the line where the report stops with an error, and
+  without any record; a date text longer than a spreadsheet cell holds; a
+  record total or a month, quarter or year sum of 10^13 or more, which a
+  spreadsheet shows without its kopecks; the line where the report stops
+  with an error, and
   why where that can be told (a year of two digits with the time after
   it). Blanks between digits
   (&quot;1 250.00&quot;, with a space, a no-break space or a tab) are no finding; a
@@ -257,14 +264,18 @@ Periods:
 календарным (00, 13, ...), попадает в квартал 0 своего года. --by year
 складывает месяцы каждого года. Кварталы и годы идут в календарном порядке,
 с заголовками CSV &quot;year,quarter,sales,returns&quot; и &quot;year,sales,returns&quot;;
-в JSON список называется &quot;quarters&quot; или &quot;years&quot;.
+в JSON список называется &quot;quarters&quot; или &quot;years&quot;, и в каждой
+строке есть &quot;months&quot; (сколько календарных месяцев периода в отчете)
+и &quot;partial&quot; (true, если их меньше трех или двенадцати).
 
 В книге листы «Месяцы», «Кварталы», «Годы» и «Записи», на каждом таблица
-с тем же именем, с кнопками фильтра и строкой итогов, которая следует
-фильтру: месяц как дата рядом с его годом и номером (или квартал, или год),
+с тем же именем, с кнопками фильтра и, через пустую строку под ней, строкой
+итогов, которая следует фильтру: месяц как дата рядом с его годом и номером (или квартал, или год),
 Продажи, Возвраты и Выручка (продажи за вычетом возвратов, формула) как
-числа с двумя знаками после запятой; на листе месяцев — гистограмма продаж
-и возвратов по месяцам. На листе «Записи» — каждая запись: ее дата и время,
+числа с двумя знаками после запятой; у квартала и года указано, сколько
+в нем календарных месяцев («Месяцев»), и стоит пометка «неполный», если их
+меньше, чем в целом периоде; на листе месяцев — гистограммы продаж
+и возвратов по месяцам, у каждой своя. На листе «Записи» — каждая запись: ее дата и время,
 ее продажи и возвраты как прочитаны, месяц, в который она вошла, ее файл
 и строка («Записи_2» и так далее, когда лист заполнен). Листы печатаются
 на A4, а в свойствах документа указаны период, файлы и kkm-report.
@@ -280,7 +291,10 @@ Periods:
   в календаре или с коротким годом; текст перед маркером; два маркера в одной
   строке; запись не по порядку; месяцы, которые идут назад или повторяются;
   итоги, за которыми нет строки с датой (запись, оборванная в конце, или
-  отчет без единой даты); файл без единой записи; строка, на которой отчет
+  отчет без единой даты); файл без единой записи; текст даты длиннее, чем
+  вмещает ячейка электронной таблицы; итог записи или сумма месяца, квартала
+  или года от 10^13, которую электронная таблица показывает без копеек;
+  строка, на которой отчет
   останавливается с ошибкой, и почему, где это можно сказать (год из двух
   цифр, за которым идет время).
   Пробелы между цифрами («1 250.00», с пробелом, неразрывным пробелом или
@@ -486,6 +500,38 @@ Periods:
     <message>
         <source>the report stops</source>
         <translation>отчет остановлен</translation>
+    </message>
+    <message>
+        <source>the date text is longer than a spreadsheet cell holds (%1 characters, of 32,767): the workbook cuts it, an ellipsis last</source>
+        <translation>текст даты длиннее, чем вмещает ячейка электронной таблицы (символов: %1 из 32 767): в книге Excel он обрезан, в конце «…»</translation>
+    </message>
+    <message>
+        <source>returns</source>
+        <translation>возвраты</translation>
+    </message>
+    <message>
+        <source>sales</source>
+        <translation>продажи</translation>
+    </message>
+    <message>
+        <source>of the record</source>
+        <translation>в записи</translation>
+    </message>
+    <message>
+        <source>of month %1</source>
+        <translation>за месяц %1</translation>
+    </message>
+    <message>
+        <source>of quarter %1 of %2</source>
+        <translation>за %1 квартал %2 года</translation>
+    </message>
+    <message>
+        <source>of the year %1</source>
+        <translation>за %1 год</translation>
+    </message>
+    <message>
+        <source>the %1 %2 are %3, 10^13 or more: a spreadsheet keeps 15 significant digits, so the workbook loses its kopecks</source>
+        <translation>%1 %2 — %3, это 10^13 или больше: электронная таблица хранит 15 значащих цифр, и в книге Excel копейки теряются</translation>
     </message>
 </context>
 <context>

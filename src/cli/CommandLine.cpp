@@ -265,14 +265,18 @@ the two-decimal figures the month table shows (a month met twice counts
 twice); a month that is no calendar month (00, 13, ...) goes to quarter 0
 of its year. --by year adds the months of each year. Quarters and years
 come in calendar order, with the CSV headers "year,quarter,sales,returns"
-and "year,sales,returns"; JSON names its list "quarters" or "years".
+and "year,sales,returns"; JSON names its list "quarters" or "years", each
+row with "months" (the calendar months of it that the report holds) and
+"partial" (true for fewer than its three or twelve).
 
 The workbook holds the sheets "Месяцы", "Кварталы", "Годы" and "Записи",
-each a table of its name with filter buttons and a total row that follows
-a filter: the month as a date beside its year and number (or the quarter,
-or the year), Продажи, Возвраты and Выручка (sales less returns, a
-formula) as numbers with two decimals; the month sheet has a column chart
-of sales and returns by month. "Записи" holds every record: its date and
+each a table of its name with filter buttons and, one empty row below it,
+a total row that follows a filter: the month as a date beside its year and
+number (or the quarter, or the year), Продажи, Возвраты and Выручка (sales
+less returns, a formula) as numbers with two decimals; a quarter or a year
+tells its calendar months ("Месяцев") and is marked "неполный" when it
+holds fewer than all; the month sheet has column charts of sales and of
+returns by month. "Записи" holds every record: its date and
 time, its sales and returns as read, the month it is summed into, its file
 and line ("Записи_2" and so on when a sheet is full). The sheets print on
 A4, and the document's properties name the period, the files and
@@ -289,7 +293,10 @@ Check:
   short year; text before a marker; two markers on one line; a record out
   of order; months that go back or come again; totals that no date line
   follows (a record cut off at the end, or no date line at all); a file
-  without any record; the line where the report stops with an error, and
+  without any record; a date text longer than a spreadsheet cell holds; a
+  record total or a month, quarter or year sum of 10^13 or more, which a
+  spreadsheet shows without its kopecks; the line where the report stops
+  with an error, and
   why where that can be told (a year of two digits with the time after
   it). Blanks between digits
   ("1 250.00", with a space, a no-break space or a tab) are no finding; a

@@ -1,5 +1,6 @@
 #include "MonthTable.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <string_view>
 #include <utility>
@@ -51,6 +52,8 @@ struct TableRow {
     std::vector<std::pair<const char*, int>> Keys;
     Amount Sales;
     Amount Returns;
+    std::uint16_t Months = 1;  // the calendar months a quarter or a year holds
+    bool Partial = false;      // fewer than its three or twelve
 };
 
 struct TableRows {
@@ -72,8 +75,9 @@ TableRows RowsOf(const MonthTable& table, TableGrain by) {
             rows = {"years", {"year"}, {}};
             break;
     }
-    for (const PeriodRow& period : PeriodRows(table.Months, by)) {
-        TableRow row{{{"year", period.Year}}, period.Sales, period.Returns};
+    for (const PeriodSums& sums : PeriodSumsOf(table.Months, by)) {
+        const PeriodRow& period = sums.Row;
+        TableRow row{{{"year", period.Year}}, period.Sales, period.Returns, sums.Months, sums.Partial};
         if (rows.KeyNames.size() > 1) row.Keys.emplace_back(rows.KeyNames[1], period.Number);
         rows.Rows.push_back(std::move(row));
     }
@@ -107,7 +111,12 @@ std::string MonthTableJson(const MonthTable& table, TableGrain by) {
             json.append("\"").append(row.Keys[k].first).append("\":").append(std::to_string(row.Keys[k].second));
         }
         json.append(",\"sales\":").append(JsonString(SumText(row.Sales)));
-        json.append(",\"returns\":").append(JsonString(SumText(row.Returns))).push_back('}');
+        json.append(",\"returns\":").append(JsonString(SumText(row.Returns)));
+        if (by != TableGrain::Month) {
+            json.append(",\"months\":").append(std::to_string(row.Months));
+            json.append(",\"partial\":").append(row.Partial ? "true" : "false");
+        }
+        json.push_back('}');
     }
     json.append("],\"totals\":{\"sales\":").append(JsonString(table.Totals.Sales));
     json.append(",\"returns\":").append(JsonString(table.Totals.Returns)).append("}}\n");

@@ -27,7 +27,11 @@ std::string MonthTableCsv(const MonthTable& table, TableGrain by = TableGrain::M
 // {"months":[{"year":2008,"month":1,"sales":"2734.50","returns":"100.00"},...],
 //  "totals":{"sales":"4734.75","returns":"100.00"}}
 // By quarter the list is "quarters" of {"year":2008,"quarter":1,...}, by
-// year "years" of {"year":2008,...}; the totals stay the report's.
+// year "years" of {"year":2008,...}, each row closed by "months" (the
+// calendar months of it that the report holds; a quarter 0 its rows) and
+// "partial" (true for a quarter or a year the report covers in part):
+// {...,"returns":"2.25","months":1,"partial":true}. The totals stay the
+// report's. The CSV has neither: scripts read its fields by position.
 // Amounts are strings, so that no reader loses a digit. Every character
 // beyond ASCII is written as a \u escape, so the text is ASCII (and so the
 // same in any output encoding).

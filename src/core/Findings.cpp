@@ -288,6 +288,34 @@ std::string Worded(const CheckNote& note, const Words& words) {
             return words(QT_TRANSLATE_NOOP("Finding", "the report holds no date line: its totals are summed into month %1, which is no "
                                  "month of a year"),
                          {month});
+        case NoteKind::LongDateText:
+            return words(QT_TRANSLATE_NOOP("Finding", "the date text is longer than a spreadsheet cell holds (%1 characters, of "
+                                 "32,767): the workbook cuts it, an ellipsis last"),
+                         {std::to_string(note.Shift)});
+        case NoteKind::BeyondDigits: {
+            const std::string what = note.Markers.front() == LineKind::ReturnsTotal
+                                         ? words(QT_TRANSLATE_NOOP("Finding", "returns"))
+                                         : words(QT_TRANSLATE_NOOP("Finding", "sales"));
+            std::string whose;
+            switch (note.Of) {
+                case SumOf::Record:
+                    whose = words(QT_TRANSLATE_NOOP("Finding", "of the record"));
+                    break;
+                case SumOf::Month:
+                    whose = words(QT_TRANSLATE_NOOP("Finding", "of month %1"), {month});
+                    break;
+                case SumOf::Quarter:
+                    whose = words(QT_TRANSLATE_NOOP("Finding", "of quarter %1 of %2"),
+                                  {std::to_string(note.Month), std::to_string(note.Year)});
+                    break;
+                case SumOf::Year:
+                    whose = words(QT_TRANSLATE_NOOP("Finding", "of the year %1"), {std::to_string(note.Year)});
+                    break;
+            }
+            return words(QT_TRANSLATE_NOOP("Finding", "the %1 %2 are %3, 10^13 or more: a spreadsheet keeps 15 significant "
+                                 "digits, so the workbook loses its kopecks"),
+                         {what, whose, AmountFigure(note.Sum)});
+        }
     }
     return {};
 }
@@ -312,12 +340,19 @@ std::string Taken(const CheckNote& note, const Words& words) {
         case NoteKind::MarkersOnOneLine:
         case NoteKind::TwoDigitYearTime:
         case NoteKind::OutOfOrder:
+        case NoteKind::LongDateText:
+        case NoteKind::BeyondDigits:
             return {};
     }
     return {};
 }
 
 }  // namespace
+
+bool IsBeyondSpreadsheetDigits(Amount value) noexcept {
+    constexpr std::int64_t Limit = 10'000'000'000'000 * Amount::UnitsPerOne;
+    return value.Units() >= Limit || value.Units() <= -Limit;
+}
 
 std::string WordNote(const CheckNote& note, const Wording& wording) { return Worded(note, Words(wording)); }
 

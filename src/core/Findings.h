@@ -42,7 +42,20 @@ enum class NoteKind : std::uint8_t {
     NoRecord,          // a file without any record line
     TotalsWithoutDate, // Sales and Returns totals no date line follows, summed into Month.Year
     NoDateLine,        // a report whose totals no date line ever follows
+    LongDateText,      // a date text of Shift characters, more than a spreadsheet cell holds
+    BeyondDigits,      // Sum of Markers.front() of a record, a month, a quarter or a year (Of) is 10^13 or more
 };
+
+// Whose sum a BeyondDigits note names: a record's, or that of the month
+// Month.Year, of the quarter Month (0..4) of Year, or of the year Year.
+enum class SumOf : std::uint8_t { Record, Month, Quarter, Year };
+
+// The amounts a spreadsheet shows to the kopeck: of absolute value below
+// 10^13, fifteen significant digits in all.
+bool IsBeyondSpreadsheetDigits(Amount value) noexcept;
+
+// The most characters a spreadsheet cell holds.
+inline constexpr std::size_t MostCellCharacters = 32767;
 
 struct CheckNote {
     NoteKind Kind = NoteKind::Stop;
@@ -60,6 +73,8 @@ struct CheckNote {
     int Returns = 0;
     bool DateSeen = false;
     std::string Message;   // Stop: the report's error, Windows-1251
+    Amount Sum;
+    SumOf Of = SumOf::Record;
 };
 
 // The notes of one line, or of a file as a whole (Line 0).

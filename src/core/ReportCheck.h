@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Amount.h"
 #include "Error.h"
 #include "Findings.h"
 #include "Report.h"
@@ -59,6 +60,7 @@ public:
 
 private:
     CheckNote& Note(NoteKind kind);
+    void NoteTotalsWithoutDate(const ReportState& state);
 
     std::vector<Finding> findings_;
     // The line being read, as it stands, and the finding it makes so far
@@ -77,6 +79,38 @@ private:
     bool dateSeen_ = false;
     // Every month that was closed with a summary, as year * 65536 + month.
     std::set<std::uint32_t> closedMonths_;
+
+    // A line whose finding the end of the run may add to: its finding
+    // stands at At in findings_, or goes there.
+    struct Place {
+        std::string File;
+        std::size_t Line = 0;
+        std::string Text;
+        std::size_t At = 0;
+        std::size_t Seq = 0;  // the places in the report's order
+    };
+    Place HereNow();
+    void NoteBeyondDigits(CheckNote& note, SumOf of, Amount sales, Amount returns, std::int32_t number,
+                          std::int32_t year, std::vector<CheckNote>& into) const;
+    void NoteSumsAtEnd(const ReportState& state);
+
+    // The sums of the record being read: the totals since the last date line.
+    Amount recordSales_;
+    Amount recordReturns_;
+    // Each month summed up, with the line that closed it (the date line of
+    // the next month, or the last line of the run), for the sums of its
+    // quarter and its year.
+    struct ClosedMonth {
+        PeriodRow Row;
+        Place Where;
+    };
+    std::vector<ClosedMonth> months_;
+    Place lastDate_;
+    bool anyDate_ = false;
+    // The files begun, and the one the last date line stands in.
+    std::size_t files_ = 0;
+    std::size_t lastDateFile_ = 0;
+    std::size_t places_ = 0;
 };
 
 }  // namespace kkm

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include "Cp1251Codec.h"
 #include "TextBytes.h"
 
 namespace kkm {
@@ -60,9 +61,23 @@ std::string BytesOfArgument(QStringView argument) {
 }
 
 QString DisplayedArgument(QStringView argument) {
-    QString shown = argument.toString();
-    for (qsizetype i = 0; i < argument.size(); ++i) {
-        if (IsEscapedByteAt(argument, i)) shown[i] = QChar::ReplacementCharacter;
+    // Name by name between the separators: a folder in UTF-8 stays as it
+    // is beside a file name from a Windows share.
+    QString shown;
+    shown.reserve(argument.size());
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= argument.size(); ++i) {
+        if (i < argument.size() && argument[i] != u'/' && argument[i] != u'\\') continue;
+        const QStringView name = argument.mid(start, i - start);
+        bool escaped = false;
+        for (qsizetype k = 0; k < name.size() && !escaped; ++k) escaped = IsEscapedByteAt(name, k);
+        if (escaped) {
+            shown.append(FromCp1251(BytesOfArgument(name)));
+        } else {
+            shown.append(name);
+        }
+        if (i < argument.size()) shown.append(argument[i]);
+        start = i + 1;
     }
     return shown;
 }

@@ -27,7 +27,10 @@ std::string BytesOfArgument(QStringView argument);
 std::filesystem::path PathOfArgument(QStringView argument);
 QString ArgumentFromPath(const std::filesystem::path& path);
 
-// The argument for a message: each undecodable byte shown as U+FFFD.
+// The argument for a message, the workbook and the check: a name (the text
+// between two separators) that is not valid UTF-8 is shown decoded as
+// Windows-1251, as the files from a Windows share or an archive made there
+// are named; the others as they are. The bytes stay the name opened.
 QString DisplayedArgument(QStringView argument);
 
 // The program's arguments, its name first, as the bytes that

@@ -5,8 +5,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
 #include <cstdint>
 #include <cstdio>
@@ -17,13 +19,20 @@
 #include <vector>
 
 #ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
 #endif
 
 #include "ArgumentText.h"
 #include "Check.h"
 #include "Cp1251Codec.h"
 #include "Error.h"
+#include "FileError.h"
+#include "Findings.h"
 #include "MonthNumber.h"
 #include "NumberText.h"
 #include "PeriodTotals.h"
@@ -123,7 +132,16 @@ std::size_t NumberWidth(std::int64_t value) { return std::to_string(value).size(
 // Characters of a UTF-8 text as a spreadsheet counts them.
 std::size_t TextWidth(const std::string& utf8) { return static_cast<std::size_t>(QString::fromStdString(utf8).size()); }
 
-std::string Utf8(std::string_view cp1251) { return FromCp1251(cp1251).toStdString(); }
+// A text for a cell, UTF-8: one longer than a cell holds
+// (MostCellCharacters) is cut, "…" in its last place (kkm-report check
+// names such a text). A Windows-1251 character is one UTF-16 unit, as the
+// limit counts them.
+std::string CellText(std::string_view cp1251) {
+    QString text = FromCp1251(cp1251);
+    constexpr auto most = static_cast<qsizetype>(MostCellCharacters);
+    if (text.size() > most) text = text.left(most - 1) + QChar(u'\u2026');
+    return text.toStdString();
+}
 
 // A UTF-8 text of this file (a sheet's or a table's name) for a message.
 QString NameText(const std::string& utf8) { return QString::fromStdString(utf8); }
@@ -168,11 +186,15 @@ struct Formats {
     lxw_format* date = nullptr;        // day, month, year
     lxw_format* minutes = nullptr;     // and the time to the minute
     lxw_format* seconds = nullptr;     // and to the second
+    lxw_format* numberHead = nullptr;  // a head over numbers: right, as they
+    lxw_format* wrappedHead = nullptr; // a head over a narrow column: wrapped
+    lxw_format* text = nullptr;        // a text, and its head: indented a little
 };
 
 // What a table column holds: the total row sums its amounts, and Выручка
-// is the formula of the amounts before it.
-enum class ColumnKind { Key, Amount, Net };
+// is the formula of the amounts before it. A key is a number or a date (to
+// the right, as a spreadsheet aligns them), a text one stands to the left.
+enum class ColumnKind { Key, Text, Amount, Net };
 
 struct TableColumn {
     const char* Head;
@@ -192,6 +214,9 @@ void SetUpPages(lxw_worksheet* sheet, bool landscape, const std::string& period)
         worksheet_set_portrait(sheet);
     }
     worksheet_fit_to_pages(sheet, 1, 0);
+    // Grid lines on paper too: a printed table without them is columns of
+    // figures that run into each other.
+    worksheet_gridlines(sheet, LXW_SHOW_ALL_GRIDLINES);
     Require(worksheet_repeat_rows(sheet, 0, 0), QT_TRANSLATE_NOOP("Workbook", "the repeated header row"));
     std::string header = "&L&A";
     if (!period.empty()) {
@@ -207,12 +232,14 @@ void SetUpPages(lxw_worksheet* sheet, bool landscape, const std::string& period)
 }
 
 // A sheet that holds one table of the same name, a header row and the data
-// rows, and right below it a total row "Итого" of SUBTOTAL sums (109: the
-// rows a filter shows) of the amount columns. The total row stands outside
-// the table: a spreadsheet that takes a table's own total row for data
-// (LibreOffice sorts it among the rows and hides it with a filter) leaves
-// it in its place. The caller writes the data rows' cells; the sheet writes
-// the header, the total row and Выручка.
+// rows, and below it, after one empty row, a total row "Итого" of SUBTOTAL
+// sums (109: the rows a filter shows) of the amount columns. The total row
+// stands outside the table and apart from it: LibreOffice takes a table's
+// own total row for data, and its filter button sorts and filters the
+// table's range grown over every filled row that touches it, so a total
+// row right under the table was sorted among the rows and hidden by a
+// filter. The caller writes the data rows' cells; the sheet writes the
+// header, the total row and Выручка.
 class TableSheet {
 public:
     TableSheet(lxw_workbook* book, std::string name, std::vector<TableColumn> columns, const Formats& formats)
@@ -233,9 +260,12 @@ public:
         Widen(col, NumberWidth(value));
     }
 
+    // A text, a blank's width off the left edge: it does not run into
+    // the figure to the right of the column before.
     void Text(lxw_row_t row, lxw_col_t col, const std::string& utf8, std::size_t width) {
-        worksheet_write_string(sheet_, row, col, utf8.c_str(), nullptr);
-        Widen(col, width);
+        worksheet_write_string(sheet_, row, col, utf8.c_str(), formats_.text);
+        Widen(col, width + 1);
+        Fill(col);
     }
 
     void Date(lxw_row_t row, lxw_col_t col, const lxw_datetime& when, lxw_format* format, std::size_t width) {
@@ -259,16 +289,25 @@ public:
         Widen(NetColumn(), FigureWidth(sum));
     }
 
+    // A column that stays empty but for its head (Дата в отчете of a
+    // report whose dates all read as dates) is made narrow, its head
+    // wrapped, instead of as wide as the head.
+    void NarrowWhenEmpty(lxw_col_t col) { narrowWhenEmpty_.push_back(col); }
+
     // The table over the header row and `dataRows` rows (an empty one when
-    // there are none: a table holds at least one), the total row below it;
-    // then the column widths, the frozen header row and the pages.
+    // there are none: a table holds at least one), an empty row, the total
+    // row; then the column widths, the frozen header row and the pages.
     void Finish(lxw_row_t dataRows, lxw_format* const* columnFormats, bool landscape, const std::string& period) {
         const lxw_row_t rows = std::max<lxw_row_t>(dataRows, 1);
         const std::string netFormula = NetFormula();
+        const bool wrapped = WrapEmptyColumns();
         AddTable(rows, columnFormats, netFormula);
         WriteNetValues(netFormula);
-        WriteTotals(rows + 1);
+        WriteTotals(rows + 2);
         SetColumnWidths();
+        // Two lines for a wrapped head: not every reader sets a row's
+        // height from its texts.
+        if (wrapped) worksheet_set_row(sheet_, 0, 30, nullptr);
         worksheet_freeze_panes(sheet_, 1, 0);
         SetUpPages(sheet_, landscape, period);
     }
@@ -282,6 +321,7 @@ private:
             lxw_table_column& column = columns[c];
             column.header = const_cast<char*>(columns_[c].Head);
             column.format = columnFormats[c];
+            column.header_format = headFormats_[c];
             if (columns_[c].Kind == ColumnKind::Net) column.formula = const_cast<char*>(netFormula.c_str());
             pointers.push_back(&column);
         }
@@ -310,7 +350,7 @@ private:
         worksheet_write_string(sheet_, totalRow, 0, label.c_str(), formats_.total);
         Widen(0, TextWidth(label));
         for (std::size_t c = 0; c < columns_.size(); ++c) {
-            if (columns_[c].Kind == ColumnKind::Key) continue;
+            if (columns_[c].Kind != ColumnKind::Amount && columns_[c].Kind != ColumnKind::Net) continue;
             const std::string total = "=SUBTOTAL(109," + name_ + "[" + columns_[c].Head + "])";
             worksheet_write_formula_num(sheet_, totalRow, static_cast<lxw_col_t>(c), total.c_str(),
                                         formats_.moneyTotal, ExactValue(sums_[c]));
@@ -319,14 +359,43 @@ private:
     }
 
     // Each column as wide as its widest text, head or figure, and a margin.
+    // A text wider than a page (a date text of thousands of characters)
+    // makes its column no wider than MostColumnWidth.
     void SetColumnWidths() {
         for (std::size_t c = 0; c < widths_.size(); ++c) {
             const auto col = static_cast<lxw_col_t>(c);
-            worksheet_set_column(sheet_, col, col, static_cast<double>(widths_[c] + 2), nullptr);
+            const std::size_t width = std::min(widths_[c] + 2, MostColumnWidth);
+            worksheet_set_column(sheet_, col, col, static_cast<double>(width), nullptr);
         }
     }
 
     void Widen(std::size_t col, std::size_t width) { widths_[col] = std::max(widths_[col], width); }
+
+    // The heads' formats: a number's to the right; the head of a column
+    // left empty wrapped, the column as wide as its longest word. Whether
+    // any was.
+    bool WrapEmptyColumns() {
+        bool wrapped = false;
+        for (std::size_t c = 0; c < columns_.size(); ++c) {
+            const ColumnKind kind = columns_[c].Kind;
+            headFormats_.push_back(kind == ColumnKind::Text ? formats_.text : formats_.numberHead);
+        }
+        for (const lxw_col_t col : narrowWhenEmpty_) {
+            if (filled_.size() > col && filled_[col]) continue;
+            const QStringList words = QString::fromUtf8(columns_[col].Head).split(u' ');
+            std::size_t longest = 0;
+            for (const QString& word : words) longest = std::max(longest, static_cast<std::size_t>(word.size()));
+            widths_[col] = longest;
+            headFormats_[col] = formats_.wrappedHead;
+            wrapped = true;
+        }
+        return wrapped;
+    }
+
+    void Fill(lxw_col_t col) {
+        if (filled_.size() <= col) filled_.resize(col + 1, false);
+        filled_[col] = true;
+    }
 
     lxw_col_t NetColumn() const {
         for (std::size_t c = 0; c < columns_.size(); ++c) {
@@ -350,6 +419,9 @@ private:
     std::vector<std::size_t> widths_;
     std::vector<Amount> sums_;
     std::vector<std::pair<lxw_row_t, double>> nets_;
+    std::vector<lxw_col_t> narrowWhenEmpty_;
+    std::vector<bool> filled_;
+    std::vector<lxw_format*> headFormats_;
 };
 
 // The period the records span, for the pages and the properties: the
@@ -390,34 +462,54 @@ bool IsDateSeries(std::span<const MonthSummary> months) {
     return true;
 }
 
-// Sales and returns by month beside the month table, a pair of columns a
-// month, the month below them: along a date axis when the months make a
-// date series (a month with no record keeps its place), otherwise in the
-// table's order, each named by its year and number.
-void AddMonthChart(lxw_workbook* book, lxw_worksheet* sheet, std::span<const MonthSummary> months) {
+// A column chart of one amount column of the month table by month, a
+// column a month, every month named below: along a date axis when the
+// months make a date series (a month with no record keeps its place),
+// otherwise in the table's order, each named by its year and number. Its
+// ranges end at the last month: the total row is no month.
+lxw_chart* MonthChart(lxw_workbook* book, std::span<const MonthSummary> months, char column, const char* title) {
     lxw_chart* chart = workbook_add_chart(book, LXW_CHART_COLUMN);
     const std::string sheetName = std::string("'") + MonthSheetName + "'!";
     const std::string last = std::to_string(months.size() + 1);
     const bool byDate = IsDateSeries(months);
     const std::string categories =
         byDate ? "=" + sheetName + "$A$2:$A$" + last : "=" + sheetName + "$B$2:$C$" + last;
-    for (const char* col : {"D", "E"}) {
-        const std::string values = "=" + sheetName + "$" + col + "$2:$" + col + "$" + last;
-        lxw_chart_series* series = chart_add_series(chart, categories.c_str(), values.c_str());
-        const std::string seriesName = "=" + sheetName + "$" + col + "$1";
-        chart_series_set_name(series, seriesName.c_str());
-    }
+    const std::string col(1, column);
+    const std::string values = "=" + sheetName + "$" + col + "$2:$" + col + "$" + last;
+    lxw_chart_series* series = chart_add_series(chart, categories.c_str(), values.c_str());
+    const std::string seriesName = "=" + sheetName + "$" + col + "$1";
+    chart_series_set_name(series, seriesName.c_str());
     // The months by their names, as the cells show them: a chart reader
     // may not take the cells' format on its own.
     if (byDate) chart_axis_set_num_format(chart->x_axis, "[$-419]MMMM YYYY");
-    chart_title_set_name(chart, "Продажи и возвраты по месяцам");
-    chart_legend_set_position(chart, LXW_CHART_LEGEND_BOTTOM);
+    // Every month named, none skipped to make room: the names slanted,
+    // so that twelve fit beside each other (LibreOffice leaves out every
+    // second one of a level row).
+    chart_axis_set_interval_unit(chart->x_axis, 1);
+    lxw_chart_font slanted{};
+    slanted.rotation = -45;
+    chart_axis_set_num_font(chart->x_axis, &slanted);
+    // Whole roubles grouped by thousands, in the reader's own separators.
+    chart_axis_set_num_format(chart->y_axis, "#,##0");
+    chart_title_set_name(chart, title);
+    chart_legend_set_position(chart, LXW_CHART_LEGEND_NONE);
+    return chart;
+}
+
+// Sales and returns by month beside the month table, each in a chart of
+// its own (returns are often a thousandth of the sales: on one axis their
+// columns cannot be seen), the returns below the sales.
+void AddMonthCharts(lxw_workbook* book, lxw_worksheet* sheet, std::span<const MonthSummary> months) {
     lxw_chart_options place{};
     place.x_offset = 10;
     place.x_scale = 1.6;
-    place.y_scale = 1.4;
-    // Beside the table, one column apart: both on one landscape page.
-    worksheet_insert_chart_opt(sheet, 1, 7, chart, &place);
+    place.y_scale = 1.3;
+    // Where they are put, whatever rows a filter hides under them: a chart
+    // that moved and shrank with its rows lay on the other.
+    place.object_position = LXW_OBJECT_DONT_MOVE_DONT_SIZE;
+    // Beside the table, one column apart: all on one landscape page.
+    worksheet_insert_chart_opt(sheet, 1, 7, MonthChart(book, months, 'D', "Продажи по месяцам"), &place);
+    worksheet_insert_chart_opt(sheet, 21, 7, MonthChart(book, months, 'E', "Возвраты по месяцам"), &place);
 }
 
 // The month sheet: a month is the date of its first day, shown as its name
@@ -451,21 +543,28 @@ void WriteMonths(lxw_workbook* book, std::span<const MonthSummary> months, const
     lxw_format* const columnFormats[] = {formats.month, nullptr, nullptr, formats.money, formats.money, formats.money};
     sheet.Finish(row, columnFormats, true, period);
 
-    if (!months.empty()) AddMonthChart(book, sheet.Handle(), months);
+    if (!months.empty()) AddMonthCharts(book, sheet.Handle(), months);
 }
 
 // A quarter or year sheet: its key columns (the year, and the quarter when
-// there are two), then the amounts.
+// there are two), the amounts, then how much of the period the report
+// covers (PeriodSums): "Месяцев", the calendar months it holds, and
+// "неполный" under "Примечание" where that is less than the whole. They
+// stand after the amounts, which keep their columns.
 void WritePeriods(lxw_workbook* book, const char* name, std::vector<TableColumn> keys,
-                  const std::vector<PeriodRow>& rows, const Formats& formats, const std::string& period) {
+                  const std::vector<PeriodSums>& rows, const Formats& formats, const std::string& period) {
     const std::size_t keyCount = keys.size();
     keys.push_back({"Продажи", ColumnKind::Amount});
     keys.push_back({"Возвраты", ColumnKind::Amount});
     keys.push_back({"Выручка", ColumnKind::Net});
+    keys.push_back({"Месяцев"});
+    keys.push_back({"Примечание", ColumnKind::Text});
     TableSheet sheet(book, name, std::move(keys), formats);
     const auto sales = static_cast<lxw_col_t>(keyCount);
+    const auto months = static_cast<lxw_col_t>(keyCount + 3);
     lxw_row_t row = 0;
-    for (const PeriodRow& total : rows) {
+    for (const PeriodSums& sums : rows) {
+        const PeriodRow& total = sums.Row;
         ++row;
         sheet.Number(row, 0, total.Year);
         if (keyCount > 1) sheet.Number(row, 1, total.Number);
@@ -473,9 +572,12 @@ void WritePeriods(lxw_workbook* book, const char* name, std::vector<TableColumn>
         sheet.Money(row, sales + 1, ShownValue(total.Returns), total.Returns);
         const Amount net = total.Sales - total.Returns;
         sheet.Net(row, ShownValue(net), net);
+        sheet.Number(row, months, sums.Months);
+        if (sums.Partial) sheet.Text(row, months + 1, "неполный", 8);
     }
     std::vector<lxw_format*> columnFormats(keyCount, nullptr);
     columnFormats.insert(columnFormats.end(), 3, formats.money);
+    columnFormats.insert(columnFormats.end(), 2, nullptr);
     sheet.Finish(row, columnFormats.data(), false, period);
 }
 
@@ -499,7 +601,7 @@ void WriteRecord(TableSheet& sheet, lxw_row_t row, const RecordSummary& record, 
             lxw_format* format = !when->HasTime ? formats.date : when->HasSeconds ? formats.seconds : formats.minutes;
             sheet.Date(row, 0, cell, format, !when->HasTime ? 10 : when->HasSeconds ? 19 : 16);
         } else {
-            const std::string text = Utf8(record.DateText);
+            const std::string text = CellText(record.DateText);
             sheet.Text(row, 1, text, TextWidth(text));
         }
     }
@@ -520,7 +622,8 @@ void WriteRecord(TableSheet& sheet, lxw_row_t row, const RecordSummary& record, 
 }
 
 // The record sheets, "Записи", "Записи_2", ...: one row per record, at
-// most `sheetRows` rows a sheet with the header and the total row.
+// most `sheetRows` rows a sheet with the header, the empty row and the
+// total row.
 void WriteRecords(lxw_workbook* book, const WorkbookContent& content, std::uint32_t sheetRows,
                   const Formats& formats, const std::string& period) {
     const std::span<const RecordSummary> records = content.Records;
@@ -528,21 +631,22 @@ void WriteRecords(lxw_workbook* book, const WorkbookContent& content, std::uint3
     for (const WorkbookSource& source : content.Sources) sources.NameWidths.push_back(TextWidth(source.Name));
     lxw_format* const columnFormats[] = {formats.minutes, nullptr, formats.money, formats.money,
                                          nullptr,         nullptr, nullptr,       nullptr};
-    const std::size_t perSheet = sheetRows - 2;
+    const std::size_t perSheet = sheetRows - 3;
     std::size_t next = 0;
     for (std::size_t number = 1; next < records.size() || number == 1; ++number) {
         const std::string name = number == 1 ? std::string(RecordSheetName)
                                              : std::string(RecordSheetName) + "_" + std::to_string(number);
         TableSheet sheet(book, name,
                          {{"Дата и время"},
-                          {"Дата в отчете"},
+                          {"Дата в отчете", ColumnKind::Text},
                           {"Продажи", ColumnKind::Amount},
                           {"Возвраты", ColumnKind::Amount},
                           {"Год"},
                           {"Номер месяца"},
-                          {"Файл"},
+                          {"Файл", ColumnKind::Text},
                           {"Строка"}},
                          formats);
+        sheet.NarrowWhenEmpty(1);
         const std::size_t end = std::min(records.size(), next + perSheet);
         lxw_row_t row = 0;
         for (; next < end; ++next) WriteRecord(sheet, ++row, records[next], sources, formats);
@@ -600,9 +704,23 @@ public:
 
     lxw_workbook* Handle() const noexcept { return book_; }
 
+    // The errors of the files and the zip carry the system's reason in
+    // errno, which the library reads for its own message too: it goes
+    // first, the library's words after it.
     void Close() {
+        errno = 0;
         const lxw_error error = workbook_close(std::exchange(book_, nullptr));
-        if (error != LXW_NO_ERROR) CannotMake(QString::fromUtf8(lxw_strerror(error)));
+        const int system = errno;
+        if (error == LXW_NO_ERROR) return;
+        QString library = QString::fromUtf8(lxw_strerror(error));
+        while (library.endsWith(u'.')) library.chop(1);
+        const bool withErrno = error == LXW_ERROR_CREATING_XLSX_FILE || error == LXW_ERROR_CREATING_TMPFILE ||
+                               error == LXW_ERROR_ZIP_FILE_OPERATION || error == LXW_ERROR_ZIP_PARAMETER_ERROR ||
+                               error == LXW_ERROR_ZIP_BAD_ZIP_FILE || error == LXW_ERROR_ZIP_INTERNAL_ERROR;
+        if (!withErrno || system == 0) CannotMake(library);
+        QString reason = ErrorNumberText(system);
+        while (reason.endsWith(u'.')) reason.chop(1);
+        CannotMake(reason + QStringLiteral(" (") + library + QStringLiteral(")"));
     }
 
 private:
@@ -626,6 +744,13 @@ Formats AddFormats(lxw_workbook* book) {
     formats.date = NumberFormatOf(book, "dd.mm.yyyy");
     formats.minutes = NumberFormatOf(book, "dd.mm.yyyy hh:mm");
     formats.seconds = NumberFormatOf(book, "dd.mm.yyyy hh:mm:ss");
+    formats.numberHead = workbook_add_format(book);
+    format_set_align(formats.numberHead, LXW_ALIGN_RIGHT);
+    formats.wrappedHead = workbook_add_format(book);
+    format_set_text_wrap(formats.wrappedHead);
+    format_set_indent(formats.wrappedHead, 1);
+    formats.text = workbook_add_format(book);
+    format_set_indent(formats.text, 1);
     return formats;
 }
 
@@ -633,15 +758,55 @@ Formats AddFormats(lxw_workbook* book) {
 void WriteSheets(lxw_workbook* book, const WorkbookContent& content, std::uint32_t sheetRows,
                  const Formats& formats, const std::string& period) {
     WriteMonths(book, content.Months, formats, period);
-    WritePeriods(book, QuarterSheetName, {{"Год"}, {"Квартал"}}, PeriodRows(content.Months, TableGrain::Quarter),
+    WritePeriods(book, QuarterSheetName, {{"Год"}, {"Квартал"}}, PeriodSumsOf(content.Months, TableGrain::Quarter),
                  formats, period);
-    WritePeriods(book, YearSheetName, {{"Год"}}, PeriodRows(content.Months, TableGrain::Year), formats, period);
+    WritePeriods(book, YearSheetName, {{"Год"}}, PeriodSumsOf(content.Months, TableGrain::Year), formats, period);
     WriteRecords(book, content, sheetRows, formats, period);
 }
+
+// The library writes lines of its own to the standard error when a call
+// fails ("[ERROR] workbook_close(): ..."), in English, before it returns
+// the error that the program reports in its own message. While it works,
+// the standard error goes to the null device; the program's own message
+// comes after, once it is back.
+class LibraryLinesMuted {
+public:
+    LibraryLinesMuted() {
+        std::fflush(stderr);
+#ifdef _WIN32
+        saved_ = _dup(2);
+        const int null = _open("NUL", _O_WRONLY);
+        if (saved_ >= 0 && null >= 0) _dup2(null, 2);
+        if (null >= 0) _close(null);
+#else
+        saved_ = dup(2);
+        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) dup2(null, 2);
+        if (null >= 0) close(null);
+#endif
+    }
+    ~LibraryLinesMuted() {
+        std::fflush(stderr);
+        if (saved_ < 0) return;
+#ifdef _WIN32
+        _dup2(saved_, 2);
+        _close(saved_);
+#else
+        dup2(saved_, 2);
+        close(saved_);
+#endif
+    }
+    LibraryLinesMuted(const LibraryLinesMuted&) = delete;
+    LibraryLinesMuted& operator=(const LibraryLinesMuted&) = delete;
+
+private:
+    int saved_ = -1;
+};
 
 // Writes the whole workbook: its formats, its properties, its sheets.
 void WriteWorkbook(const WorkbookContent& content, std::uint32_t sheetRows, const std::string& fileName,
                    const std::string& tmpdir) {
+    const LibraryLinesMuted muted;
     LibraryWorkbook book(fileName, tmpdir);
     const Formats formats = AddFormats(book.Handle());
     const std::string period = PeriodText(content.Records);
@@ -726,7 +891,7 @@ std::string ReadBack(const QString& path) {
 }  // namespace
 
 std::string WorkbookBytes(const WorkbookContent& content, std::uint32_t sheetRows) {
-    KKM_CHECK(sheetRows >= 3 && sheetRows <= MaxSheetRows, "WorkbookBytes: a sheet holds 3 to 1048576 rows");
+    KKM_CHECK(sheetRows >= 4 && sheetRows <= MaxSheetRows, "WorkbookBytes: a sheet holds 4 to 1048576 rows");
     // The library opens its files by narrow names: it writes into a
     // temporary folder of its own, by an ASCII name, and the bytes are read
     // back from there.

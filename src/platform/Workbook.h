@@ -28,8 +28,8 @@ struct WorkbookContent {
     std::span<const WorkbookSource> Sources;
 };
 
-// The most rows a sheet holds (Excel's limit), the header and the total
-// row among them.
+// The most rows a sheet holds (Excel's limit), the header, the empty row
+// and the total row among them.
 inline constexpr std::uint32_t MaxSheetRows = 1048576;
 
 // The bytes of the workbook:
@@ -38,23 +38,35 @@ inline constexpr std::uint32_t MaxSheetRows = 1048576;
 //   with filter buttons, banded rows, the amounts as numbers of whole
 //   kopecks in a thousands-grouped two-decimal format (the figures the month
 //   table shows, ShownAmount), Выручка a formula of the row's sales less its
-//   returns; right below the table, outside it, a total row "Итого" of
-//   SUBTOTAL sums that follow a filter.
+//   returns; below the table, outside it and one empty row apart, a total
+//   row "Итого" of SUBTOTAL sums that follow a filter. A quarter or a year
+//   row tells the calendar months it holds ("Месяцев") and is marked
+//   "неполный" when that is less than its whole (PeriodSumsOf).
 //   Every formula has its value stored. A month is the date of its first day
 //   (empty for a month that is no calendar month) beside its year and number;
-//   the month sheet holds a column chart of sales and returns by month;
+//   the month sheet holds a column chart of sales by month and one of
+//   returns below it, every month named, fixed in place whatever a filter
+//   hides;
 // - the records (RecordSummary), one row each, in tables "Записи",
-//   "Записи_2", ... of at most `sheetRows` rows a sheet (at least 3): the
+//   "Записи_2", ... of at most `sheetRows` rows a sheet (at least 4): the
 //   date and time as a date cell where they read as one (ReadDateTime),
-//   otherwise the date's text; the sales and returns as read; the year and
-//   month that sum them up; the source's name and line;
-// - printed on A4 one page wide, the header row on every page, the sheet's
-//   name and the report's period above, "Страница N из M" below;
+//   otherwise the date's text (cut to what a cell holds); the sales and
+//   returns as read; the year and month that sum them up; the source's name
+//   and line; "Дата в отчете" narrow when no record needs it;
+// - printed on A4 one page wide with grid lines, the header row on every
+//   page, the sheet's name and the report's period above, "Страница N из M"
+//   below; the heads over numbers and dates aligned to the right as they
+//   are, texts and their heads a blank off the left edge;
 // - document properties that name the period, the sources and the program.
 // Its creation time is now, or SOURCE_DATE_EPOCH when that is set. Throws
 // KkmError when the workbook cannot be made (no room for its temporary
-// files, a sum beyond the Amount range).
+// files, with the system's reason; a sum beyond the Amount range); the
+// library's own lines about it never reach the standard error.
 std::string WorkbookBytes(const WorkbookContent& content, std::uint32_t sheetRows = MaxSheetRows);
+
+// The widest column, in characters: a text wider than a page is cut at
+// its edge.
+inline constexpr std::size_t MostColumnWidth = 100;
 
 // The sheet and table names, UTF-8.
 inline constexpr const char* MonthSheetName = "Месяцы";

@@ -530,11 +530,11 @@ TEST_F(KkmReportTest, FileNamesNeedNotBeUtf8) {
     EXPECT_EQ(found.ExitCode, 0) << found.Err;
     EXPECT_EQ(found.Out, "5.00\n0.00\n");
 
-    // A message shows each undecodable byte as "?".
+    // A message shows a name that is not UTF-8 decoded as Windows-1251.
     const Result missing = run("\\356\\362\\367\\345\\362-2.txt");
     EXPECT_EQ(missing.ExitCode, 1);
     EXPECT_EQ(missing.Err, "kkm-report: Cannot open file \"" + dir_.path().toStdString() +
-                               "/?????" "-2.txt\". No such file or directory.\n");
+                               "/отчет-2.txt\". No such file or directory.\n");
     std::remove(path.c_str());  // a name the temporary folder cannot decode to remove it
 }
 

@@ -18,8 +18,12 @@
 
 #ifndef _WIN32
 #include <fcntl.h>
+#include <sched.h>
 #include <stdlib.h>
+#include <sys/mount.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <cstdio>
 
@@ -84,18 +88,22 @@ TEST(By, QuarterAndYearRowsAddTheMonthRowsAsShown) {
          "2008,13,999999999999.99,0.01\n"
          "2009,0,7.77,0.07\n"},
         // The grand totals stay the report's own.
+        // Each row with the calendar months it holds, January met twice
+        // once, and whether that is less than its whole; a quarter 0 has
+        // its row count and is never partial; a year of month 00 alone
+        // holds no calendar month.
         {{View, QStringLiteral("json"), By, QStringLiteral("year")},
-         R"({"years":[{"year":2007,"sales":"300.10","returns":"1.50"},)"
-         R"({"year":2008,"sales":"1000000000700.98","returns":"6.26"},)"
-         R"({"year":2009,"sales":"7.77","returns":"0.07"}],)"
+         R"({"years":[{"year":2007,"sales":"300.10","returns":"1.50","months":2,"partial":true},)"
+         R"({"year":2008,"sales":"1000000000700.98","returns":"6.26","months":2,"partial":true},)"
+         R"({"year":2009,"sales":"7.77","returns":"0.07","months":0,"partial":true}],)"
          R"("totals":{"sales":"1000000001008.87","returns":"7.83"}})"
          "\n"},
         {{View, QStringLiteral("json"), By, QStringLiteral("quarter")},
-         R"({"quarters":[{"year":2007,"quarter":4,"sales":"300.10","returns":"1.50"},)"
-         R"({"year":2008,"quarter":0,"sales":"999999999999.99","returns":"0.01"},)"
-         R"({"year":2008,"quarter":1,"sales":"300.99","returns":"2.25"},)"
-         R"({"year":2008,"quarter":2,"sales":"400.00","returns":"4.00"},)"
-         R"({"year":2009,"quarter":0,"sales":"7.77","returns":"0.07"}],)"
+         R"({"quarters":[{"year":2007,"quarter":4,"sales":"300.10","returns":"1.50","months":2,"partial":true},)"
+         R"({"year":2008,"quarter":0,"sales":"999999999999.99","returns":"0.01","months":1,"partial":false},)"
+         R"({"year":2008,"quarter":1,"sales":"300.99","returns":"2.25","months":1,"partial":true},)"
+         R"({"year":2008,"quarter":2,"sales":"400.00","returns":"4.00","months":1,"partial":true},)"
+         R"({"year":2009,"quarter":0,"sales":"7.77","returns":"0.07","months":1,"partial":false}],)"
          R"("totals":{"sales":"1000000001008.87","returns":"7.83"}})"
          "\n"},
     };
@@ -281,6 +289,44 @@ TEST(Workbook, ASheetThatCannotBeMadeIsNamedInTheMessage) {
         EXPECT_EQ(process.exitCode(), 1) << c.encoding.toStdString();
         EXPECT_EQ(process.readAllStandardError().toStdString(), c.err) << c.encoding.toStdString();
     }
+}
+
+// A temporary folder that runs out of room while the library writes the
+// workbook into it: one line on stderr, the program's, with the system's
+// reason first; none of the library's own. The folder is a small file
+// system of the test's own, in a mount namespace of its own (root only).
+TEST(Workbook, ATemporaryFolderOutOfRoomIsOneMessageWithTheSystemsReason) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString small = folder.filePath(QStringLiteral("tmp"));
+    ASSERT_TRUE(QDir().mkpath(small));
+    if (unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", QFile::encodeName(small).constData(), "tmpfs", 0, "size=64k") != 0) {
+        GTEST_SKIP() << "no tmpfs of the test's own may be mounted (not root?)";
+    }
+    // Some 3000 records: more than 64 KiB of the library's files.
+    std::string report;
+    for (int i = 0; i < 3000; ++i) {
+        report += "Итог продаж: " + std::to_string(1000 + i * 7919 % 90000) + ".25\nИтог возвратов продаж: 1\n" +
+                  "Дата: " + std::to_string(10 + i % 18) + ".0" + std::to_string(1 + i % 9) + ".2023 21:00\n";
+    }
+    const QString source = folder.filePath(QStringLiteral("год.txt"));
+    WriteBytes(source, kkm::test::Cp1251Of(report));
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    environment.insert(QStringLiteral("TMPDIR"), small);
+    process.setProcessEnvironment(environment);
+    const QString book = folder.filePath(QStringLiteral("год.xlsx"));
+    process.start(QStringLiteral(KKM_REPORT_BIN), {View, QStringLiteral("xlsx"), QStringLiteral("-o"), book, source});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    umount2(QFile::encodeName(small).constData(), MNT_DETACH);
+    EXPECT_EQ(process.exitCode(), 1);
+    const std::string err = process.readAllStandardError().toStdString();
+    const std::string ours = "kkm-report: Cannot make the workbook: No space left on device (";
+    EXPECT_EQ(err.substr(0, ours.size()), ours) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_FALSE(QFileInfo::exists(book));
 }
 
 // kkm-report loads the workbook's module for a workbook alone: without it

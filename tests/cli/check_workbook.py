@@ -5,21 +5,33 @@ own records.
 
     check_workbook.py KKM_REPORT REPORT...
     check_workbook.py --records WORKBOOK SHEET_ROWS REPORT...
+    check_workbook.py --cover KKM_REPORT
+    check_workbook.py --edges KKM_REPORT
 
 The first form, for each report and then for all of them as one report:
 the sheets, each one table (its name, range,
-header, filter, banded rows; below it a total row of SUBTOTAL sums with
-their values stored); every month, quarter and year figure equal, to the kopeck, to the
-CSV's at the same grain; the month's date cell and its format beside its
+header, filter, banded rows; below it, one empty row apart, a total row of
+SUBTOTAL sums with their values stored); every month, quarter and year
+figure equal, to the kopeck, to the CSV's at the same grain; the months
+each quarter and year holds and its "неполный" mark, worked out here from
+the month rows, and the same in the JSON; the month's date cell and its format beside its
 year and number; Выручка's formula and value; the records sheet row by row
 against the records read from the report here, to the kopeck, and its pivot
 by month against the month table; the number formats, the frozen header
 row, the column widths; the pages (A4, one page wide, the header row
-repeated, the page header and footer); the document properties; the chart.
+repeated, the page header and footer); the document properties; the charts.
 The workbook is written under a Russian locale (decimal comma) to a
 Cyrillic file name, with SOURCE_DATE_EPOCH set.
 
-The second form checks a workbook made elsewhere (a test that sets a small
+The --cover form makes a workbook of a month, of a quarter and of a year
+and holds their Месяцев and неполный against what was worked out by hand,
+and their JSON rows as well.
+
+The --edges form makes a workbook of what a cell cannot hold: a file name
+in Windows-1251, a date text longer than a cell, a sum of 10^13; and checks
+the workbook and what `check` says of the file.
+
+The --records form checks a workbook made elsewhere (a test that sets a small
 number of rows a sheet): its record sheets, split at SHEET_ROWS rows, against
 the records of the REPORTs read as one.
 
@@ -28,6 +40,7 @@ Exits 1 with the faults found.
 import calendar
 import csv
 import io
+import json
 import os
 import re
 import subprocess
@@ -43,11 +56,14 @@ PERIOD_SHEETS = ["Месяцы", "Кварталы", "Годы"]
 RECORDS = "Записи"
 HEADS = {
     "Месяцы": ["Месяц", "Год", "Номер месяца", "Продажи", "Возвраты", "Выручка"],
-    "Кварталы": ["Год", "Квартал", "Продажи", "Возвраты", "Выручка"],
-    "Годы": ["Год", "Продажи", "Возвраты", "Выручка"],
+    "Кварталы": ["Год", "Квартал", "Продажи", "Возвраты", "Выручка", "Месяцев", "Примечание"],
+    "Годы": ["Год", "Продажи", "Возвраты", "Выручка", "Месяцев", "Примечание"],
     RECORDS: ["Дата и время", "Дата в отчете", "Продажи", "Возвраты", "Год", "Номер месяца", "Файл", "Строка"],
 }
 AMOUNTS = {"Продажи", "Возвраты", "Выручка"}
+# The heads over text, to the left; every other head stands to the right,
+# over its numbers or dates.
+TEXT_HEADS = {"Дата в отчете", "Файл", "Примечание"}
 GRAINS = {"Месяцы": "month", "Кварталы": "quarter", "Годы": "year"}
 MONEY = "#,##0.00"
 MONTH_FORMAT = "[$-419]MMMM YYYY"
@@ -217,13 +233,21 @@ def net_formula(name):
 
 
 def check_total_row(reports, sheet, values, name, data_rows, sums):
-    """The total row right below the table: Итого, SUBTOTAL(109) of each
-    amount column with the sum stored, in bold."""
+    """The total row below the table after one empty row: Итого,
+    SUBTOTAL(109) of each amount column with the sum stored, in bold."""
     heads = HEADS[RECORDS if name.startswith(RECORDS) else name]
-    row = max(data_rows, 1) + 2
+    gap = max(data_rows, 1) + 2
+    if any(c.value is not None for c in sheet[gap]):
+        fault(reports, f"{name}: row {gap} between the table and Итого holds {[c.value for c in sheet[gap]]}")
+    row = gap + 1
     label = sheet.cell(row=row, column=1)
     if label.value != "Итого" or not label.font.b:
         fault(reports, f"{name}!A{row}: {label.value!r}, bold: {label.font.b}")
+    # The amounts alone are summed: the other cells of the row are empty.
+    others = [c.coordinate for i, c in enumerate(sheet[row][1:len(heads)], start=1)
+              if heads[i] not in sums and c.value is not None]
+    if others:
+        fault(reports, f"{name}: the total row holds {others} beside its sums")
     for head, want in sums.items():
         column = heads.index(head) + 1
         cell = sheet.cell(row=row, column=column)
@@ -258,10 +282,18 @@ def check_pages(reports, sheet, name, period):
 
 
 def check_widths(reports, sheet, name, widest):
+    """Each column as wide as its widest text and its head; "Дата в отчете"
+    left empty as narrow as the longest word of its head, wrapped."""
     heads = HEADS[RECORDS if name.startswith(RECORDS) else name]
     for i, need in enumerate(widest):
         width = sheet.column_dimensions[column_letter(i)].width
-        if width is None or width < max(need, len(heads[i])):
+        if heads[i] == "Дата в отчете" and need == 0:
+            word = max(len(w) for w in heads[i].split())
+            head = sheet.cell(row=1, column=i + 1)
+            if width is None or not word <= width <= word + 3 or not head.alignment.wrap_text:
+                fault(reports, f"{name}: the empty column {column_letter(i)} {width} wide, its head wrapped: "
+                              f"{head.alignment.wrap_text}")
+        elif width is None or width < min(max(need, len(heads[i])), WIDEST):
             fault(reports, f"{name}: column {column_letter(i)} {width} wide for {need} characters")
 
 
@@ -269,8 +301,51 @@ def check_common(reports, sheet, name):
     heads = HEADS[RECORDS if name.startswith(RECORDS) else name]
     if [c.value for c in sheet[1]][:len(heads)] != heads:
         fault(reports, f"{name}: header {[c.value for c in sheet[1]]}")
+    for cell, head in zip(sheet[1], heads):
+        # A text and its head stand a blank off the left edge, off the
+        # figures of the column before.
+        want = ("left", 1) if head in TEXT_HEADS else ("right", 0)
+        got = (cell.alignment.horizontal, cell.alignment.indent)
+        if got != want:
+            fault(reports, f"{name}!{cell.coordinate}: {head} aligned {got}, not {want}")
+    if not sheet.print_options.gridLines:
+        fault(reports, f"{name}: printed without grid lines")
     if sheet.freeze_panes != "A2":
         fault(reports, f"{name}: frozen at {sheet.freeze_panes}")
+
+
+def period_cover(month_rows, name):
+    """(months, partial) of each quarter or year row, in calendar order,
+    worked out from the month table: the distinct calendar months of the
+    period that have a row; quarter 0 (the months that are no calendar
+    month) counts its rows and is never partial."""
+    cover = {}
+    for year, month, *_ in month_rows:
+        year, month = int(year), int(month)
+        calendar_month = 1 <= month <= 12
+        key = (year, (month + 2) // 3 if calendar_month else 0) if name == "Кварталы" else (year,)
+        months, rows = cover.setdefault(key, (set(), 0))
+        if calendar_month:
+            months.add(month)
+        cover[key] = (months, rows + 1)
+    rows = []
+    for key in sorted(cover):
+        months, count = cover[key]
+        if name == "Кварталы" and key[1] == 0:
+            rows.append((count, False))
+        else:
+            rows.append((len(months), len(months) < (3 if name == "Кварталы" else 12)))
+    return rows
+
+
+def check_json_cover(program, reports, name, expected, cover):
+    """The JSON rows of the same grain: their keys and the same cover."""
+    grain = GRAINS[name]
+    listed = json.loads(run(program, ["--view", "json", "--by", grain] + reports))[grain + "s"]
+    got = [(r["year"], r.get("quarter"), r["months"], r["partial"]) for r in listed]
+    want = [(int(e[0]), int(e[1]) if name == "Кварталы" else None, m, p) for e, (m, p) in zip(expected, cover)]
+    if got != want:
+        fault(reports, f"--view json --by {grain}: {got}, not {want}")
 
 
 def check_periods(program, reports, book, stored, period):
@@ -283,6 +358,9 @@ def check_periods(program, reports, book, stored, period):
         check_pages(reports, sheet, name, period)
 
         _, expected = csv_rows(program, reports, GRAINS[name])
+        if name != "Месяцы":
+            cover = period_cover(csv_rows(program, reports, "month")[1], name)
+            check_json_cover(program, reports, name, expected, cover)
         check_table(reports, sheet, name, len(expected))
         rows = list(sheet.iter_rows(min_row=2, max_row=len(expected) + 1))
         sums = {h: Decimal(0) for h in heads if h in AMOUNTS}
@@ -301,6 +379,13 @@ def check_periods(program, reports, book, stored, period):
                     fault(reports, f"{name}!A{r}: {cell.value!r} for month {month}")
             elif name == "Кварталы":
                 keys["Квартал"] = int(want[1])
+            if name != "Месяцы":
+                months, partial = cover[r - 2]
+                keys["Месяцев"] = months
+                keys["Примечание"] = "неполный" if partial else None
+                widest[heads.index("Месяцев")] = max(widest[heads.index("Месяцев")], len(str(months)))
+                if partial:
+                    widest[heads.index("Примечание")] = len("неполный")
             for head, value in keys.items():
                 if row[heads.index(head)].value != value:
                     fault(reports, f"{name}!{row[heads.index(head)].coordinate}: {row[heads.index(head)].value!r}, "
@@ -336,7 +421,7 @@ def check_records(reports, book, stored, sheet_rows, period):
     """The record sheets against the reports' records, row by row; gives
     the (year, month) the rows sum their records into, in order."""
     records = source_records(reports)
-    per_sheet = sheet_rows - 2
+    per_sheet = sheet_rows - 3
     names = record_sheet_names(len(records), per_sheet)
     got = [n for n in book.sheetnames if n.startswith(RECORDS)]
     if got != names:
@@ -366,7 +451,7 @@ def check_records(reports, book, stored, sheet_rows, period):
             else:
                 if row["Дата и время"].value is not None:
                     fault(reports, f"{where}: {row['Дата и время'].value!r} for {record['date']!r}")
-                if texts["Дата в отчете"] != record["date"]:
+                if texts["Дата в отчете"] != cell_cut(record["date"]):
                     fault(reports, f"{where}: the date text {texts['Дата в отчете']!r}, not {record['date']!r}")
             for head in ("Продажи", "Возвраты"):
                 figure = record["sales" if head == "Продажи" else "returns"]
@@ -457,31 +542,45 @@ def is_date_series(months):
 
 
 def check_chart(reports, zipped, month_rows):
-    """The chart: along the month's date when the months are a date series,
-    otherwise by each month's year and number in the table's order."""
+    """The charts, sales and then returns, one series each: along the
+    month's date when the months are a date series, otherwise by each
+    month's year and number in the table's order; every month named, the
+    amounts grouped by thousands; their ranges end at the last month."""
     months = len(month_rows)
     by_date = is_date_series(month_rows)
     names = zipped.namelist()
-    charts = [n for n in names if re.fullmatch(r"xl/charts/chart\d+\.xml", n)]
-    if len(charts) != 1:
+    charts = sorted(n for n in names if re.fullmatch(r"xl/charts/chart\d+\.xml", n))
+    if len(charts) != 2:
         fault(reports, f"charts {charts}")
         return
-    chart = zipped.read(charts[0]).decode()
-    checks = {
-        "a column chart": '<c:barDir val="col"/>' in chart,
-        "two series": chart.count("<c:ser>") == 2,
-        "by the month's date" if by_date else "by the month's year and number":
-            f"'Месяцы'!${'A' if by_date else 'B'}$2:${'A' if by_date else 'C'}${months + 1}" in chart,
-        "with the months' names" if by_date else "without a date format":
-            ('formatCode="[$-419]MMMM YYYY"' in chart) == by_date,
-        "of sales": f"'Месяцы'!$D$2:$D${months + 1}" in chart,
-        "of returns": f"'Месяцы'!$E$2:$E${months + 1}" in chart,
-        "on the month sheet": "../drawings/drawing1.xml" in zipped.read(
-            "xl/worksheets/_rels/sheet1.xml.rels").decode(),
-    }
-    for what, holds in checks.items():
-        if not holds:
-            fault(reports, f"the chart is not {what}")
+    drawing = zipped.read("xl/drawings/_rels/drawing1.xml.rels").decode()
+    for chart_name, column, title in zip(charts, "DE", ("Продажи по месяцам", "Возвраты по месяцам")):
+        chart = zipped.read(chart_name).decode()
+        key = "A" if by_date else "B"
+        key_end = "A" if by_date else "C"
+        checks = {
+            "a column chart": '<c:barDir val="col"/>' in chart,
+            "one series": chart.count("<c:ser>") == 1,
+            f"titled {title}": f"<a:t>{title}</a:t>" in chart,
+            "by the month's date" if by_date else "by the month's year and number":
+                f"'Месяцы'!${key}$2:${key_end}${months + 1}" in chart,
+            "with the months' names" if by_date else "without a date format":
+                ('formatCode="[$-419]MMMM YYYY"' in chart) == by_date,
+            f"of column {column}, the months only": f"'Месяцы'!${column}$2:${column}${months + 1}<" in chart,
+            "with every month named": '<c:tickLblSkip val="1"/>' in chart,
+            "with the months' names slanted, to fit": '<a:bodyPr rot="-2700000"' in chart,
+            "with amounts grouped by thousands": 'formatCode="#,##0"' in chart,
+            "on the month sheet": os.path.basename(chart_name) in drawing,
+        }
+        for what, holds in checks.items():
+            if not holds:
+                fault(reports, f"{chart_name}: not {what}")
+    if "../drawings/drawing1.xml" not in zipped.read("xl/worksheets/_rels/sheet1.xml.rels").decode():
+        fault(reports, "the charts are not on the month sheet")
+    # Put where they stand, not moved or shrunk with the rows a filter hides.
+    anchors = zipped.read("xl/drawings/drawing1.xml").decode().count('<xdr:twoCellAnchor editAs="absolute">')
+    if anchors != 2:
+        fault(reports, f"{anchors} charts of 2 fixed in place")
 
 
 def check_report(program, reports, folder, version):
@@ -491,7 +590,7 @@ def check_report(program, reports, folder, version):
     book = openpyxl.load_workbook(target)
     stored = openpyxl.load_workbook(target, data_only=True)
     records = source_records(reports)
-    sheets = PERIOD_SHEETS + record_sheet_names(len(records), MOST_ROWS - 2)
+    sheets = PERIOD_SHEETS + record_sheet_names(len(records), MOST_ROWS - 3)
     if book.sheetnames != sheets:
         fault(reports, f"sheets {book.sheetnames}")
         return
@@ -505,8 +604,110 @@ def check_report(program, reports, folder, version):
         check_chart(reports, zipped, csv_rows(program, reports, "month")[1])
 
 
+def report_of_months(path, months):
+    """A report of a record on the 10th of each (year, month), Windows-1251."""
+    lines = []
+    for year, month in months:
+        lines += [f"Итог продаж: {1000 + month}.50", "Итог возвратов продаж: 1", f"Дата: 10.{month:02}.{year} 21:00"]
+    with open(path, "wb") as out:
+        out.write(("\n".join(lines) + "\n").encode("cp1251"))
+
+
+# Worked by hand: the reports' months; the rows of Кварталы and Годы as
+# (year, quarter, Месяцев, Примечание), and as (year, Месяцев, Примечание).
+COVER_CASES = {
+    "январь": ([(2023, 1)], [(2023, 1, 1, "неполный")], [(2023, 1, "неполный")]),
+    "квартал": ([(2023, 1), (2023, 2), (2023, 3)], [(2023, 1, 3, None)], [(2023, 3, "неполный")]),
+    # January again at the year's end counts once; a month 13 is quarter 0.
+    "год": ([(2023, m) for m in range(1, 13)] + [(2023, 1), (2023, 13)],
+            [(2023, 0, 1, None)] + [(2023, q, 3, None) for q in range(1, 5)], [(2023, 12, None)]),
+}
+
+
+MOST_CELL = 32767
+WIDEST = 100
+
+
+def cell_cut(text):
+    """A text as a cell holds it: at most 32,767 characters, the last "…"
+    where it was longer."""
+    return text if len(text) <= MOST_CELL else text[:MOST_CELL - 1] + "…"
+
+
+def check_edges(program, folder):
+    """What a cell cannot hold: a file named in Windows-1251 (from a Windows
+    share) shown decoded in "Файл" and the keywords; a date text longer
+    than a cell cut with "…", and check naming it; a record of 10^13 named
+    by check with its month, quarter and year."""
+    name = "Январь.txt"
+    path = os.path.join(os.fsencode(folder), name.encode("cp1251"))
+    long_date = "15.01.2023 " + "я" * (MOST_CELL + 5)
+    lines = ["Итог продаж: 10000000000000", "Итог возвратов продаж: 1", "Дата: 10.01.2023 21:00",
+             "Итог продаж: 1", "Итог возвратов продаж: 0", "Дата: " + long_date]
+    with open(path, "wb") as out:
+        out.write(("\n".join(lines) + "\n").encode("cp1251"))
+    target = os.path.join(folder, "edges.xlsx")
+    run(program, ["--view", "xlsx", "-o", target, path])
+    book = openpyxl.load_workbook(target)
+    records = book[RECORDS]
+    files = [records.cell(row=r, column=7).value for r in (2, 3)]
+    if files != [name, name]:
+        fault([name], f"Файл {files}, not {name}")
+    if book.properties.keywords != name:
+        fault([name], f"keywords {book.properties.keywords!r}")
+    text = records.cell(row=3, column=2).value
+    if text != cell_cut(long_date) or len(text) != MOST_CELL:
+        fault([name], f"the long date text: {len(text or '')} characters, ending {(text or '')[-3:]!r}")
+    if not WIDEST - 2 <= records.column_dimensions["B"].width <= WIDEST + 1:
+        fault([name], f"the long date text's column {records.column_dimensions['B'].width} wide")
+    env = dict(os.environ, LC_ALL="C.UTF-8")
+    done = subprocess.run([program, "check", path], capture_output=True, env=env)
+    said = done.stdout.decode().splitlines()
+    beyond = ", 10^13 or more: a spreadsheet keeps 15 significant digits, so the workbook loses its kopecks"
+    shown = os.path.join(folder, name)
+    want = [f"{shown}:3: the sales of the record are 10000000000000.00{beyond}.",
+            f"{shown}:6: the date text is longer than a spreadsheet cell holds (32783 characters, of 32,767): "
+            f"the workbook cuts it, an ellipsis last; the sales of month 01.2023 are 10000000000001.00{beyond}; "
+            f"the sales of quarter 1 of 2023 are 10000000000001.00{beyond}; "
+            f"the sales of the year 2023 are 10000000000001.00{beyond}."]
+    if done.returncode != 1 or said != want:
+        fault([name], f"check said ({done.returncode}) {said}, not {want}")
+
+
+def check_cover(program, folder):
+    """Месяцев and неполный of a one-month, a one-quarter and a whole-year
+    workbook, and the same in the JSON."""
+    for name, (months, quarters, years) in COVER_CASES.items():
+        report = os.path.join(folder, f"{name}.txt")
+        report_of_months(report, months)
+        target = os.path.join(folder, f"{name}.xlsx")
+        run(program, ["--view", "xlsx", "-o", target, report])
+        book = openpyxl.load_workbook(target)
+        for sheet_name, want in (("Кварталы", quarters), ("Годы", years)):
+            sheet = book[sheet_name]
+            heads = HEADS[sheet_name]
+            keys = [heads.index(h) for h in heads if h in ("Год", "Квартал", "Месяцев", "Примечание")]
+            got = [tuple(row[k].value for k in keys) for row in sheet.iter_rows(min_row=2, max_row=len(want) + 1)]
+            if got != want:
+                fault([report], f"{sheet_name}: {got}, not {want}")
+            grain = GRAINS[sheet_name]
+            listed = json.loads(run(program, ["--view", "json", "--by", grain, report]))[grain + "s"]
+            got = [tuple(r[k] for k in ("year", "quarter", "months") if k in r) + ("неполный" if r["partial"] else None,)
+                   for r in listed]
+            if got != want:
+                fault([report], f"--view json --by {grain}: {got}, not {want}")
+
+
 def main():
-    if len(sys.argv) >= 5 and sys.argv[1] == "--records":
+    if len(sys.argv) == 3 and sys.argv[1] == "--cover":
+        with tempfile.TemporaryDirectory() as folder:
+            check_cover(sys.argv[2], folder)
+        done = f"{len(COVER_CASES)} workbooks: their quarters' and years' months and marks"
+    elif len(sys.argv) == 3 and sys.argv[1] == "--edges":
+        with tempfile.TemporaryDirectory() as folder:
+            check_edges(sys.argv[2], folder)
+        done = "a Windows-1251 file name, a date text beyond a cell and sums beyond 10^13"
+    elif len(sys.argv) >= 5 and sys.argv[1] == "--records":
         workbook, sheet_rows, reports = sys.argv[2], int(sys.argv[3]), sys.argv[4:]
         book = openpyxl.load_workbook(workbook)
         stored = openpyxl.load_workbook(workbook, data_only=True)

@@ -212,6 +212,63 @@ TEST(ReportCheck, TotalsThatNoDateLineFollowsAreFoundAtTheLastOfThem) {
     }
 }
 
+// Sums a spreadsheet cannot show to the kopeck (10^13 or more), each where
+// it closes: a record at its date line, a month at the date line of the
+// next month (or at the record that ends the run), a quarter or a year at
+// the line that closed its last month, in the findings' order of lines;
+// and a date text longer than a cell holds.
+TEST(ReportCheck, WhatASpreadsheetCannotHoldIsFoundWhereItCloses) {
+    const std::string beyond = ", 10^13 or more: a spreadsheet keeps 15 significant digits, so the workbook loses its kopecks";
+    const auto record = [](const std::string& sales, const std::string& date) {
+        return std::vector<std::string>{"Итог продаж: " + sales, "Итог возвратов продаж: 0", "Дата: " + date};
+    };
+    const auto joined = [](std::initializer_list<std::vector<std::string>> records) {
+        std::vector<std::string> lines;
+        for (const auto& r : records) lines.insert(lines.end(), r.begin(), r.end());
+        return lines;
+    };
+    // "30.01.2008 " and letters: as many characters as a cell holds.
+    std::string text32767 = "30.01.2008 ";
+    for (int i = 0; i < 32767 - 11; ++i) text32767 += "я";
+    struct Case {
+        std::vector<std::string> lines;
+        std::vector<std::string> findings;
+    };
+    const Case cases[] = {
+        // A kopeck below: nothing.
+        {record("9999999999999.99", "30.01.2008"), {}},
+        // One record: it, its month, quarter and year, all at its date.
+        {record("10000000000000", "30.01.2008"),
+         {"3: the sales of the record are 10000000000000.00" + beyond + "; the sales of month 01.2008 are "
+          "10000000000000.00" + beyond + "; the sales of quarter 1 of 2008 are 10000000000000.00" + beyond +
+          "; the sales of the year 2008 are 10000000000000.00" + beyond}},
+        // Records below it that add up to it: January at the February
+        // date that closes it; the first quarter where February closes,
+        // before the later finding of line 15; the year at its last line.
+        {joined({record("6000000000000", "10.01.2008"), record("6000000000000", "20.01.2008"),
+                 record("5000000000000", "10.02.2008"), record("1", "10.04.2008"), record("1", "31.04.2008")}),
+         {"9: the sales of month 01.2008 are 12000000000000.00" + beyond,
+          "12: the sales of quarter 1 of 2008 are 17000000000000.00" + beyond,
+          "15: date \"31.04.2008\" is no calendar date: taken as month 04.2008; the sales of the year 2008 are "
+          "17000000000002.00" + beyond}},
+        // A record that no date closes: at its last total.
+        {{"Итог продаж: 0", "Итог возвратов продаж: 0", "Дата: 30.01.2008", "Итог возвратов продаж: 10000000000000"},
+         {"4: no sales totals and 1 returns total with no date line after them (a record cut off at the end?): "
+          "summed into month 01.2008 all the same; the returns of the record are 10000000000000.00" + beyond +
+          "; the returns of month 01.2008 are 10000000000000.00" + beyond + "; the returns of quarter 1 of 2008 are "
+          "10000000000000.00" + beyond + "; the returns of the year 2008 are 10000000000000.00" + beyond}},
+        // A date text of as many characters as a cell holds, and of one more.
+        {joined({record("1", text32767), record("1", text32767 + "я")}),
+         {"6: the date text is longer than a spreadsheet cell holds (32768 characters, of 32,767): the workbook "
+          "cuts it, an ellipsis last"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> expected;
+        for (const std::string& finding : c.findings) expected.push_back(Cp1251Of(finding));
+        EXPECT_EQ(Findings(c.lines, true), expected) << c.lines.size();
+    }
+}
+
 // A finding is worded through the wording given: its own texts, the
 // figures put where the wording puts them, a count given to its plural.
 TEST(ReportCheck, FindingsAreWordedThroughTheWordingGiven) {

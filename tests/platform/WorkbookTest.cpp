@@ -87,8 +87,9 @@ TEST_F(WorkbookRecords, GoOnInFurtherSheetsWhenASheetsRowsRunOut) {
     QStringList paths;
     for (const auto& [name, bytes] : parts) paths << Write(name, bytes);
     // A record a sheet, three (the last sheet holds one), all seven
-    // exactly, room to spare.
-    for (const std::uint32_t rows : {3u, 5u, 9u, 10u}) {
+    // exactly, room to spare; a sheet's rows count its header, the empty
+    // row and the total row.
+    for (const std::uint32_t rows : {4u, 6u, 10u, 11u}) {
         EXPECT_EQ(Check(Workbook(parts, rows), rows, paths), QString()) << rows << " rows a sheet";
     }
 }
