@@ -633,6 +633,17 @@ or cp1251 (also written utf8, windows-1251)</source>
     </message>
 </context>
 <context>
+    <name>SourceFile</name>
+    <message>
+        <source>Not a regular file</source>
+        <translation>Это не обычный файл</translation>
+    </message>
+    <message>
+        <source>The file changed while it was read</source>
+        <translation>Файл изменился, пока его читали</translation>
+    </message>
+</context>
+<context>
     <name>SourceText</name>
     <message>
         <source>Bytes that are not UTF-16 text in a source read as UTF-16</source>

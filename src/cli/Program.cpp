@@ -390,7 +390,11 @@ int WriteOutcome(const Outcome& outcome, std::FILE* out, std::FILE* err) {
     errno = 0;
     bool failed = false;
     bool written = true;
-    if (!outcome.Binary && WrittenToConsole(out, outcome.Out, outcome.Encoding, failed)) {
+    if (!outcome.Out.empty() && WasClosedAtStart(out)) {
+        // Written, the output would go where no one reads it.
+        errno = EBADF;
+        written = false;
+    } else if (!outcome.Binary && WrittenToConsole(out, outcome.Out, outcome.Encoding, failed)) {
         written = !failed;
     } else {
         // A block a write (OutputBlocks::BlockSize).

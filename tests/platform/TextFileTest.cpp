@@ -14,6 +14,10 @@
 #include "ThrownError.h"
 #include "Error.h"
 
+#ifdef Q_OS_LINUX
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 class TextFileTest : public ::testing::Test {
@@ -142,6 +146,16 @@ TEST_F(TextFileTest, DirectoryIsRefused) {
 }
 
 #ifdef Q_OS_LINUX
+// A FIFO or a device is refused when it is opened: the open waits for no
+// writer, and nothing is read.
+TEST_F(TextFileTest, OnlyARegularFileIsRead) {
+    const QString fifo = dir_.filePath(QStringLiteral("x.txt"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& path : {fifo, QStringLiteral("/dev/zero")}) {
+        EXPECT_EQ(ReadError(path), "Cannot open file \"" + path.toStdString() + "\". Not a regular file");
+    }
+}
+
 TEST_F(TextFileTest, ReadFailureIsFailedToLoadStream) {
     // /proc/self/mem opens, but reading it from offset 0 fails (nothing is
     // mapped there).
