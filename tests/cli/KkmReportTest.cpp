@@ -674,6 +674,53 @@ TEST_F(KkmReportTest, ClosedStandardStreams) {
     }
 }
 
+// Thousands of sources under a limit of 64 open files: each is checked
+// before the run and open only while it is read, so the run, the workbook's
+// own files included, never runs out of descriptors; a missing one named
+// last still stops the run before anything is read or written.
+TEST_F(KkmReportTest, ThousandsOfSourcesUnderALowLimitOfOpenFiles) {
+    constexpr int Count = 5000;
+    const QString folder = dir_.filePath(QStringLiteral("many"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const std::string record = Cp1251("Итог продаж: 1\nИтог возвратов продаж: 0\nДата: 01.01.2008\n");
+    for (int k = 0; k < Count; ++k) {
+        QFile file(folder + QStringLiteral("/f%1.txt").arg(k, 4, 10, QLatin1Char('0')));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(record.data(), static_cast<qint64>(record.size()));
+    }
+    const QString workbook = dir_.filePath(QStringLiteral("many.xlsx"));
+    struct Case {
+        const char* name;
+        QString arguments;  // in the shell's words, in the folder of the sources
+        int status;
+        std::string out;
+        std::string err;
+        bool workbookMade;
+    };
+    const Case cases[] = {
+        {"totals", QStringLiteral("--totals *.txt"), 0, "5000.00\n0.00\n", "", false},
+        {"check", QStringLiteral("check *.txt"), 0, "", "", false},
+        {"workbook", QStringLiteral("--view xlsx -o \"$1\" *.txt"), 0, "", "", true},
+        {"missing-last", QStringLiteral("--view xlsx -o \"$1\" *.txt missing.txt"), 1, "",
+         "kkm-report: Cannot open file \"missing.txt\". No such file or directory.\n", false},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(workbook);
+        const QString script = QStringLiteral("ulimit -n 64 && cd \"$2\" && exec \"$0\" %1").arg(c.arguments);
+        const Result result = KkmReport({QStringLiteral("-c"), script, Binary, workbook, folder}, PlainLocale, {}, {},
+                                        QStringLiteral("/bin/sh"));
+        EXPECT_EQ(result.ExitCode, c.status) << c.name;
+        EXPECT_EQ(result.Out, c.out) << c.name;
+        EXPECT_EQ(result.Err, c.err) << c.name;
+        EXPECT_EQ(QFile::exists(workbook), c.workbookMade) << c.name;
+        EXPECT_EQ(QDir(dir_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  c.workbookMade ? QStringList({QStringLiteral("many"), QStringLiteral("many.xlsx")})
+                                 : QStringList({QStringLiteral("many")}))
+            << c.name;
+        EXPECT_EQ(QDir(folder).count(), static_cast<unsigned>(Count + 2)) << c.name;  // with . and ..
+    }
+}
+
 // check's status 1 means findings only: a check stopped part way, by a read
 // that fails or by memory run out on a line too long to hold, could not be
 // made (status 2), and prints nothing.
