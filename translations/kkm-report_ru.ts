@@ -645,6 +645,22 @@ or cp1251 (also written utf8, windows-1251)</source>
 </context>
 <context>
     <name>SourceText</name>
+    <message numerus="yes">
+        <source>%n MiB</source>
+        <translation>
+            <numerusform>%n МиБ</numerusform>
+            <numerusform>%n МиБ</numerusform>
+            <numerusform>%n МиБ</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Not enough memory</source>
+        <translation>Недостаточно памяти</translation>
+    </message>
+    <message>
+        <source>The line is longer than %1</source>
+        <translation>Строка длиннее %1</translation>
+    </message>
     <message>
         <source>Bytes that are not UTF-16 text in a source read as UTF-16</source>
         <translation>Байты, которые не являются текстом UTF-16, в источнике, читаемом как UTF-16</translation>

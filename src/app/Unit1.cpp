@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <climits>
 #include <exception>
+#include <new>
 #include <utility>
 
 #include "CheckPage.h"
@@ -30,6 +31,7 @@
 #include "OutputFile.h"
 #include "Periods.h"
 #include "ProgramIcon.h"
+#include "SourceReader.h"
 #include "Report.h"
 #include "ReportCheck.h"
 #include "Summary.h"
@@ -172,6 +174,8 @@ void TForm1::RunGuarded(Handler handler) noexcept {
         (this->*handler)();
     } catch (const kkm::KkmError& error) {
         ShowError(error.Message(), kkm::PlaceOf(error));
+    } catch (const std::bad_alloc&) {
+        ShowError(kkm::OutOfMemoryMessage());
     } catch (const std::exception& error) {
         ShowError(error.what());
     } catch (...) {
@@ -246,7 +250,8 @@ void TForm1::Button2Click() {
     ForgetReport();
     ShowFindings({}, false);
     const BusyCursor busy;
-    source_->Load(kkm::LoadTextFile(path));
+    // A line the area cannot take ends the reading there.
+    source_->Load(kkm::LoadTextFile(path, kkm::AreaLineCapacity));
     loadedSource_ = path;
 }
 

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <new>
 #include <utility>
 
 #include "ArgumentText.h"
@@ -236,6 +237,8 @@ Output CheckText(const ReportRequest& request, std::vector<Source> sources, Outp
             },
             [&](std::size_t) { check.EndFile(run.Records() > recordsBefore); });
         check.End(run.State());
+    } catch (const SourceLimitError&) {
+        throw;  // the check could not be made
     } catch (const KkmError& error) {
         // Bytes the decoder cannot read stop the report at their line too;
         // an error of a file as a whole is no finding.
@@ -310,6 +313,8 @@ Outcome RunCommand(const Command& command) {
                     return {findings.empty() ? ExitSuccess : ExitFailure, std::move(findings), {}};
                 } catch (const KkmError& e) {
                     return {ExitUsage, {}, ErrorLine(EncodeUtf8(PlaceOf(e), encoding) + message(e.Message()))};
+                } catch (const std::bad_alloc&) {
+                    return {ExitUsage, {}, ErrorLine(message(OutOfMemoryMessage()))};
                 } catch (const std::exception& e) {
                     return {ExitUsage, {}, ErrorLine(e.what())};
                 } catch (...) {
@@ -331,6 +336,8 @@ Outcome RunCommand(const Command& command) {
         return {ExitFailure, {}, std::move(lines)};
     } catch (const KkmError& e) {
         return Failure(EncodeUtf8(PlaceOf(e), encoding) + message(e.Message()));
+    } catch (const std::bad_alloc&) {
+        return Failure(message(OutOfMemoryMessage()));
     } catch (const std::exception& e) {
         return Failure(e.what());
     }

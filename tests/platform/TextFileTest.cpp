@@ -156,6 +156,20 @@ TEST_F(TextFileTest, OnlyARegularFileIsRead) {
     }
 }
 
+// A line longer than the caller takes stops the reading at it: a line of
+// the limit reads, one byte more does not, and a 5 GB file without a line
+// end is refused after its first block or so, not read whole.
+TEST_F(TextFileTest, ALineOverTheLimitStopsTheReading) {
+    constexpr std::size_t limit = 32768;
+    const QString fits = Write(QStringLiteral("fits.txt"), std::string(limit, 'a') + "\nb");
+    EXPECT_EQ(kkm::LoadTextFile(fits, limit).Items().size(), 2u);
+    const QString over = Write(QStringLiteral("over.txt"), "a\n" + std::string(limit + 1, 'a') + "\nb");
+    EXPECT_EQ(kkm::test::ErrorMessageOf([&] { kkm::LoadTextFile(over, limit); }), "Failed to Load Stream");
+    const QString sparse = Write(QStringLiteral("sparse.txt"), "");
+    ASSERT_TRUE(QFile(sparse).resize(qint64{5} << 30));
+    EXPECT_EQ(kkm::test::ErrorMessageOf([&] { kkm::LoadTextFile(sparse, limit); }), "Failed to Load Stream");
+}
+
 TEST_F(TextFileTest, ReadFailureIsFailedToLoadStream) {
     // /proc/self/mem opens, but reading it from offset 0 fails (nothing is
     // mapped there).
