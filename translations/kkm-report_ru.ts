@@ -782,6 +782,14 @@ or cp1251 (also written utf8, windows-1251)</source>
 </context>
 <context>
     <name>Workbook</name>
+    <message numerus="yes">
+        <source>not enough memory to make the workbook (%n records)</source>
+        <translation>
+            <numerusform>недостаточно памяти, чтобы составить книгу (%n запись)</numerusform>
+            <numerusform>недостаточно памяти, чтобы составить книгу (%n записи)</numerusform>
+            <numerusform>недостаточно памяти, чтобы составить книгу (%n записей)</numerusform>
+        </translation>
+    </message>
     <message>
         <source>Cannot make the workbook: %1</source>
         <translation>Не удалось создать книгу Excel: %1</translation>

@@ -38,6 +38,7 @@
 #include "TextArea.h"
 #include "TextFile.h"
 #include "Workbook.h"
+#include "WorkbookApart.h"
 
 namespace {
 
@@ -326,8 +327,10 @@ void TForm1::SaveXlsxButtonClick() {
     // report gives the same workbook in both.
     std::vector<kkm::WorkbookSource> sources;
     if (!loadedSource_.isEmpty()) sources.push_back({QFileInfo(loadedSource_).fileName().toStdString(), 0});
-    kkm::WriteOutputFile(QDir::toNativeSeparators(*chosen),
-                         {kkm::WorkbookBytes({reportMonths_, reportRecords_, sources})}, kkm::OutputBytes::File);
+    // Made apart: the library's crash on memory it cannot get leaves the window.
+    std::string bytes = kkm::WorkbookMadeApart(
+        [&] { return kkm::WorkbookBytes({reportMonths_, reportRecords_, sources}); }, reportRecords_.size());
+    kkm::WriteOutputFile(QDir::toNativeSeparators(*chosen), {std::move(bytes)}, kkm::OutputBytes::File);
     // The workbook's many small pieces are freed between blocks still in use.
     kkm::ReleaseFreeMemory();
 }

@@ -27,6 +27,7 @@
 #include "ReportView.h"
 #include "SourceReader.h"
 #include "StandardStreams.h"
+#include "WorkbookApart.h"
 #include "WorkbookModule.h"
 
 namespace kkm::cli {
@@ -199,7 +200,8 @@ Output ReportText(const ReportRequest& request, std::vector<Source> sources, Out
         case ReportOutput::Json:
             return Encode(MonthTableJson(run.Table, request.By), encoding);
         case ReportOutput::Xlsx:
-            return LoadedWorkbookBytes({run.Table.Months, run.Records, run.Sources});
+            return WorkbookMadeApart([&run] { return LoadedWorkbookBytes({run.Table.Months, run.Records, run.Sources}); },
+                                     run.Records.size());
         case ReportOutput::View:
             break;  // above
     }

@@ -440,8 +440,12 @@ TEST_F(OutputFaults, ASignalInTheMiddleOfAWorkbookLeavesNothingBehind) {
         const Ended run = RunKkmReport(work_, {"--view", "xlsx", "-o", book.string(), sourceFile.string()}, {},
                                      [&](pid_t pid) {
                                          // Sent once the workbook's folder holds its file.
-                                         for (const auto& folder : fs::directory_iterator(work_ / "tmp")) {
-                                             if (fs::exists(folder.path() / "workbook.xlsx")) {
+                                         // (The workbook is made in a folder within, which may go while
+                                         // it is looked through.)
+                                         std::error_code gone;
+                                         for (fs::recursive_directory_iterator file(work_ / "tmp", gone), end;
+                                              !gone && file != end; file.increment(gone)) {
+                                             if (file->path().filename() == "workbook.xlsx") {
                                                  kill(pid, sent);
                                                  signalled = true;
                                                  return true;
