@@ -44,7 +44,7 @@ for group in "$@"; do
     # offscreen platform, without an X server.
     test) packages+=(libgtest-dev python3 python3-openpyxl) ;;
     bench) packages+=(libbenchmark-dev gawk time) ;;
-    fuzz) packages+=(clang libclang-rt-14-dev) ;;
+    fuzz) packages+=(clang libclang-rt-14-dev libminizip-dev) ;;
     shots) packages+=(xvfb xauth imagemagick xdotool libreoffice-calc-nogui python3-uno poppler-utils) ;;
     package) packages+=(lintian) ;;
     windows)
