@@ -21,7 +21,8 @@ seconds=${2:-${FUZZ_SECONDS:-25}}
 shift $(( $# >= 2 ? 2 : $# ))
 targets=("$@")
 if [[ ${#targets[@]} -eq 0 ]]; then
-  targets=(fuzz_text_to_amount fuzz_text_to_integer fuzz_split_lines fuzz_report fuzz_periods fuzz_source_text)
+  targets=(fuzz_text_to_amount fuzz_text_to_integer fuzz_split_lines fuzz_report fuzz_periods fuzz_source_text
+           fuzz_check fuzz_month_table fuzz_workbook)
 fi
 
 work="${FUZZ_WORK:-$here/corpus-work}"
@@ -39,7 +40,13 @@ for target in "${targets[@]}"; do
   [[ -n "${FUZZ_RUNS:-}" ]] && options+=(-runs="$FUZZ_RUNS")
   # A report of a hundred records or so reaches every path (the script mode
   # writes a line from three bytes) and keeps the target fast.
-  [[ "$target" == fuzz_report ]] && options+=(-max_len=1024)
+  [[ "$target" == fuzz_report || "$target" == fuzz_check || "$target" == fuzz_month_table ]] && options+=(-max_len=1024)
+  # Each workbook is a package written through temporary files: a few
+  # dozen records keep it quick.
+  [[ "$target" == fuzz_workbook ]] && options+=(-max_len=512)
+  # Sources as the report fuzzer knows them.
+  [[ "$target" == fuzz_check || "$target" == fuzz_month_table || "$target" == fuzz_workbook ]] &&
+    options+=(-dict="$here/fuzz_report.dict")
   log="$work/$target.log"
   echo "== $target: $seconds s"
   if "$binary" "${options[@]}" "$corpus" >"$log" 2>&1; then

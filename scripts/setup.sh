@@ -46,7 +46,7 @@ for group in "$@"; do
     # filtered in LibreOffice Calc, headless, through its Python bridge.
     test) packages+=(libgtest-dev python3 python3-openpyxl libreoffice-calc-nogui python3-uno) ;;
     bench) packages+=(libbenchmark-dev gawk time) ;;
-    fuzz) packages+=(clang libclang-rt-14-dev) ;;
+    fuzz) packages+=(clang libclang-rt-14-dev libminizip-dev) ;;
     shots) packages+=(xvfb xauth imagemagick xdotool libreoffice-calc-nogui python3-uno poppler-utils) ;;
     package) packages+=(lintian) ;;
     format) packages+=(clang-format-14) ;;

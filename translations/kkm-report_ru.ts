@@ -679,7 +679,34 @@ or cp1251 (also written utf8, windows-1251)</source>
     </message>
 </context>
 <context>
+    <name>SourceFile</name>
+    <message>
+        <source>Not a regular file</source>
+        <translation>Это не обычный файл</translation>
+    </message>
+    <message>
+        <source>The file changed while it was read</source>
+        <translation>Файл изменился, пока его читали</translation>
+    </message>
+</context>
+<context>
     <name>SourceText</name>
+    <message numerus="yes">
+        <source>%n MiB</source>
+        <translation>
+            <numerusform>%n МиБ</numerusform>
+            <numerusform>%n МиБ</numerusform>
+            <numerusform>%n МиБ</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Not enough memory</source>
+        <translation>Недостаточно памяти</translation>
+    </message>
+    <message>
+        <source>The line is longer than %1</source>
+        <translation>Строка длиннее %1</translation>
+    </message>
     <message>
         <source>Bytes that are not UTF-16 text in a source read as UTF-16</source>
         <translation>Байты, которые не являются текстом UTF-16, в источнике, читаемом как UTF-16</translation>
@@ -809,6 +836,14 @@ or cp1251 (also written utf8, windows-1251)</source>
 </context>
 <context>
     <name>Workbook</name>
+    <message numerus="yes">
+        <source>not enough memory to make the workbook (%n records)</source>
+        <translation>
+            <numerusform>недостаточно памяти, чтобы составить книгу (%n запись)</numerusform>
+            <numerusform>недостаточно памяти, чтобы составить книгу (%n записи)</numerusform>
+            <numerusform>недостаточно памяти, чтобы составить книгу (%n записей)</numerusform>
+        </translation>
+    </message>
     <message>
         <source>Cannot make the workbook: %1</source>
         <translation>Не удалось создать книгу Excel: %1</translation>

@@ -4,10 +4,14 @@
 #include "Locale.h"
 #include "LocaleWatch.h"
 #include "ProgramIcon.h"
+#include "StandardStreams.h"
 #include "Translations.h"
 #include "Unit1.h"
 
 int main(int argc, char* argv[]) {
+    // Before Qt opens anything: a closed standard stream's descriptor would
+    // be the next file's.
+    kkm::ClaimClosedStandardDescriptors();
     QApplication application(argc, argv);
     // The executable's name ("Project1") names the program; the window's
     // own title bar reads "Form1".

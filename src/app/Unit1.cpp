@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <climits>
 #include <exception>
+#include <new>
 #include <utility>
 
 #include "CheckPage.h"
@@ -30,11 +31,13 @@
 #include "OutputFile.h"
 #include "Periods.h"
 #include "ProgramIcon.h"
+#include "SourceReader.h"
 #include "Report.h"
 #include "Summary.h"
 #include "TextArea.h"
 #include "TextFile.h"
 #include "Workbook.h"
+#include "WorkbookApart.h"
 
 namespace {
 
@@ -171,6 +174,8 @@ void TForm1::RunGuarded(Handler handler) noexcept {
         (this->*handler)();
     } catch (const kkm::KkmError& error) {
         ShowError(error.Message(), kkm::PlaceOf(error));
+    } catch (const std::bad_alloc&) {
+        ShowError(kkm::OutOfMemoryMessage());
     } catch (const std::exception& error) {
         ShowError(error.what());
     } catch (...) {
@@ -245,7 +250,8 @@ void TForm1::Button2Click() {
     ForgetReport();
     ShowFindings({}, false);
     const BusyCursor busy;
-    source_->Load(kkm::LoadTextFile(path));
+    // A line the area cannot take ends the reading there.
+    source_->Load(kkm::LoadTextFile(path, kkm::AreaLineCapacity));
     loadedSource_ = path;
     // The run names no file: the lines are hers to edit, and the window's
     // messages and findings have always stood without a place.
@@ -360,8 +366,10 @@ void TForm1::SaveXlsxButtonClick() {
     // report gives the same workbook in both.
     std::vector<kkm::WorkbookSource> sources;
     if (!loadedSource_.isEmpty()) sources.push_back({QFileInfo(loadedSource_).fileName().toStdString(), 0});
-    kkm::WriteOutputFile(QDir::toNativeSeparators(*chosen),
-                         {kkm::WorkbookBytes({reportMonths_, reportRecords_, sources})}, kkm::OutputBytes::File);
+    // Made apart: the library's crash on memory it cannot get leaves the window.
+    std::string bytes = kkm::WorkbookMadeApart(
+        [&] { return kkm::WorkbookBytes({reportMonths_, reportRecords_, sources}); }, reportRecords_.size());
+    kkm::WriteOutputFile(QDir::toNativeSeparators(*chosen), {std::move(bytes)}, kkm::OutputBytes::File);
     // The workbook's many small pieces are freed between blocks still in use.
     kkm::ReleaseFreeMemory();
 }

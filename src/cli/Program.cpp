@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <new>
 #include <utility>
 
 #include "ArgumentText.h"
@@ -27,6 +28,7 @@
 #include "ReportView.h"
 #include "SourceReader.h"
 #include "StandardStreams.h"
+#include "WorkbookApart.h"
 #include "WorkbookModule.h"
 
 namespace kkm::cli {
@@ -171,7 +173,8 @@ Output ReportText(const ReportRequest& request, std::vector<Source> sources, Out
         case ReportOutput::Json:
             return Encode(MonthTableJson(run.Table, request.By), encoding);
         case ReportOutput::Xlsx:
-            return LoadedWorkbookBytes({run.Table.Months, run.Records, run.Sources});
+            return WorkbookMadeApart([&run] { return LoadedWorkbookBytes({run.Table.Months, run.Records, run.Sources}); },
+                                     run.Records.size());
         case ReportOutput::View:
             break;  // above
     }
@@ -197,6 +200,8 @@ Output CheckText(const ReportRequest& request, std::vector<Source> sources, Outp
     std::vector<NamedSource> named = Named(sources);
     try {
         ReportSession(std::move(options), sink).Run(stream, named);
+    } catch (const SourceLimitError&) {
+        throw;  // the check could not be made
     } catch (const KkmError& error) {
         // A line where the report stops (its bytes, or what the report read
         // of it) is the last finding; an error of a file as a whole is no
@@ -278,6 +283,8 @@ Outcome RunCommand(const Command& command) {
                     return {findings.empty() ? ExitSuccess : ExitFailure, std::move(findings), {}};
                 } catch (const KkmError& e) {
                     return {ExitUsage, {}, ErrorLine(EncodeUtf8(PlaceOf(e), encoding) + message(e.Message()))};
+                } catch (const std::bad_alloc&) {
+                    return {ExitUsage, {}, ErrorLine(message(OutOfMemoryMessage()))};
                 } catch (const std::exception& e) {
                     return {ExitUsage, {}, ErrorLine(e.what())};
                 } catch (...) {
@@ -299,6 +306,8 @@ Outcome RunCommand(const Command& command) {
         return {ExitFailure, {}, std::move(lines)};
     } catch (const KkmError& e) {
         return Failure(EncodeUtf8(PlaceOf(e), encoding) + message(e.Message()));
+    } catch (const std::bad_alloc&) {
+        return Failure(message(OutOfMemoryMessage()));
     } catch (const std::exception& e) {
         return Failure(e.what());
     }
@@ -358,7 +367,11 @@ int WriteOutcome(const Outcome& outcome, std::FILE* out, std::FILE* err) {
     errno = 0;
     bool failed = false;
     bool written = true;
-    if (!outcome.Binary && WrittenToConsole(out, outcome.Out, outcome.Encoding, failed)) {
+    if (!outcome.Out.empty() && WasClosedAtStart(out)) {
+        // Written, the output would go where no one reads it.
+        errno = EBADF;
+        written = false;
+    } else if (!outcome.Binary && WrittenToConsole(out, outcome.Out, outcome.Encoding, failed)) {
         written = !failed;
     } else {
         // A block a write (OutputBlocks::BlockSize).

@@ -29,12 +29,16 @@ struct Source {
 inline constexpr char StandardInputArgument[] = "-";
 QString StandardInputName();
 
-// Opens every named source, in order, before anything is read, so that a
-// file that cannot be opened stops the run before any output. "-" is
-// standard input. On Windows a name with "*" or "?" stands for the files it
-// matches (see FilesNamedBy). A name is an argument as ArgumentFromBytes gave it; the
-// file is opened by its bytes. Throws KkmError "Cannot open file "<name as
-// given>". <reason>" for the first that cannot be opened.
+// Checks every named source, in order, before anything is read, so that a
+// file that is missing, a folder or cannot be opened stops the run before
+// any output; each is opened only when it is read, and closed after it
+// (SourceFile.h), so that thousands of them hold one descriptor at a time.
+// "-" is standard input. On Windows a name with "*" or "?" stands for the
+// files it matches (see FilesNamedBy). A name is an argument as
+// ArgumentFromBytes gave it; the file is opened by its bytes. Throws
+// KkmError "Cannot open file "<name as given>". <reason>" for the first that
+// cannot be opened, and "Cannot read file "(standard input)". Bad file
+// descriptor" for "-" when standard input was closed at the start.
 std::vector<Source> OpenSources(const QStringList& names);
 
 // The refusal of an output file (-o, a name as ArgumentFromBytes gave it)

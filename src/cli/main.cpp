@@ -17,6 +17,9 @@ const kkm::cli::Outcome* keptOutcome = nullptr;
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // Before anything opens a file: a closed standard stream's descriptor
+    // would be the next file's.
+    kkm::ClaimClosedStandardDescriptors();
     // Reports and output pass as bytes: a CR LF read stays a CR LF, and a
     // line written ends in "\n" alone, on every system.
     kkm::UseBinaryStandardStreams();

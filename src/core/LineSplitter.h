@@ -50,6 +50,9 @@ public:
     template <class LineFn>
     void Finish(LineFn&& fn);
 
+    // How much of a line whose end has not arrived is held.
+    std::size_t Pending() const noexcept { return partial_.size(); }
+
 private:
     std::string partial_;     // the start of a line whose end has not arrived
     bool afterCr_ = false;    // the last block ended in a CR: an LF may follow

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstddef>
+#include <limits>
+#include <new>
 #include <string>
 #include <string_view>
 #include <memory>
@@ -24,6 +26,25 @@ public:
     // Reads up to `size` bytes into `buffer`; 0 at the end. Throws KkmError
     // when the read fails.
     virtual std::size_t Read(char* buffer, std::size_t size) = 0;
+};
+
+// A line longer than the reader takes (SourceLineReader::LimitLines): the
+// reading stops at it, with the line as its place. Its message is the front
+// end's.
+class LineTooLongError : public KkmError {
+public:
+    LineTooLongError(std::size_t limit, std::size_t line) : KkmError(std::string()), limit_(limit) { AtLine(line); }
+    std::size_t Limit() const noexcept { return limit_; }
+
+private:
+    std::size_t limit_;
+};
+
+// Memory ran out while a line was read or taken: the reading stops there,
+// with the line as its place. Its message is the front end's.
+class OutOfMemoryError : public KkmError {
+public:
+    explicit OutOfMemoryError(std::size_t line) : KkmError(std::string()) { AtLine(line); }
 };
 
 class SourceLineReader {
@@ -55,8 +76,14 @@ public:
     // for or a mark said so (SourceDecoder::GuessedCp1251Until).
     bool GuessedCp1251() const noexcept { return line_ < decoder_.GuessedCp1251Until(); }
 
+    // Lines longer than `bytes` (of Windows-1251 text) stop the reading at
+    // them with LineTooLongError, before the rest of such a line is held:
+    // a source without line ends (/dev/zero) is no line to gather whole.
+    void LimitLines(std::size_t bytes) noexcept { lineLimit_ = bytes; }
+
 private:
     InputEncoding encoding_;
+    std::size_t lineLimit_ = std::numeric_limits<std::size_t>::max();
     std::unique_ptr<char[]> block_;
     LineSplitter splitter_;
     SourceDecoder decoder_;  // of the source being read
@@ -67,14 +94,26 @@ template <class OnLine>
 void SourceLineReader::Read(ByteSource& bytes, const std::string& name, OnLine&& onLine) {
     decoder_ = SourceDecoder(encoding_);
     line_ = 0;
+    const auto tooLong = [&](std::size_t line) {
+        splitter_ = LineSplitter();  // what it held of the line is given back
+        LineTooLongError error(lineLimit_, line);
+        error.InFile(name);
+        throw error;
+    };
+    // Memory that runs out is told at the line that took it: the one being
+    // handed on, or the one being gathered.
+    bool inLine = false;
     const auto take = [&](std::string_view text) {
         ++line_;
+        if (text.size() > lineLimit_) [[unlikely]] tooLong(line_);
+        inLine = true;
         try {
             onLine(line_, text);
         } catch (KkmError& error) {
             error.AtLine(line_).InFile(name);
             throw;
         }
+        inLine = false;
     };
     const auto decoded = [&](auto&& decode) -> std::string_view {
         try {
@@ -87,11 +126,20 @@ void SourceLineReader::Read(ByteSource& bytes, const std::string& name, OnLine&&
     // The lines handed on are the line ends of the text decoded so far (the
     // splitter's rule and the decoder's CountLineEnds are one): the decoder
     // is told them, to place an error, instead of counting them again.
-    for (std::size_t got = 0; (got = bytes.Read(block_.get(), BlockSize)) != 0;) {
-        splitter_.Feed(decoded([&] { return decoder_.Decode(std::string_view(block_.get(), got), line_); }), take);
+    try {
+        for (std::size_t got = 0; (got = bytes.Read(block_.get(), BlockSize)) != 0;) {
+            splitter_.Feed(decoded([&] { return decoder_.Decode(std::string_view(block_.get(), got), line_); }),
+                           take);
+            if (splitter_.Pending() > lineLimit_) [[unlikely]] tooLong(line_ + 1);
+        }
+        splitter_.Feed(decoded([&] { return decoder_.Finish(line_); }), take);
+        splitter_.Finish(take);
+    } catch (const std::bad_alloc&) {
+        splitter_ = LineSplitter();  // what it held is given back first
+        OutOfMemoryError error(inLine ? line_ : line_ + 1);
+        error.InFile(name);
+        throw error;
     }
-    splitter_.Feed(decoded([&] { return decoder_.Finish(line_); }), take);
-    splitter_.Finish(take);
 }
 
 }  // namespace kkm

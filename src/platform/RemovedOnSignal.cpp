@@ -5,10 +5,12 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -61,6 +63,7 @@ struct Registered {
 };
 std::array<Registered, Slots> registered;
 std::mutex registering;  // guards the choice of a free slot
+std::atomic<pid_t> registeredChild{0};  // ended before the paths are removed
 
 // Empties a folder of its files (not of folders) and removes it, with
 // calls that are safe in a signal handler: the workbook library may have a
@@ -85,6 +88,13 @@ void RemoveFolder(const char* path) {
 }
 
 void RemoveRegisteredAndRaise(int signal) {
+    // A child making files in the paths ends first, by the same signal,
+    // removing its own; kill and waitpid are safe here.
+    if (const pid_t child = registeredChild.load(std::memory_order_acquire); child > 0) {
+        ::kill(child, signal);
+        while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }
     // The files first, then the folders they may stand in.
     for (const bool folders : {false, true}) {
         for (Registered& entry : registered) {
@@ -167,6 +177,13 @@ RemovedOnSignal::~RemovedOnSignal() {
     const char* path = registered[static_cast<std::size_t>(slot_)].path.exchange(nullptr, std::memory_order_acq_rel);
     std::free(const_cast<char*>(path));
 }
+
+ChildEndedOnSignal::ChildEndedOnSignal(pid_t child) {
+    InstallHandler();
+    registeredChild.store(child, std::memory_order_release);
+}
+
+ChildEndedOnSignal::~ChildEndedOnSignal() { registeredChild.store(0, std::memory_order_release); }
 
 SignalsHeld::SignalsHeld() { pthread_sigmask(SIG_BLOCK, &HeldSignals(), &saved_); }
 

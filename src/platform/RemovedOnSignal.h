@@ -21,6 +21,7 @@
 
 #ifndef _WIN32
 #include <signal.h>
+#include <sys/types.h>
 #endif
 
 namespace kkm {
@@ -46,6 +47,21 @@ public:
 private:
     int slot_ = -1;
 };
+
+#ifndef _WIN32
+// A child process that makes files in registered folders (the workbook's,
+// WorkbookApart.h): on a signal it is sent the same signal and waited for
+// before the paths are removed, so that it removes its own files first and
+// is not left running. One child at a time.
+class ChildEndedOnSignal {
+public:
+    explicit ChildEndedOnSignal(pid_t child);
+    ~ChildEndedOnSignal();
+
+    ChildEndedOnSignal(const ChildEndedOnSignal&) = delete;
+    ChildEndedOnSignal& operator=(const ChildEndedOnSignal&) = delete;
+};
+#endif
 
 // Holds the signals above (but SIGSEGV and SIGBUS, which a fault raises)
 // back while it lives, so that a temporary file is created and registered,

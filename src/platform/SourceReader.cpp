@@ -39,6 +39,29 @@ std::string SourceTextMessage(const SourceTextError& error) {
     return ToCp1251(message);
 }
 
+std::string OutOfMemoryMessage() {
+    return ToCp1251(QCoreApplication::translate("SourceText", "Not enough memory"));
+}
+
+// A line limit as the messages name it, in whole MiB: "256 MiB".
+QString LineLimitText(std::size_t bytes) {
+    const int mib = static_cast<int>((bytes + 1024 * 1024 - 1) / (1024 * 1024));
+    return QCoreApplication::translate("SourceText", "%n MiB", nullptr, mib);
+}
+
+void SourceReader::Fail(const LineTooLongError& error) {
+    SourceLimitError failure(SourceLimitError::Cause::LineTooLong, ToCp1251(
+        QCoreApplication::translate("SourceText", "The line is longer than %1").arg(LineLimitText(error.Limit()))));
+    failure.AtLine(error.Line()).InFile(error.File());
+    throw failure;
+}
+
+void SourceReader::Fail(const OutOfMemoryError& error) {
+    SourceLimitError failure(SourceLimitError::Cause::OutOfMemory, OutOfMemoryMessage());
+    failure.AtLine(error.Line()).InFile(error.File());
+    throw failure;
+}
+
 void SourceReader::Fail(const SourceTextError& error) const {
     std::string message = SourceTextMessage(error);
     if (error.Utf8() && !utf8Advice_.empty()) message += " " + utf8Advice_;

@@ -9,10 +9,39 @@
 
 #include <algorithm>
 #else
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
 #endif
 
 namespace kkm {
+
+namespace {
+// Bit k: descriptor k was closed at the start.
+unsigned closedAtStart = 0;
+}  // namespace
+
+void ClaimClosedStandardDescriptors() {
+#ifndef _WIN32
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+        // The lowest free descriptor: this one, as the ones below are open.
+        const int taken = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+        if (taken != fd && taken >= 0) {
+            ::dup2(taken, fd);
+            ::close(taken);
+        }
+        closedAtStart |= 1u << fd;
+    }
+#endif
+}
+
+bool StandardDescriptorWasClosed(int fd) { return fd >= 0 && fd <= 2 && (closedAtStart & (1u << fd)) != 0; }
+
+bool WasClosedAtStart(std::FILE* stream) {
+    return (stream == stdout && StandardDescriptorWasClosed(1)) || (stream == stderr && StandardDescriptorWasClosed(2));
+}
 
 bool IsTerminal(std::FILE* stream) {
 #ifdef _WIN32

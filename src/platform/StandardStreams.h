@@ -8,6 +8,22 @@
 
 namespace kkm {
 
+// Takes /dev/null for each of standard input, output and error (0, 1, 2)
+// found closed, and remembers which were: the first thing a program does,
+// before anything (Qt) opens a file, which would otherwise be given the
+// lowest free descriptor and take the place of a standard stream (the
+// report written into a file Qt opened). Does nothing on Windows.
+void ClaimClosedStandardDescriptors();
+
+// Whether descriptor `fd` (0, 1 or 2) was closed when the program started
+// (ClaimClosedStandardDescriptors): what is meant for it fails with the
+// system's text for EBADF, as a write to a closed descriptor would.
+bool StandardDescriptorWasClosed(int fd);
+
+// Whether `stream` is standard output or error whose descriptor was closed
+// when the program started.
+bool WasClosedAtStart(std::FILE* stream);
+
 // Standard input, output and error pass bytes as they are: on Windows they
 // are switched to binary mode, so that a CR LF read stays a CR LF and a line
 // written ends in "\n" alone, as everywhere else. Elsewhere they already do.

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "SourceReader.h"
 #include "TextLines.h"
 
 namespace kkm {
@@ -17,6 +18,10 @@ namespace kkm {
 // without trailing blanks, line breaks and full stops), "Failed to Load
 // Stream" when a read fails, and the decoder's error, with the file (with
 // the system's separators) and the line, for bytes its encoding cannot read.
-TextLines LoadTextFile(const QString& path);
+// A FIFO or a device is refused when opened ("... Not a regular file"); a
+// file that changes while it is read, and a line longer than `lineLimit`
+// bytes, fail with "Failed to Load Stream" (the rest of the file unread);
+// memory run out names the file and the line.
+TextLines LoadTextFile(const QString& path, std::size_t lineLimit = SourceReader::LineLimit);
 
 }  // namespace kkm

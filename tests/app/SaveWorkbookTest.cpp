@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,6 +23,10 @@
 #ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
+#ifdef Q_OS_LINUX
+#include <malloc.h>
+#include <sys/resource.h>
 #endif
 
 #include "Cp1251Codec.h"
@@ -313,3 +318,103 @@ TEST_F(SaveWorkbookTest, NeverReplacesTheSourceNorAFileTheUserMayNotWrite) {
 }
 
 }  // namespace
+
+#ifdef Q_OS_LINUX
+namespace {
+
+// The address space the process holds now, in bytes (VmSize).
+rlim_t AddressSpaceInUse() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmSize:")) return line.mid(7).trimmed().split(' ').front().toULongLong() * 1024;
+    }
+    return 0;
+}
+
+// The rows of the window under a memory limit run in a copy of this test
+// program started for them (an offscreen window of its own), which sets the
+// limit once its window holds the report: what the window asks for after
+// that must fit in what is left.
+constexpr char LimitedRow[] = "KKM_WINDOW_MEMORY_ROW";
+
+}  // namespace
+
+// Run by MemoryRunOutLeavesTheWindow in a child only.
+TEST_F(SaveWorkbookTest, MemoryRowInAChild) {
+    const QByteArray row = qgetenv(LimitedRow);
+    if (row.isEmpty()) GTEST_SKIP() << "a row of MemoryRunOutLeavesTheWindow, run by it in a child";
+    const QString temporary = folder_.filePath(QStringLiteral("tmp"));
+    ASSERT_TRUE(QDir().mkdir(temporary));
+    qputenv("TMPDIR", QFile::encodeName(temporary));
+    const QString book = folder_.filePath(QStringLiteral("book.xlsx"));
+    const QByteArray old = QByteArrayLiteral("the workbook she keeps");
+    {
+        QFile file(book);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(old);
+    }
+    constexpr int Records = 30000;
+    QString text;
+    for (int record = 0; record < Records; ++record) {
+        text += QStringLiteral("Итог продаж: 1\nИтог возвратов продаж: 0\nДата: %1.%2.2008\n")
+                    .arg(1 + record % 28, 2, 10, QLatin1Char('0'))
+                    .arg(1 + (record / 28) % 12, 2, 10, QLatin1Char('0'));
+    }
+    const QString source = WriteReport(QStringLiteral("records.txt"), text);
+    Open(source);
+    ASSERT_TRUE(dialogs_->errors.empty());
+    Click("Button3");
+    ASSERT_TRUE(Save()->isEnabled());
+    const auto* shown = form_->findChild<QPlainTextEdit*>(QStringLiteral("RichEdit3"));
+    const QString shownBefore = shown->toPlainText();
+
+    // What the window may still take: 8 MiB, far less than the workbook of
+    // its records needs. The allocator gives what it frees back to the
+    // system (as MemoryRunOutLeavesTheWindow starts this program), so the
+    // address space held is what is in use.
+    malloc_trim(0);
+    const rlimit limit{AddressSpaceInUse() + (8u << 20), RLIM_INFINITY};
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &limit), 0);
+    dialogs_->saveAnswers.push_back(book);
+    Click("SaveXlsxButton");
+    ASSERT_EQ(dialogs_->errors.size(), 1u);
+    EXPECT_EQ(dialogs_->errors[0].text,
+              QStringLiteral("not enough memory to make the workbook (%1 records)").arg(Records));
+    EXPECT_EQ(dialogs_->errors[0].caption, form_->ApplicationTitle());
+    EXPECT_EQ(ReadBytes(book), old);
+    EXPECT_EQ(QDir(temporary).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    // The window goes on with what it showed, and may save again.
+    EXPECT_EQ(shown->toPlainText(), shownBefore);
+    EXPECT_TRUE(Save()->isEnabled());
+}
+
+// The window's save when memory runs out: the window stays, with what it
+// shows, its box says so in words, the old file is kept and nothing is
+// left. The row is MemoryRowInAChild in a copy of this program.
+TEST(WindowMemory, AWorkbookBeyondTheMemoryLeftLeavesTheWindow) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer cannot start under an address-space limit (its shadow memory)";
+#else
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(LimitedRow), QStringLiteral("save"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // Large blocks mapped apart and unmapped when freed, the heap's free top
+    // given back, one arena: no free memory is held out of the address
+    // space's count.
+    environment.insert(QStringLiteral("MALLOC_MMAP_THRESHOLD_"), QStringLiteral("65536"));
+    environment.insert(QStringLiteral("MALLOC_TRIM_THRESHOLD_"), QStringLiteral("65536"));
+    environment.insert(QStringLiteral("MALLOC_ARENA_MAX"), QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=SaveWorkbookTest.MemoryRowInAChild")});
+    ASSERT_TRUE(child.waitForFinished(120000));
+    const std::string output = child.readAll().toStdString();
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output;
+    EXPECT_EQ(child.exitCode(), 0) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+#endif
+}
+#endif

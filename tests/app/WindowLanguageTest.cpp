@@ -18,6 +18,10 @@
 #include <initializer_list>
 #include <memory>
 
+#ifdef Q_OS_LINUX
+#include <sys/stat.h>
+#endif
+
 #include "FakeDialogs.h"
 #include "Translations.h"
 #include "Unit1.h"
@@ -36,6 +40,7 @@ struct Shown {
     QString reportDone;
     QString startLabel;
     QString saveButton;
+    QString notRegularError;  // whole, where FIFOs can be made
 };
 
 // Drives a window with the fake dialogs: a report, a save into a folder that
@@ -86,6 +91,16 @@ Shown WhatTheWindowShows(const QTemporaryDir& folder) {
     } else {
         ADD_FAILURE() << dialogs.errors.size() << " errors shown, 2 expected";
     }
+#ifdef Q_OS_LINUX
+    // A FIFO is refused when it is opened, in words of the user's language.
+    const QString fifo = folder.filePath(QStringLiteral("fifo.txt"));
+    QFile::remove(fifo);
+    EXPECT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    dialogs.errors.clear();
+    dialogs.fileAnswers.push_back(fifo);
+    click("Button2");
+    if (dialogs.errors.size() == 1) shown.notRegularError = dialogs.errors[0].text.replace(fifo, QStringLiteral("FILE"));
+#endif
     shown.startLabel = form.findChild<QLabel*>(QStringLiteral("Label1"))->text();
     shown.saveButton = form.findChild<QPushButton*>(QStringLiteral("SaveXlsxButton"))->text();
     return shown;
@@ -112,6 +127,10 @@ TEST(WindowLanguage, ItsOwnMessagesInRussianItsFixedTextsAsTheyAre) {
     EXPECT_EQ(russian.saveTitle, QStringLiteral("Сохранить в Excel"));
     EXPECT_EQ(russian.saveFilters, QStringList{QStringLiteral("Книга Excel (*.xlsx)")});
     EXPECT_EQ(russian.writeError, QStringLiteral("Не удалось записать файл «FILE». "));
+#ifdef Q_OS_LINUX
+    EXPECT_EQ(english.notRegularError, QStringLiteral("Cannot open file \"FILE\". Not a regular file."));
+    EXPECT_EQ(russian.notRegularError, QStringLiteral("Cannot open file \"FILE\". Это не обычный файл."));
+#endif
 
     // The same in both languages.
     for (const Shown* shown : std::initializer_list<const Shown*>{&english, &russian}) {

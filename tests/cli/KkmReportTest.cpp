@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <utility>
 #include <string>
 #include <string_view>
@@ -542,13 +543,17 @@ TEST_F(KkmReportTest, FileNamesNeedNotBeUtf8) {
 // is injected by a library that makes every read fail from there on.
 class FailingReadRun {
 public:
-    FailingReadRun(const QString& source, const QStringList& arguments) {
+    // `fault` is the library's variable: KKM_FAIL_READ_AFTER to make the
+    // reads fail, KKM_TRUNCATE_AFTER to cut the file after 1000 bytes.
+    FailingReadRun(const QString& source, const QStringList& arguments,
+                   const QString& fault = QStringLiteral("KKM_FAIL_READ_AFTER"), const QString& standardInput = {}) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("LC_ALL"), PlainLocale);
         environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KKM_FAILING_READ_LIB));
-        environment.insert(QStringLiteral("KKM_FAIL_READ_AFTER"), QStringLiteral("1000"));
+        environment.insert(fault, QStringLiteral("1000"));
         environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("verify_asan_link_order=0:detect_leaks=0"));
         process.setProcessEnvironment(environment);
+        if (!standardInput.isEmpty()) process.setStandardInputFile(standardInput);
         process.start(Binary, QStringList(arguments) << source);
     }
     static std::string LongSource() {
@@ -572,6 +577,152 @@ TEST_F(KkmReportTest, AReadThatFailsStopsTheRun) {
     EXPECT_EQ(process.readAllStandardOutput().toStdString(), "");
     EXPECT_EQ(process.readAllStandardError().toStdString(),
               "kkm-report: Cannot read file \"" + source.toStdString() + "\". Input/output error.\n");
+}
+
+// A source cut short by another program while it is read: no output gives
+// sums of a file that never was. Every kind of run stops with the one
+// message, prints nothing and leaves an output file as it was, with nothing
+// beside it; standard input redirected from the file is held to it too.
+TEST_F(KkmReportTest, ASourceChangedWhileReadStopsTheRun) {
+    struct Case {
+        const char* name;
+        QStringList arguments;  // before the source
+        bool fromStandardInput;
+        int status;
+    };
+    const Case cases[] = {
+        {"totals", {QStringLiteral("--totals")}, false, 1},
+        {"full-view", {QStringLiteral("--view"), QStringLiteral("full")}, false, 1},
+        {"csv", {QStringLiteral("--view"), QStringLiteral("csv")}, false, 1},
+        {"workbook-file", {QStringLiteral("--view"), QStringLiteral("xlsx"), QStringLiteral("-o")}, false, 1},
+        {"check", {QStringLiteral("check")}, false, 2},
+        {"standard-input", {QStringLiteral("--totals")}, true, 1},
+    };
+    for (const Case& c : cases) {
+        const QString source = Source(QStringLiteral("long.txt"), FailingReadRun::LongSource());
+        const QString output = dir_.filePath(QStringLiteral("old.xlsx"));
+        const std::string oldBytes = "the old workbook";
+        {
+            QFile old(output);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write(oldBytes.data(), static_cast<qint64>(oldBytes.size()));
+        }
+        QStringList arguments = c.arguments;
+        if (arguments.endsWith(QStringLiteral("-o"))) arguments << output;
+        std::unique_ptr<FailingReadRun> run;
+        if (c.fromStandardInput) {
+            run = std::make_unique<FailingReadRun>(QStringLiteral("-"), arguments, QStringLiteral("KKM_TRUNCATE_AFTER"),
+                                                   source);
+        } else {
+            run = std::make_unique<FailingReadRun>(source, arguments, QStringLiteral("KKM_TRUNCATE_AFTER"));
+        }
+        QProcess& process = run->process;
+        ASSERT_TRUE(process.waitForFinished(60000)) << c.name;
+        const std::string shown = c.fromStandardInput ? "(standard input)" : source.toStdString();
+        EXPECT_EQ(process.exitCode(), c.status) << c.name;
+        EXPECT_EQ(process.readAllStandardOutput().toStdString(), "") << c.name;
+        EXPECT_EQ(process.readAllStandardError().toStdString(),
+                  "kkm-report: Cannot read file \"" + shown + "\". The file changed while it was read.\n")
+            << c.name;
+        EXPECT_EQ(ReadBytes(output), oldBytes) << c.name;
+        EXPECT_EQ(QDir(dir_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  QStringList({QStringLiteral("long.txt"), QStringLiteral("old.xlsx")}))
+            << c.name;
+    }
+}
+
+// A standard stream closed when the program starts is no file to write in
+// or read from: output meant for standard output fails with the system's
+// text for a closed descriptor and nothing is written anywhere (Qt's first
+// file would otherwise have taken its number); "-" from a closed standard
+// input the same; a closed standard error loses the message alone.
+TEST_F(KkmReportTest, ClosedStandardStreams) {
+    const QString source = Source(QStringLiteral("s.txt"), "Итог продаж: 5\nИтог возвратов продаж: 0\nДата: 01.01.2008\n");
+    const QString written = dir_.filePath(QStringLiteral("out.txt"));
+    struct Case {
+        const char* name;
+        QString script;  // $0 the program, $1 the source, $2 an output file
+        int status;
+        std::string out;
+        std::string err;
+        std::string file;  // the output file's bytes afterwards
+    };
+    const Case cases[] = {
+        {"output-closed", QStringLiteral("exec \"$0\" --totals \"$1\" >&-"), 1, "",
+         "kkm-report: Cannot write the output: Bad file descriptor.\n", "old"},
+        {"output-closed-help", QStringLiteral("exec \"$0\" --help >&-"), 1, "",
+         "kkm-report: Cannot write the output: Bad file descriptor.\n", "old"},
+        {"output-closed-written-to-a-file", QStringLiteral("exec \"$0\" --totals -o \"$2\" \"$1\" >&-"), 0, "", "",
+         "5.00\n0.00\n"},
+        {"input-closed", QStringLiteral("exec \"$0\" --totals - <&-"), 1, "",
+         "kkm-report: Cannot read file \"(standard input)\". Bad file descriptor.\n", "old"},
+        {"input-closed-unused", QStringLiteral("exec \"$0\" --totals \"$1\" <&-"), 0, "5.00\n0.00\n", "", "old"},
+        {"error-closed", QStringLiteral("exec \"$0\" --totals \"$1.missing\" 2>&-"), 1, "", "", "old"},
+        {"error-closed-output-kept", QStringLiteral("exec \"$0\" --totals \"$1\" 2>&-"), 0, "5.00\n0.00\n", "", "old"},
+    };
+    for (const Case& c : cases) {
+        {
+            QFile old(written);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            old.write("old");
+        }
+        const Result result = KkmReport({QStringLiteral("-c"), c.script, Binary, source, written}, PlainLocale, {}, {},
+                                        QStringLiteral("/bin/sh"));
+        EXPECT_EQ(result.ExitCode, c.status) << c.name;
+        EXPECT_EQ(result.Out, c.out) << c.name;
+        EXPECT_EQ(result.Err, c.err) << c.name;
+        EXPECT_EQ(ReadBytes(written), c.file) << c.name;
+        EXPECT_EQ(QDir(dir_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  QStringList({QStringLiteral("out.txt"), QStringLiteral("s.txt")}))
+            << c.name;
+    }
+}
+
+// Thousands of sources under a limit of 64 open files: each is checked
+// before the run and open only while it is read, so the run, the workbook's
+// own files included, never runs out of descriptors; a missing one named
+// last still stops the run before anything is read or written.
+TEST_F(KkmReportTest, ThousandsOfSourcesUnderALowLimitOfOpenFiles) {
+    constexpr int Count = 5000;
+    const QString folder = dir_.filePath(QStringLiteral("many"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const std::string record = Cp1251("Итог продаж: 1\nИтог возвратов продаж: 0\nДата: 01.01.2008\n");
+    for (int k = 0; k < Count; ++k) {
+        QFile file(folder + QStringLiteral("/f%1.txt").arg(k, 4, 10, QLatin1Char('0')));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(record.data(), static_cast<qint64>(record.size()));
+    }
+    const QString workbook = dir_.filePath(QStringLiteral("many.xlsx"));
+    struct Case {
+        const char* name;
+        QString arguments;  // in the shell's words, in the folder of the sources
+        int status;
+        std::string out;
+        std::string err;
+        bool workbookMade;
+    };
+    const Case cases[] = {
+        {"totals", QStringLiteral("--totals *.txt"), 0, "5000.00\n0.00\n", "", false},
+        {"check", QStringLiteral("check *.txt"), 0, "", "", false},
+        {"workbook", QStringLiteral("--view xlsx -o \"$1\" *.txt"), 0, "", "", true},
+        {"missing-last", QStringLiteral("--view xlsx -o \"$1\" *.txt missing.txt"), 1, "",
+         "kkm-report: Cannot open file \"missing.txt\". No such file or directory.\n", false},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(workbook);
+        const QString script = QStringLiteral("ulimit -n 64 && cd \"$2\" && exec \"$0\" %1").arg(c.arguments);
+        const Result result = KkmReport({QStringLiteral("-c"), script, Binary, workbook, folder}, PlainLocale, {}, {},
+                                        QStringLiteral("/bin/sh"));
+        EXPECT_EQ(result.ExitCode, c.status) << c.name;
+        EXPECT_EQ(result.Out, c.out) << c.name;
+        EXPECT_EQ(result.Err, c.err) << c.name;
+        EXPECT_EQ(QFile::exists(workbook), c.workbookMade) << c.name;
+        EXPECT_EQ(QDir(dir_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  c.workbookMade ? QStringList({QStringLiteral("many"), QStringLiteral("many.xlsx")})
+                                 : QStringList({QStringLiteral("many")}))
+            << c.name;
+        EXPECT_EQ(QDir(folder).count(), static_cast<unsigned>(Count + 2)) << c.name;  // with . and ..
+    }
 }
 
 // check's status 1 means findings only: a check stopped part way, by a read

@@ -455,8 +455,12 @@ TEST_F(OutputFaults, ASignalInTheMiddleOfAWorkbookLeavesNothingBehind) {
         const Ended run = RunKkmReport(work_, {"--view", "xlsx", "-o", book.string(), sourceFile.string()}, noCore,
                                      [&](pid_t pid) {
                                          // Sent once the workbook's folder holds its file.
-                                         for (const auto& folder : fs::directory_iterator(work_ / "tmp")) {
-                                             if (fs::exists(folder.path() / "workbook.xlsx")) {
+                                         // (The workbook is made in a folder within, which may go while
+                                         // it is looked through.)
+                                         std::error_code gone;
+                                         for (fs::recursive_directory_iterator file(work_ / "tmp", gone), end;
+                                              !gone && file != end; file.increment(gone)) {
+                                             if (file->path().filename() == "workbook.xlsx") {
                                                  kill(pid, sent);
                                                  signalled = true;
                                                  return true;
@@ -837,3 +841,108 @@ TEST_F(OutputFaults, NeverReplacesASourceAProtectedFileOrOneBehindAPlantedLink) 
 }
 
 }  // namespace
+
+namespace {
+
+// What a limit of the address space, set in the child before the program
+// starts, leaves it: `kib` KiB.
+std::function<void()> AddressSpaceOf(rlim_t kib) {
+    return [kib] {
+        const rlimit limit{kib * 1024, kib * 1024};
+        setrlimit(RLIMIT_AS, &limit);
+    };
+}
+
+}  // namespace
+
+// Memory run out, and lines no memory should be spent on: the run stops
+// with a message in words that names the file and the line (or the
+// workbook's records), the old output file stays as it was, and nothing is
+// left beside it or in the temporary folder. A workbook the library cannot
+// make in the memory left is made in a child process whose end the program
+// survives.
+TEST_F(OutputFaults, MemoryRunOutAndLinesTooLongToHold) {
+    // Two hundred thousand records, a month each time round the year.
+    std::string records;
+    for (int record = 0; record < 200000; ++record) {
+        char date[16];
+        std::snprintf(date, sizeof date, "%02d.%02d.2008", 1 + record % 28, 1 + (record / 28) % 12);
+        records += Sales("1.00") + "\n" + Returns("0.10") + "\n" + Date(date) + "\n";
+    }
+    const fs::path manyRecords = work_ / "records.txt";
+    WriteFile(manyRecords, records);
+    // A million lines the check finds something in, after one record.
+    std::string odd = Sales("1.00") + "\n" + Returns("0.10") + "\n" + Date("01.01.2008") + "\n";
+    const std::string shifted = "  " + Sales("1.00") + "\n";
+    odd.reserve(odd.size() + shifted.size() * 1000000);
+    for (int line = 0; line < 1000000; ++line) odd += shifted;
+    const fs::path manyFindings = work_ / "findings.txt";
+    WriteFile(manyFindings, odd);
+    // Files of zeros without a line end, which take no room on the disk.
+    const fs::path zeros200M = work_ / "zeros-200M.txt";
+    const fs::path zeros5G = work_ / "zeros-5G.txt";
+    WriteFile(zeros200M, "");
+    WriteFile(zeros5G, "");
+    fs::resize_file(zeros200M, std::uintmax_t{200} << 20);
+    fs::resize_file(zeros5G, std::uintmax_t{5} << 30);
+
+    const std::string old = "the file she keeps";
+    struct Row {
+        const char* what;
+        bool limited;  // runs under a limit of the address space
+        std::vector<std::string> arguments;  // "BOOK" stands for the output file
+        std::function<void()> inChild;
+        int status;
+        std::string err;          // the whole message; "LINE" stands for a line number
+    };
+    const std::string tooLong = ":1: The line is longer than 256 MiB.\n";
+    const Row rows[] = {
+        {"a workbook beyond the memory left", true, {"--view", "xlsx", "-o", "BOOK", manyRecords.string()},
+         AddressSpaceOf(200000), 1, "kkm-report: not enough memory to make the workbook (200000 records)\n"},
+        {"check's findings beyond the memory left", true, {"check", manyFindings.string()}, AddressSpaceOf(150000), 2,
+         "kkm-report: " + manyFindings.string() + ":LINE: Not enough memory.\n"},
+        {"a line beyond the memory left", true, {"--view", "csv", "-o", "BOOK", zeros200M.string()},
+         AddressSpaceOf(131072), 1, "kkm-report: " + zeros200M.string() + ":1: Not enough memory.\n"},
+        {"a 5 GB file without a line end", false, {"--view", "csv", "-o", "BOOK", zeros5G.string()}, {}, 1,
+         "kkm-report: " + zeros5G.string() + tooLong},
+        {"check of a 5 GB file without a line end", false, {"check", zeros5G.string()}, {}, 2,
+         "kkm-report: " + zeros5G.string() + tooLong},
+        {"/dev/zero", false, {"--totals", "-o", "BOOK", "/dev/zero"}, {}, 1, "kkm-report: /dev/zero" + tooLong},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+#if defined(__SANITIZE_ADDRESS__)
+        if (row.limited) {
+            // AddressSanitizer reserves terabytes of address space for its
+            // shadow memory when the program starts: under a limit of the
+            // address space it cannot start at all.
+            std::printf("[ SKIPPED  ] row \"%s\": AddressSanitizer cannot start under an address-space limit\n",
+                        row.what);
+            continue;
+        }
+#endif
+        const fs::path book = Target() / "book";
+        WriteFile(book, old);
+        std::vector<std::string> arguments = row.arguments;
+        for (std::string& argument : arguments) {
+            if (argument == "BOOK") argument = book.string();
+        }
+        const Ended run = RunKkmReport(work_, arguments, row.inChild);
+        EXPECT_EQ(run.Status, row.status) << run.Err;
+        EXPECT_EQ(run.Out, "");
+        std::string err = run.Err;
+        if (const std::size_t line = row.err.find(":LINE:"); line != std::string::npos) {
+            // The line where memory ran out depends on the allocator: a
+            // number past the record, within the file.
+            const std::size_t digits = err.find_first_not_of("0123456789", line + 1);
+            ASSERT_NE(digits, std::string::npos) << err;
+            const unsigned long number = std::strtoul(err.c_str() + line + 1, nullptr, 10);
+            EXPECT_GT(number, 3u) << err;
+            EXPECT_LE(number, 1000003u) << err;
+            err.replace(line + 1, digits - line - 1, "LINE");
+        }
+        EXPECT_EQ(err, row.err);
+        EXPECT_TRUE(ReadFile(book) == old) << "the old file changed";
+        ExpectNoTemporaryLeft({"book"});
+    }
+}

@@ -14,6 +14,10 @@
 #include "ThrownError.h"
 #include "Error.h"
 
+#ifdef Q_OS_LINUX
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 class TextFileTest : public ::testing::Test {
@@ -142,6 +146,30 @@ TEST_F(TextFileTest, DirectoryIsRefused) {
 }
 
 #ifdef Q_OS_LINUX
+// A FIFO or a device is refused when it is opened: the open waits for no
+// writer, and nothing is read.
+TEST_F(TextFileTest, OnlyARegularFileIsRead) {
+    const QString fifo = dir_.filePath(QStringLiteral("x.txt"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& path : {fifo, QStringLiteral("/dev/zero")}) {
+        EXPECT_EQ(ReadError(path), "Cannot open file \"" + path.toStdString() + "\". Not a regular file");
+    }
+}
+
+// A line longer than the caller takes stops the reading at it: a line of
+// the limit reads, one byte more does not, and a 5 GB file without a line
+// end is refused after its first block or so, not read whole.
+TEST_F(TextFileTest, ALineOverTheLimitStopsTheReading) {
+    constexpr std::size_t limit = 32768;
+    const QString fits = Write(QStringLiteral("fits.txt"), std::string(limit, 'a') + "\nb");
+    EXPECT_EQ(kkm::LoadTextFile(fits, limit).Items().size(), 2u);
+    const QString over = Write(QStringLiteral("over.txt"), "a\n" + std::string(limit + 1, 'a') + "\nb");
+    EXPECT_EQ(kkm::test::ErrorMessageOf([&] { kkm::LoadTextFile(over, limit); }), "Failed to Load Stream");
+    const QString sparse = Write(QStringLiteral("sparse.txt"), "");
+    ASSERT_TRUE(QFile(sparse).resize(qint64{5} << 30));
+    EXPECT_EQ(kkm::test::ErrorMessageOf([&] { kkm::LoadTextFile(sparse, limit); }), "Failed to Load Stream");
+}
+
 TEST_F(TextFileTest, ReadFailureIsFailedToLoadStream) {
     // /proc/self/mem opens, but reading it from offset 0 fails (nothing is
     // mapped there).
