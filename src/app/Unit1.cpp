@@ -13,6 +13,7 @@
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QLabel>
 #include <algorithm>
 #include <climits>
@@ -32,6 +33,8 @@
 #include "ProgramIcon.h"
 #include "Report.h"
 #include "ReportCheck.h"
+#include "ReportFiles.h"
+#include "SourceDrop.h"
 #include "Summary.h"
 #include "TextArea.h"
 #include "TextFile.h"
@@ -130,6 +133,12 @@ TForm1::TForm1(std::unique_ptr<TUserDialogs> dialogs, QWidget* parent)
     checkLink_->setWordWrap(true);
     checkLink_->setTextFormat(Qt::RichText);
     checkLink_->hide();
+
+    // Files and folders dropped anywhere on the window open as if chosen.
+    auto* drop = new TSourceDrop(*this);
+    connect(drop, &TSourceDrop::Dropped, this, &TForm1::OpenSourcesShowingErrors);
+    // The files' ranges of lines hold until the text is edited.
+    connect(RichEdit2->document(), &QTextDocument::contentsChange, this, [this] { sourceEdited_ = true; });
 
     ApplyLocale();
     // Once the faces and the date format are in place.
@@ -234,20 +243,86 @@ void TForm1::CheckBox8Click() {
 // ---- Source file ----------------------------------------------------------
 
 void TForm1::Button2Click() {
-    const std::optional<QString> chosen = dialogs_->ChooseFile(this, openDialogFileName_);
+    const std::optional<QStringList> chosen = dialogs_->ChooseFiles(this, openDialogFileName_);
     if (!chosen) return;
-    const QString path = QFileInfo(*chosen).absoluteFilePath();
+    // The dialog names files: a folder among them is refused as a file
+    // that cannot be opened, as it always was.
+    QStringList files;
+    for (const QString& path : *chosen) files << QFileInfo(path).absoluteFilePath();
+    kkm::SortByName(files);
+    OpenFiles(files);
+}
+
+void TForm1::OpenSources(const QStringList& paths) { OpenFiles(kkm::SourceFilesOf(paths)); }
+
+void TForm1::OpenFiles(const QStringList& files) {
+    if (files.size() == 1) {
+        OpenSource(files.front());
+    } else if (files.size() > 1) {
+        OpenSeveralSources(files);
+    }
+}
+
+void TForm1::OpenSourcesShowingErrors(const QStringList& paths) noexcept {
+    pendingSources_ = paths;
+    RunGuarded(&TForm1::OpenPendingSources);
+}
+
+void TForm1::OpenPendingSources() { OpenSources(std::exchange(pendingSources_, {})); }
+
+void TForm1::OpenSource(const QString& path) {
     openDialogFileName_ = path;
     // The path as the system writes it: with backslashes on Windows.
     Edit1->setText(QDir::toNativeSeparators(path));
+    Edit1->setToolTip({});
     // The report on show no longer belongs to the source on show, loaded
     // or not: there is nothing to save until the next run completes.
     SaveXlsxButton->setEnabled(false);
     ForgetReport();
     ShowFindings({}, false);
     const BusyCursor busy;
-    source_->Load(kkm::LoadTextFile(path));
-    loadedSource_ = path;
+    kkm::TextLines lines = kkm::LoadTextFile(path);
+    const std::size_t count = lines.Items().size();
+    source_->Load(std::move(lines));
+    sourceFiles_ = {{path, 0, count}};
+    sourceEdited_ = false;
+}
+
+void TForm1::OpenSeveralSources(const QStringList& paths) {
+    // All of them are read before anything on show changes.
+    std::vector<TSourceFile> files;
+    kkm::TextLines lines;
+    {
+        const BusyCursor busy;
+        lines = LoadSourceFiles(paths, files);
+    }
+    openDialogFileName_ = paths.front();
+    Edit1->setText(SourcesCaption(paths));
+    Edit1->setCursorPosition(0);
+    QStringList shown;
+    for (const QString& path : paths) shown << QDir::toNativeSeparators(path);
+    Edit1->setToolTip(shown.join(u'\n'));
+    SaveXlsxButton->setEnabled(false);
+    ForgetReport();
+    ShowFindings({}, false);
+    const BusyCursor busy;
+    source_->Load(std::move(lines));  // every line fits: each file was checked
+    sourceFiles_ = std::move(files);
+    sourceEdited_ = false;
+}
+
+std::vector<kkm::WorkbookSource> TForm1::RunSources() const {
+    // Named as kkm-report names a file it reads: the same report gives the
+    // same workbook in both.
+    std::vector<kkm::WorkbookSource> sources;
+    if (sourceFiles_.size() > 1 && sourceEdited_) {
+        sources.push_back({Edit1->text().toStdString(), 0});
+        return sources;
+    }
+    for (const TSourceFile& file : sourceFiles_) {
+        sources.push_back({QFileInfo(file.Path).fileName().toStdString(), file.FirstLine});
+    }
+    return sources;
 }
 
 // ---- Report ---------------------------------------------------------------
@@ -299,16 +374,24 @@ void TForm1::RunReport() {
     Edit3->setText(kkm::FromCp1251(result.Totals.Returns));
     reportMonths_ = std::move(months);
     reportRecords_ = std::move(records);
+    reportSources_ = RunSources();
 }
 
-// The dialog proposes the source on show (the file loaded last), named
-// .xlsx, in the folder of the last save (at first the source's own).
+// The dialog proposes the source on show (the file loaded last; for several
+// files their common folder's name), named .xlsx, in the folder of the last
+// save (at first the source's own).
 void TForm1::SaveXlsxButtonClick() {
     QString proposed;
-    if (!loadedSource_.isEmpty()) {
-        const QFileInfo source(loadedSource_);
+    if (!sourceFiles_.empty()) {
+        const QFileInfo source(sourceFiles_.front().Path);
         const QString folder = saveFolder_.isEmpty() ? source.absolutePath() : saveFolder_;
-        proposed = QDir(folder).filePath(source.completeBaseName() + QStringLiteral(".xlsx"));
+        QString name = source.completeBaseName();
+        if (sourceFiles_.size() > 1) {
+            QStringList paths;
+            for (const TSourceFile& file : sourceFiles_) paths << file.Path;
+            name = QFileInfo(CommonFolder(paths)).fileName();
+        }
+        proposed = name.isEmpty() ? folder + u'/' : QDir(folder).filePath(name + QStringLiteral(".xlsx"));
     } else if (!saveFolder_.isEmpty()) {
         proposed = saveFolder_ + u'/';
     }
@@ -317,12 +400,9 @@ void TForm1::SaveXlsxButtonClick() {
     saveFolder_ = QFileInfo(*chosen).absolutePath();
     const BusyCursor busy;
     // Named with the system's separators, as the error box shows it.
-    // The source is named as kkm-report names a file it reads: the same
-    // report gives the same workbook in both.
-    std::vector<kkm::WorkbookSource> sources;
-    if (!loadedSource_.isEmpty()) sources.push_back({QFileInfo(loadedSource_).fileName().toStdString(), 0});
     kkm::WriteOutputFile(QDir::toNativeSeparators(*chosen),
-                         {kkm::WorkbookBytes({reportMonths_, reportRecords_, sources})}, kkm::OutputBytes::File);
+                         {kkm::WorkbookBytes({reportMonths_, reportRecords_, reportSources_})},
+                         kkm::OutputBytes::File);
     // The workbook's many small pieces are freed between blocks still in use.
     kkm::ReleaseFreeMemory();
 }
@@ -336,6 +416,7 @@ void TForm1::ForgetReport() {
     // otherwise hold the first one's records while it builds its own.
     reportMonths_ = {};
     reportRecords_ = {};
+    reportSources_ = {};
 }
 
 // ---- Check ----------------------------------------------------------------
