@@ -378,28 +378,35 @@ TEST(SourcesCaption, NamesTheCommonFolderAndTheCountInTheUsersLanguage) {
         QString english;
         QString russian;
     };
-    const auto many = [](const QString& folder, int count) {
+    // Full paths on this system: "/a/b" here, "C:/a/b" on Windows.
+    const QString root = QDir::rootPath();
+    const auto at = [&root](const char* path) { return root + QString::fromUtf8(path); };
+    const auto many = [&at](const char* folder, int count) {
         QStringList paths;
-        for (int i = 1; i <= count; ++i) paths << folder + QStringLiteral("/%1.txt").arg(i);
+        for (int i = 1; i <= count; ++i) paths << at(folder) + QStringLiteral("/%1.txt").arg(i);
         return paths;
     };
     const std::vector<Case> cases = {
-        {many(QStringLiteral("/home/u/ККМ 2023"), 12), QStringLiteral("/home/u/ККМ 2023"),
+        {many("home/u/ККМ 2023", 12), at("home/u/ККМ 2023"),
          QStringLiteral("“ККМ 2023” — 12 files"), QStringLiteral("«ККМ 2023» — 12 файлов")},
-        {many(QStringLiteral("/a/b"), 2), QStringLiteral("/a/b"), QStringLiteral("“b” — 2 files"),
+        {many("a/b", 2), at("a/b"), QStringLiteral("“b” — 2 files"),
          QStringLiteral("«b» — 2 файла")},
-        {many(QStringLiteral("/a/b"), 21), QStringLiteral("/a/b"), QStringLiteral("“b” — 21 files"),
+        {many("a/b", 21), at("a/b"), QStringLiteral("“b” — 21 files"),
          QStringLiteral("«b» — 21 файл")},
         // The deepest folder above all of them, not one whose name starts
         // theirs.
-        {{QStringLiteral("/a/bc/1.txt"), QStringLiteral("/a/b/2.txt"), QStringLiteral("/a/b/x/3.txt")},
-         QStringLiteral("/a"), QStringLiteral("“a” — 3 files"), QStringLiteral("«a» — 3 файла")},
-        {{QStringLiteral("/a/b/x/1.txt"), QStringLiteral("/a/b/2.txt")}, QStringLiteral("/a/b"),
+        {{at("a/bc/1.txt"), at("a/b/2.txt"), at("a/b/x/3.txt")},
+         at("a"), QStringLiteral("“a” — 3 files"), QStringLiteral("«a» — 3 файла")},
+        {{at("a/b/x/1.txt"), at("a/b/2.txt")}, at("a/b"),
          QStringLiteral("“b” — 2 files"), QStringLiteral("«b» — 2 файла")},
         // No folder of their own in common: the count alone.
-        {{QStringLiteral("/a/1.txt"), QStringLiteral("/b/2.txt"), QStringLiteral("/b/3.txt"), QStringLiteral("/4.txt"),
-          QStringLiteral("/c/5.txt")},
+        {{at("a/1.txt"), at("b/2.txt"), at("b/3.txt"), at("4.txt"),
+          at("c/5.txt")},
          QString(), QStringLiteral("5 files"), QStringLiteral("5 файлов")},
+#ifdef Q_OS_WIN
+        {{QStringLiteral("C:/a/1.txt"), QStringLiteral("D:/a/2.txt")}, QString(), QStringLiteral("2 files"),
+         QStringLiteral("2 файла")},  // on two drives
+#endif
     };
     QTranslator* translator = nullptr;
     for (const bool russian : {false, true}) {

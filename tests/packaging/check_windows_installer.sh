@@ -85,11 +85,13 @@ listing() {
   out=$(wine reg query "$1" /s 2> /dev/null) || return 1
   tr -d '\r' <<< "$out"
 }
-# The default value of the .txt key of each hive, as `reg query` lists it.
+# The default value of the .txt key of each hive, as `reg query` lists it;
+# nothing where the key is not there or the value is not set.
 txt_defaults() {
   local hive
   for hive in HKCU HKLM; do
-    echo "$hive: $(wine reg query "$hive\\$txt_key" /ve 2> /dev/null | tr -d '\r' | grep REG_ || true)"
+    echo "$hive: $(wine reg query "$hive\\$txt_key" /ve 2> /dev/null | tr -d '\r' | grep REG_ |
+                   grep -vF '(value not set)' || true)"
   done
 }
 
