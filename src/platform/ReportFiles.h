@@ -21,7 +21,8 @@ QStringList ReportFilesIn(const QString& folder);
 // for a folder that holds none.
 QStringList SourceFilesOf(const QStringList& paths);
 
-// Sorts full paths in name order, the folders' names first.
+// Sorts full paths in name order (NameOrder.h), each compared whole, so
+// that the files of one folder stay together.
 void SortByName(QStringList& paths);
 
 }  // namespace kkm

@@ -120,14 +120,15 @@ if [[ -n $window && -n $driver ]]; then
   cp "$source_dir/examples/sample-report.txt" "$reports/отчет 2.txt"
   cp "$source_dir/examples/sample-report.txt" "$reports/отчет 10.txt"
   program=$work/root/usr/lib/kkm-report/Project1
-  # A sanitized build's runtime must come before the driver.
+  # A sanitized build's runtime must come before the driver; only the
+  # window is given them, not the timeout that watches it.
   preload=$driver
   asan=$(ldd "$program" | awk '/libasan/ { print $3; exit }')
   [[ -n $asan ]] && preload=$asan:$driver
   status=0
   SOURCE_DATE_EPOCH=1199145600 QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 LANG=C.UTF-8 LC_ALL= \
-    KKM_DRIVE_SAVE="$work/saved.xlsx" LD_PRELOAD=$preload \
-    timeout 120 "$work/root/usr/bin/kkm-report-window" "$reports" > "$work/window.log" 2>&1 || status=$?
+    KKM_DRIVE_SAVE="$work/saved.xlsx" timeout -k 10 120 env LD_PRELOAD="$preload" \
+    "$work/root/usr/bin/kkm-report-window" "$reports" > "$work/window.log" 2>&1 || status=$?
   [[ $status -eq 0 ]] || fail "the installed window ended with $status: $(cat "$work/window.log")"
   for said in "window: Project1 shows" "“ККМ 2023” — 2 files" 'window: box "Project1": Отчет сформирован!' \
               "window: saved $work/saved.xlsx"; do
