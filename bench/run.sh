@@ -302,6 +302,24 @@ elif [[ -x "$bin/kkm_window_bench" ]]; then
   goal "window: second run's peak / first run's" "$again_ratio" "<= 1.05" \
     "$("$awk_bin" -v r="$again_ratio" 'BEGIN { print (r <= 1.05 ? "ok" : "MISSED") }')"
 
+  # A year of monthly files: twelve files of 100,000 lines opened together
+  # and run, beside one file of the same 1,200,000 lines.
+  if [[ -x "$bin/kkm_window_files_bench" ]]; then
+    echo ">> window, twelve files" >&2
+    mkdir -p "$tmp/year"
+    for month in $(seq 1 12); do
+      "$bin/kkm-bench-source" 100000 "$tmp/year/month $month.txt" "$month" > /dev/null
+    done
+    year_files=()
+    for month in $(seq 1 12); do year_files+=("$tmp/year/month $month.txt"); done
+    cat "${year_files[@]}" > "$tmp/year-whole.txt"
+    read -r one_ms twelve_ms files_ratio < <("$bin/kkm_window_files_bench" 3 "$tmp/year-whole.txt" "${year_files[@]}")
+    files_verdict=$("$awk_bin" -v r="$files_ratio" 'BEGIN { print (r <= 1.2 ? "ok" : "MISSED") }')
+    printf '  twelve files of 100,000 lines, opened and run: %s ms; one file of the same lines: %s ms; ratio %s   target <= 1.2: %s\n' \
+      "$twelve_ms" "$one_ms" "$files_ratio" "$files_verdict"
+    goal "window: twelve files opened and run / one file" "$files_ratio" "<= 1.2" "$files_verdict"
+  fi
+
   # The text areas' line capacity: one long line in an area, the worst
   # case being a line without a blank.
   echo ">> window, one long line" >&2

@@ -1,8 +1,9 @@
 # Installing and packaging.
 #
-# `cmake --install` puts Project1 and kkm-report in bin/ (their own
-# CMakeLists say so) and, with the window, its desktop entry and icon where
-# desktops look for them, and the window's manual page. `cpack -G DEB`
+# `cmake --install` puts kkm-report in bin/ and the window's Project1 in
+# lib/kkm-report/ (their own CMakeLists say so) and, with the window, the
+# link bin/kkm-report-window to it, its desktop entry and icon where desktops
+# look for them, and the window's manual pages. `cpack -G DEB`
 # (`make package`) turns the same install tree into a Debian package for
 # /usr, with the copyright file and the changelog that Debian asks for in
 # share/doc/kkm-report.
@@ -17,17 +18,37 @@ if(KKM_BUILD_GUI)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/kkm-report.svg
           DESTINATION share/icons/hicolor/scalable/apps)
 
-  # The window's manual page, written by hand (the window has no --help to
-  # make it from).
-  set(kkm_window_manual ${CMAKE_BINARY_DIR}/man/Project1.1)
-  configure_file(${PROJECT_SOURCE_DIR}/packaging/man/Project1.1.in ${kkm_window_manual} @ONLY)
-  add_custom_command(OUTPUT ${kkm_window_manual}.gz
-    COMMAND ${KKM_GZIP} -9nkf ${kkm_window_manual}
-    DEPENDS ${kkm_window_manual}
-    COMMENT "Compressing the manual page of Project1"
-    VERBATIM)
-  add_custom_target(Project1-manual ALL DEPENDS ${kkm_window_manual}.gz)
-  install(FILES ${kkm_window_manual}.gz DESTINATION share/man/man1)
+  # The window's program lies in the package's own folder under its own
+  # name, which is the title of its boxes; the command that starts it is
+  # bin/kkm-report-window, a link to it.
+  set(kkm_window_link ${CMAKE_BINARY_DIR}/installed/kkm-report-window)
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/installed)
+  file(CREATE_LINK ../lib/kkm-report/Project1 ${kkm_window_link} SYMBOLIC)
+  install(FILES ${kkm_window_link} DESTINATION bin)
+
+  # The window's manual pages, in English and Russian, written by hand (the
+  # window has no --help to make them from); Project1(1) leads to them.
+  foreach(language en ru)
+    if(language STREQUAL "en")
+      set(kkm_man_source ${PROJECT_SOURCE_DIR}/packaging/man/kkm-report-window.1.in)
+      set(kkm_man_dir ${CMAKE_BINARY_DIR}/man)
+      set(kkm_man_destination share/man/man1)
+    else()
+      set(kkm_man_source ${PROJECT_SOURCE_DIR}/packaging/man/kkm-report-window.${language}.1.in)
+      set(kkm_man_dir ${CMAKE_BINARY_DIR}/man/${language})
+      set(kkm_man_destination share/man/${language}/man1)
+    endif()
+    set(kkm_window_manual ${kkm_man_dir}/kkm-report-window.1)
+    configure_file(${kkm_man_source} ${kkm_window_manual} @ONLY)
+    add_custom_command(OUTPUT ${kkm_window_manual}.gz
+      COMMAND ${KKM_GZIP} -9nkf ${kkm_window_manual}
+      DEPENDS ${kkm_window_manual}
+      COMMENT "Compressing the manual page of kkm-report-window (${language})"
+      VERBATIM)
+    add_custom_target(kkm-report-window-manual-${language} ALL DEPENDS ${kkm_window_manual}.gz)
+    file(CREATE_LINK kkm-report-window.1.gz ${kkm_man_dir}/Project1.1.gz SYMBOLIC)
+    install(FILES ${kkm_window_manual}.gz ${kkm_man_dir}/Project1.1.gz DESTINATION ${kkm_man_destination})
+  endforeach()
 endif()
 
 # share/doc/kkm-report: the copyright file in Debian's machine-readable
@@ -71,8 +92,9 @@ report with running totals, the month summary lines, the same headed by
 month names, and a two-column layout. Also lists the years, quarters and
 months between two dates.
 
-Project1 is the desktop window; kkm-report gives the same texts on the
-command line, for scripts and machines without a display.")
+kkm-report-window starts the desktop window, Project1, which also opens
+report files handed to it by the desktop; kkm-report gives the same texts
+on the command line, for scripts and machines without a display.")
 
 # The libraries the programs link come from dpkg-shlibdeps when it is there
 # (package dpkg-dev); without it they are listed by hand. The window also

@@ -4,7 +4,7 @@
 #   bash scripts/lint-package.sh BUILD_DIR
 #
 # Prints all that lintian lists and fails when it calls anything an error
-# but the maintainer's address (in the control file and the changelog), which
+# or a warning but the maintainer's address (in the control file and the changelog), which
 # stays at localhost until the project has a mail domain of its own. Without
 # lintian it says so and passes; without a package in BUILD_DIR it fails.
 set -euo pipefail
@@ -24,9 +24,9 @@ fi
 echo "lintian $(basename "$deb"):"
 report=$(lintian --fail-on none --tag-display-limit 0 "$deb" 2>&1 | grep -v '^running with root privileges' || true)
 [[ -n $report ]] && echo "$report"
-errors=$(grep '^E: ' <<< "$report" | grep -Ev ' bogus-mail-host(-in-debian-changelog)? ' || true)
+errors=$(grep -E '^(E|W): ' <<< "$report" | grep -Ev ' bogus-mail-host(-in-debian-changelog)? ' || true)
 if [[ -n $errors ]]; then
-  echo "lint-package: lintian calls the package faulty:" >&2
+  echo "lint-package: lintian calls the package faulty or doubtful:" >&2
   echo "$errors" >&2
   exit 1
 fi

@@ -690,6 +690,13 @@ or cp1251 (also written utf8, windows-1251)</source>
     </message>
 </context>
 <context>
+    <name>ReportFiles</name>
+    <message>
+        <source>No report files (*.txt) in folder &quot;%1&quot;</source>
+        <translation>В папке «%1» нет файлов отчетов (*.txt)</translation>
+    </message>
+</context>
+<context>
     <name>SourceText</name>
     <message numerus="yes">
         <source>%n MiB</source>
@@ -805,6 +812,22 @@ or cp1251 (also written utf8, windows-1251)</source>
             <numerusform>%n строка прочитана не так, как написана</numerusform>
             <numerusform>%n строки прочитаны не так, как написаны</numerusform>
             <numerusform>%n строк прочитаны не так, как написаны</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files</source>
+        <translation>
+            <numerusform>%n файл</numerusform>
+            <numerusform>%n файла</numerusform>
+            <numerusform>%n файлов</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>“%1” — %n files</source>
+        <translation>
+            <numerusform>«%1» — %n файл</numerusform>
+            <numerusform>«%1» — %n файла</numerusform>
+            <numerusform>«%1» — %n файлов</numerusform>
         </translation>
     </message>
 </context>

@@ -1,10 +1,12 @@
 // Start-up: the application, its title and the one window Form1.
 #include <QApplication>
+#include <QTimer>
 
 #include "Locale.h"
 #include "LocaleWatch.h"
 #include "ProgramIcon.h"
 #include "StandardStreams.h"
+#include "SourceDrop.h"
 #include "Translations.h"
 #include "Unit1.h"
 
@@ -30,5 +32,9 @@ int main(int argc, char* argv[]) {
 
     TForm1 form;
     form.show();
+    // Files and folders named on the command line ("Open with", a
+    // double-click on a report) open as if chosen, once the window is up.
+    const QStringList sources = SourceArguments(QCoreApplication::arguments());
+    if (!sources.isEmpty()) QTimer::singleShot(0, &form, [&form, sources] { form.OpenSourcesShowingErrors(sources); });
     return QApplication::exec();
 }

@@ -13,6 +13,7 @@
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QLabel>
 #include <algorithm>
 #include <climits>
@@ -33,6 +34,10 @@
 #include "ProgramIcon.h"
 #include "SourceReader.h"
 #include "Report.h"
+#include "FindingText.h"
+#include "ReportCheck.h"
+#include "ReportFiles.h"
+#include "SourceDrop.h"
 #include "Summary.h"
 #include "TextArea.h"
 #include "TextFile.h"
@@ -132,6 +137,12 @@ TForm1::TForm1(std::unique_ptr<TUserDialogs> dialogs, QWidget* parent)
     checkLink_->setWordWrap(true);
     checkLink_->setTextFormat(Qt::RichText);
     checkLink_->hide();
+
+    // Files and folders dropped anywhere on the window open as if chosen.
+    auto* drop = new TSourceDrop(*this);
+    connect(drop, &TSourceDrop::Dropped, this, &TForm1::OpenSourcesShowingErrors);
+    // The files' ranges of lines hold until the text is edited.
+    connect(RichEdit2->document(), &QTextDocument::contentsChange, this, [this] { sourceEdited_ = true; });
 
     ApplyLocale();
     // Once the faces and the date format are in place.
@@ -238,12 +249,38 @@ void TForm1::CheckBox8Click() {
 // ---- Source file ----------------------------------------------------------
 
 void TForm1::Button2Click() {
-    const std::optional<QString> chosen = dialogs_->ChooseFile(this, openDialogFileName_);
+    const std::optional<QStringList> chosen = dialogs_->ChooseFiles(this, openDialogFileName_);
     if (!chosen) return;
-    const QString path = QFileInfo(*chosen).absoluteFilePath();
+    // The dialog names files: a folder among them is refused as a file
+    // that cannot be opened, as it always was.
+    QStringList files;
+    for (const QString& path : *chosen) files << QFileInfo(path).absoluteFilePath();
+    kkm::SortByName(files);
+    OpenFiles(files);
+}
+
+void TForm1::OpenSources(const QStringList& paths) { OpenFiles(kkm::SourceFilesOf(paths)); }
+
+void TForm1::OpenFiles(const QStringList& files) {
+    if (files.size() == 1) {
+        OpenSource(files.front());
+    } else if (files.size() > 1) {
+        OpenSeveralSources(files);
+    }
+}
+
+void TForm1::OpenSourcesShowingErrors(const QStringList& paths) noexcept {
+    pendingSources_ = paths;
+    RunGuarded(&TForm1::OpenPendingSources);
+}
+
+void TForm1::OpenPendingSources() { OpenSources(std::exchange(pendingSources_, {})); }
+
+void TForm1::OpenSource(const QString& path) {
     openDialogFileName_ = path;
     // The path as the system writes it: with backslashes on Windows.
     Edit1->setText(QDir::toNativeSeparators(path));
+    Edit1->setToolTip({});
     // The report on show no longer belongs to the source on show, loaded
     // or not: there is nothing to save until the next run completes.
     SaveXlsxButton->setEnabled(false);
@@ -251,11 +288,66 @@ void TForm1::Button2Click() {
     ShowFindings({}, false);
     const BusyCursor busy;
     // A line the area cannot take ends the reading there.
-    source_->Load(kkm::LoadTextFile(path, kkm::AreaLineCapacity));
-    loadedSource_ = path;
-    // The run names no file: the lines are hers to edit, and the window's
-    // messages and findings have always stood without a place.
-    loadedRanges_ = {kkm::LineRange{{}, 0, source_->Lines().Items().size()}};
+    kkm::TextLines lines = kkm::LoadTextFile(path, kkm::AreaLineCapacity);
+    const std::size_t count = lines.Items().size();
+    source_->Load(std::move(lines));
+    sourceFiles_ = {{path, 0, count}};
+    sourceEdited_ = false;
+}
+
+void TForm1::OpenSeveralSources(const QStringList& paths) {
+    // All of them are read before anything on show changes.
+    std::vector<TSourceFile> files;
+    kkm::TextLines lines;
+    {
+        const BusyCursor busy;
+        lines = LoadSourceFiles(paths, files);
+    }
+    openDialogFileName_ = paths.front();
+    Edit1->setText(SourcesCaption(paths));
+    Edit1->setCursorPosition(0);
+    QStringList shown;
+    for (const QString& path : paths) shown << QDir::toNativeSeparators(path);
+    Edit1->setToolTip(shown.join(u'\n'));
+    SaveXlsxButton->setEnabled(false);
+    ForgetReport();
+    ShowFindings({}, false);
+    const BusyCursor busy;
+    source_->Load(std::move(lines));  // every line fits: each file was checked
+    sourceFiles_ = std::move(files);
+    sourceEdited_ = false;
+}
+
+std::vector<kkm::LineRange> TForm1::RunRanges(std::size_t lineCount) const {
+    // One file: the run names no file, as the window's messages and findings
+    // have always stood without a place. Several, as loaded and not edited:
+    // each file's lines under its name, so that errors and findings name it.
+    // Edited: her text as one source, named as Edit1 names it.
+    std::size_t loaded = 0;
+    for (const TSourceFile& file : sourceFiles_) loaded += file.LineCount;
+    if (sourceFiles_.size() <= 1) return {kkm::LineRange{{}, 0, lineCount}};
+    if (sourceEdited_ || loaded != lineCount) {
+        return {kkm::LineRange{Edit1->text().toStdString(), 0, lineCount}};
+    }
+    std::vector<kkm::LineRange> ranges;
+    for (const TSourceFile& file : sourceFiles_) {
+        ranges.push_back({QFileInfo(file.Path).fileName().toStdString(), file.FirstLine, file.LineCount});
+    }
+    return ranges;
+}
+
+std::vector<kkm::WorkbookSource> TForm1::RunSources() const {
+    // Named as kkm-report names a file it reads: the same report gives the
+    // same workbook in both.
+    std::vector<kkm::WorkbookSource> sources;
+    if (sourceFiles_.size() > 1 && sourceEdited_) {
+        sources.push_back({Edit1->text().toStdString(), 0});
+        return sources;
+    }
+    for (const TSourceFile& file : sourceFiles_) {
+        sources.push_back({QFileInfo(file.Path).fileName().toStdString(), file.FirstLine});
+    }
+    return sources;
 }
 
 // ---- Report ---------------------------------------------------------------
@@ -296,6 +388,12 @@ private:
     TGauge& gauge_;
 };
 
+// "FILE:LINE: message" as the error box shows it (Windows-1251, the name
+// converted from its UTF-8).
+std::string PlacedMessage(const std::string& file, std::size_t line, const std::string& message) {
+    return kkm::ToCp1251(QString::fromStdString(kkm::PlaceText(file, line))) + message;
+}
+
 }  // namespace
 
 void TForm1::RunReport() {
@@ -307,13 +405,7 @@ void TForm1::RunReport() {
     Gauge1->SetProgress(Gauge1->MinValue());
     Gauge1->SetMaxValue(GaugeValue(source.Items().size()));
 
-    // The files loaded, each with its lines, while the area holds as many
-    // lines as they gave; otherwise her text as one source.
-    std::size_t loaded = 0;
-    for (const kkm::LineRange& range : loadedRanges_) loaded += range.Count;
-    const kkm::LoadedLines lines = loaded == source.Items().size() && !loadedRanges_.empty()
-                                       ? kkm::LoadedLines(source, loadedRanges_)
-                                       : kkm::LoadedLines(source);
+    const kkm::LoadedLines lines(source, RunRanges(source.Items().size()));
     // Every run is checked: the findings are the check page's, also those
     // of a run that stops (up to its stop line, that line included).
     kkm::SessionOptions options;
@@ -321,11 +413,29 @@ void TForm1::RunReport() {
     options.Check = true;
     options.Records = true;
     options.Progress = true;
+    // Several files are read as kkm-report reads them: one that gives no
+    // record is refused, by its name.
+    const bool named = lines.Ranges().size() > 1;
+    options.RefuseSourceWithoutRecord = named;
     WindowSink sink(*Gauge1);
     kkm::ReportResult result;
     try {
         report_->Rebuild(
             [&](kkm::TextLines& report) { result = kkm::ReportSession(options, sink).Run(report, lines); });
+    } catch (const kkm::SourcesWithoutRecord& refused) {
+        ShowFindings(std::move(sink.Findings), true);
+        std::string message;
+        for (const std::string& name : refused.Names()) {
+            if (!message.empty()) message += '\n';
+            message += PlacedMessage(name, 0, kkm::ReportCheck::NoRecordMessage(kkm::TranslatedWording()));
+        }
+        throw kkm::KkmError(message);
+    } catch (const kkm::KkmError& error) {
+        ShowFindings(std::move(sink.Findings), true);
+        // A file's error names the file and its line; her text's stands
+        // alone, as the window has always shown it.
+        if (error.File().empty()) throw;
+        throw kkm::KkmError(PlacedMessage(error.File(), error.Line(), error.Message()));
     } catch (...) {
         ShowFindings(std::move(sink.Findings), true);
         throw;
@@ -335,16 +445,24 @@ void TForm1::RunReport() {
     Edit3->setText(kkm::FromCp1251(result.Totals.Returns));
     reportMonths_ = std::move(sink.Months);
     reportRecords_ = std::move(sink.Records);
+    reportSources_ = RunSources();
 }
 
-// The dialog proposes the source on show (the file loaded last), named
-// .xlsx, in the folder of the last save (at first the source's own).
+// The dialog proposes the source on show (the file loaded last; for several
+// files their common folder's name), named .xlsx, in the folder of the last
+// save (at first the source's own).
 void TForm1::SaveXlsxButtonClick() {
     QString proposed;
-    if (!loadedSource_.isEmpty()) {
-        const QFileInfo source(loadedSource_);
+    if (!sourceFiles_.empty()) {
+        const QFileInfo source(sourceFiles_.front().Path);
         const QString folder = saveFolder_.isEmpty() ? source.absolutePath() : saveFolder_;
-        proposed = QDir(folder).filePath(source.completeBaseName() + QStringLiteral(".xlsx"));
+        QString name = source.completeBaseName();
+        if (sourceFiles_.size() > 1) {
+            QStringList paths;
+            for (const TSourceFile& file : sourceFiles_) paths << file.Path;
+            name = QFileInfo(CommonFolder(paths)).fileName();
+        }
+        proposed = name.isEmpty() ? folder + u'/' : QDir(folder).filePath(name + QStringLiteral(".xlsx"));
     } else if (!saveFolder_.isEmpty()) {
         proposed = saveFolder_ + u'/';
     }
@@ -354,7 +472,8 @@ void TForm1::SaveXlsxButtonClick() {
     // The loaded source (the same file by any name or link) is never
     // replaced by its own workbook: refused before anything is written.
     const std::optional<kkm::FileIdentity> target = kkm::IdentityOfFileNamed(*chosen);
-    if (target && !loadedSource_.isEmpty() && kkm::IdentityOfFileNamed(loadedSource_) == target) {
+    const auto isSource = [&](const TSourceFile& file) { return kkm::IdentityOfFileNamed(file.Path) == target; };
+    if (target && std::any_of(sourceFiles_.begin(), sourceFiles_.end(), isSource)) {
         throw kkm::KkmError(kkm::ToCp1251(
             QCoreApplication::translate("TForm1", "\"%1\" is the report's source: a source is never replaced by "
                                                   "the workbook.")
@@ -362,13 +481,9 @@ void TForm1::SaveXlsxButtonClick() {
     }
     const BusyCursor busy;
     // Named with the system's separators, as the error box shows it.
-    // The source is named as kkm-report names a file it reads: the same
-    // report gives the same workbook in both.
-    std::vector<kkm::WorkbookSource> sources;
-    if (!loadedSource_.isEmpty()) sources.push_back({QFileInfo(loadedSource_).fileName().toStdString(), 0});
     // Made apart: the library's crash on memory it cannot get leaves the window.
     std::string bytes = kkm::WorkbookMadeApart(
-        [&] { return kkm::WorkbookBytes({reportMonths_, reportRecords_, sources}); }, reportRecords_.size());
+        [&] { return kkm::WorkbookBytes({reportMonths_, reportRecords_, reportSources_}); }, reportRecords_.size());
     kkm::WriteOutputFile(QDir::toNativeSeparators(*chosen), {std::move(bytes)}, kkm::OutputBytes::File);
     // The workbook's many small pieces are freed between blocks still in use.
     kkm::ReleaseFreeMemory();
@@ -383,6 +498,7 @@ void TForm1::ForgetReport() {
     // otherwise hold the first one's records while it builds its own.
     reportMonths_ = {};
     reportRecords_ = {};
+    reportSources_ = {};
 }
 
 // ---- Check ----------------------------------------------------------------

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <memory>
 #include <vector>
@@ -12,7 +13,9 @@
 #include "NumberText.h"
 #include "Report.h"
 #include "ReportSession.h"
+#include "SourceFiles.h"
 #include "UserDialogs.h"
+#include "Workbook.h"
 #include "ui_Unit1.h"
 
 class QEvent;
@@ -37,7 +40,20 @@ public:
     // connections run them under RunGuarded, which shows the error box.
     void DateTimePicker2Change();  // pickers 1 and 2, boxes 5 to 7
     void CheckBox8Click();
-    void Button2Click();  // open a source report
+    void Button2Click();  // open source reports, one or several
+
+    // Opens the files and folders (each folder its report files) in
+    // RichEdit2, as "Открыть файл" opens the files chosen: one file as the
+    // dialog always opened one, several file after file, in name order,
+    // all or none. Throws kkm::KkmError.
+    void OpenSources(const QStringList& paths);
+    // The same, an error shown in the error box: for files dropped onto the
+    // window or named on its command line.
+    void OpenSourcesShowingErrors(const QStringList& paths) noexcept;
+    // The files whose lines RichEdit2 took last, file after file, and
+    // whether RichEdit2 was edited since.
+    const std::vector<TSourceFile>& SourceFiles() const noexcept { return sourceFiles_; }
+    bool SourceEdited() const noexcept { return sourceEdited_; }
     void Button3Click();  // full report
     void Button1Click();  // brief by months
     void Button4Click();  // month names
@@ -75,6 +91,19 @@ private:
     // The full report's run itself: RichEdit3, the totals and the month
     // rows from the source on show.
     void RunReport();
+    // Opens the files, in their order: one as OpenSource, several as
+    // OpenSeveralSources.
+    void OpenFiles(const QStringList& files);
+    // Opens one file, as "Открыть файл" always has: Edit1 names it even
+    // when it cannot be loaded.
+    void OpenSource(const QString& path);
+    // Opens several files: nothing changes unless all of them load.
+    void OpenSeveralSources(const QStringList& paths);
+    void OpenPendingSources();
+    // The sources as the workbook names them: the loaded files, or, after
+    // an edit of several files' lines, the text as one source named by Edit1.
+    std::vector<kkm::LineRange> RunRanges(std::size_t lineCount) const;
+    std::vector<kkm::WorkbookSource> RunSources() const;
     // The number format and the pickers' date format from the locale.
     void ApplyLocale();
     // Forgets the months and records of the last run, and their memory.
@@ -93,14 +122,15 @@ private:
     std::unique_ptr<TUserDialogs> dialogs_;
     QString applicationTitle_;
     QString openDialogFileName_;  // OpenDialog1's file name: the path chosen last
-    QString loadedSource_;        // the file whose lines RichEdit2 took last
-    // The range of RichEdit2's lines each loaded file took, for the run.
-    std::vector<kkm::LineRange> loadedRanges_;
+    std::vector<TSourceFile> sourceFiles_;  // the files whose lines RichEdit2 took last
+    bool sourceEdited_ = false;             // RichEdit2 changed since they were loaded
+    QStringList pendingSources_;            // dropped or named at start, to be opened
     QString saveFolder_;          // the folder of the last saved workbook, while the window is open
     // The month rows and the records of the last full report that
     // completed; what the workbook is made of.
     std::vector<kkm::MonthSummary> reportMonths_;
     std::vector<kkm::RecordSummary> reportRecords_;
+    std::vector<kkm::WorkbookSource> reportSources_;  // the sources that run read
     kkm::NumberFormat numberFormat_;
     // The fifth page, "Проверка", and the line under the totals that leads
     // to it.

@@ -8,23 +8,32 @@
 
 namespace {
 
-// Runs a file dialog that `setUp` prepares for `fileName`: the first file
+// Runs a file dialog that `setUp` prepares for `fileName`: the files
 // chosen, none when it is cancelled.
-std::optional<QString> ChosenFile(QWidget* parent, const QString& fileName,
-                                  void (*setUp)(QFileDialog&, const QString&)) {
+std::optional<QStringList> ChosenFiles(QWidget* parent, const QString& fileName,
+                                       void (*setUp)(QFileDialog&, const QString&)) {
     QFileDialog dialog(parent);
     setUp(dialog, fileName);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    const QStringList chosen = dialog.selectedFiles();
+    QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty()) return std::nullopt;
-    return chosen.front();
+    return chosen;
+}
+
+std::optional<QString> ChosenFile(QWidget* parent, const QString& fileName,
+                                  void (*setUp)(QFileDialog&, const QString&)) {
+    const std::optional<QStringList> chosen = ChosenFiles(parent, fileName, setUp);
+    if (!chosen) return std::nullopt;
+    return chosen->front();
 }
 
 }  // namespace
 
 void SetUpOpenDialog1(QFileDialog& dialog, const QString& fileName) {
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::AnyFile);  // a typed name need not exist
+    // Several files at once (a year of monthly reports); the dialog then
+    // takes only names of files that exist.
+    dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setOption(QFileDialog::HideNameFilterDetails);  // the list reads "TXT", "all"
     dialog.setNameFilters({kTxtFilter, kAllFilter});
     dialog.selectNameFilter(kTxtFilter);
@@ -34,6 +43,10 @@ void SetUpOpenDialog1(QFileDialog& dialog, const QString& fileName) {
 
 std::optional<QString> TQtDialogs::ChooseFile(QWidget* parent, const QString& fileName) {
     return ChosenFile(parent, fileName, SetUpOpenDialog1);
+}
+
+std::optional<QStringList> TQtDialogs::ChooseFiles(QWidget* parent, const QString& fileName) {
+    return ChosenFiles(parent, fileName, SetUpOpenDialog1);
 }
 
 QString SaveDialogTitle() { return QCoreApplication::translate("UserDialogs", "Save in Excel"); }

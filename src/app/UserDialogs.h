@@ -5,6 +5,7 @@
 
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class QFileDialog;
@@ -18,6 +19,15 @@ public:
     // chosen last (empty the first time). The chosen path, or nothing when
     // the user cancelled.
     virtual std::optional<QString> ChooseFile(QWidget* parent, const QString& fileName) = 0;
+
+    // The open-file dialog where several files may be chosen at once: the
+    // chosen paths, or nothing when the user cancelled. Dialogs that answer
+    // one file at a time answer through ChooseFile.
+    virtual std::optional<QStringList> ChooseFiles(QWidget* parent, const QString& fileName) {
+        std::optional<QString> chosen = ChooseFile(parent, fileName);
+        if (!chosen) return std::nullopt;
+        return QStringList{std::move(*chosen)};
+    }
 
     // The save dialog of the workbook: .xlsx files, starting at `fileName`
     // (a folder and a proposed name; either may be empty). The chosen path,
@@ -42,6 +52,7 @@ public:
 class TQtDialogs final : public TUserDialogs {
 public:
     std::optional<QString> ChooseFile(QWidget* parent, const QString& fileName) override;
+    std::optional<QStringList> ChooseFiles(QWidget* parent, const QString& fileName) override;
     std::optional<QString> ChooseSaveFile(QWidget* parent, const QString& fileName) override;
     void ShowInfo(QWidget* parent, const QString& text, const QString& caption) override;
     void ShowError(QWidget* parent, const QString& text, const QString& caption) override;
@@ -53,7 +64,8 @@ inline const QString kTxtFilter = QStringLiteral("TXT (*.[Tt][Xx][Tt])");
 inline const QString kAllFilter = QStringLiteral("all (*)");
 
 // Sets up a file dialog as OpenDialog1: the two filters with "TXT" selected,
-// the default suffix "txt", any typed name accepted, and `fileName` selected.
+// the default suffix "txt", several existing files to be chosen at once, and
+// `fileName` selected.
 void SetUpOpenDialog1(QFileDialog& dialog, const QString& fileName);
 
 // The title and the filter of the workbook's save dialog, in the user's

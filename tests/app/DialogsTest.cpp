@@ -102,7 +102,7 @@ TEST(Dialogs, TheOpenDialogListsTxtFilesInAnyLetterCase) {
     EXPECT_TRUE(dialog.nameFilters().at(1).startsWith(QStringLiteral("all (")));
     EXPECT_TRUE(dialog.testOption(QFileDialog::HideNameFilterDetails));
     EXPECT_EQ(dialog.defaultSuffix(), QStringLiteral("txt"));
-    EXPECT_EQ(dialog.fileMode(), QFileDialog::AnyFile);
+    EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFiles);  // several at once
     EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptOpen);
 
     QTemporaryDir folder;

@@ -18,6 +18,9 @@ class FakeDialogs final : public TUserDialogs {
 public:
     // The answers of the open-file dialog, first to last; nothing = cancel.
     std::deque<std::optional<QString>> fileAnswers;
+    // Answers of the open-file dialog that choose several files, taken
+    // before fileAnswers; nothing = cancel.
+    std::deque<std::optional<QStringList>> severalAnswers;
     // The file name each open-file dialog started with.
     std::vector<QString> fileDialogStarts;
     // The answers of the save dialog, first to last; nothing = cancel.
@@ -33,6 +36,12 @@ public:
         NoteBusy();
         fileDialogStarts.push_back(fileName);
         return NextAnswer(fileAnswers);
+    }
+    std::optional<QStringList> ChooseFiles(QWidget* parent, const QString& fileName) override {
+        if (severalAnswers.empty()) return TUserDialogs::ChooseFiles(parent, fileName);
+        NoteBusy();
+        fileDialogStarts.push_back(fileName);
+        return NextAnswer(severalAnswers);
     }
     std::optional<QString> ChooseSaveFile(QWidget*, const QString& fileName) override {
         NoteBusy();
@@ -55,10 +64,11 @@ private:
     // The first answer left, taken off the list; nothing (cancel) when none
     // is left. The text is moved out rather than the optional copied, which
     // GCC 12 at -O3 takes for a read of an uninitialised value.
-    static std::optional<QString> NextAnswer(std::deque<std::optional<QString>>& answers) {
+    template <typename Answer>
+    static std::optional<Answer> NextAnswer(std::deque<std::optional<Answer>>& answers) {
         if (answers.empty()) return std::nullopt;
         const bool chosen = answers.front().has_value();
-        QString answer = chosen ? std::move(*answers.front()) : QString();
+        Answer answer = chosen ? std::move(*answers.front()) : Answer();
         answers.pop_front();
         if (!chosen) return std::nullopt;
         return answer;

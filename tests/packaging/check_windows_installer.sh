@@ -18,8 +18,13 @@
 #   install meanwhile stops and changes nothing.
 # - /AllUsers does the same in Program Files, the all-users menu and HKLM,
 #   and a per-user install meanwhile stops.
+# - Each install offers the window under "Open with" for .txt files: its
+#   ProgID kkm-report.Project1 opens the file it is given with the
+#   installed Project1.exe and is listed under .txt\OpenWithProgids, in the
+#   install's hive; the default program for .txt files stays as it was.
 # - Each uninstaller, run silently as a user's uninstall runs (it copies
-#   itself aside and returns at once), leaves nothing of its install.
+#   itself aside and returns at once), leaves nothing of its install: the
+#   ProgID and its value under .txt go, the .txt key stays.
 #
 # Its own prefix has its own Wine server, so that waiting for that server to
 # end (how an uninstall is waited for) leaves the server of the other tests
@@ -72,6 +77,24 @@ value() {
 }
 has_entry() { wine reg query "$1\\$uninstall_key" > /dev/null 2>&1; }
 
+progid_key='Software\Classes\kkm-report.Project1'
+txt_key='Software\Classes\.txt'
+# A key's listing with its subkeys, or nothing (status 1) when it is not there.
+listing() {
+  local out
+  out=$(wine reg query "$1" /s 2> /dev/null) || return 1
+  tr -d '\r' <<< "$out"
+}
+# The default value of the .txt key of each hive, as `reg query` lists it;
+# nothing where the key is not there or the value is not set.
+txt_defaults() {
+  local hive
+  for hive in HKCU HKLM; do
+    echo "$hive: $(wine reg query "$hive\\$txt_key" /ve 2> /dev/null | tr -d '\r' | grep REG_ |
+                   grep -vF '(value not set)' || true)"
+  done
+}
+
 # Text in a file as UTF-16 (how a shortcut keeps its description).
 holds_utf16() {
   local needle
@@ -120,6 +143,8 @@ check_mode() {
     hive=HKLM other=HKCU
     folder_pattern='^C:\\Program Files\\kkm-report$'
   fi
+  local defaults_before
+  defaults_before=$(txt_defaults)
   echo "== install for $mode ($locale)"
   LC_ALL=$locale wine "$setup" /S "$@" || fail "the $mode install exited with $?"
   settle
@@ -143,6 +168,18 @@ check_mode() {
   while IFS= read -r file; do
     cmp -s "$stage/$file" "$folder/$file" || fail "the installed $file differs from the staged one"
   done <<< "$staged_files"
+
+  # "Open with": the ProgID in the install's hive opens a file with the
+  # installed window, and .txt lists it; the default program stays.
+  local progid
+  progid=$(listing "$hive\\$progid_key") || fail "no $progid_key under $hive"
+  grep -qF "\"$location\\Project1.exe\" \"%1\"" <<< "$progid" ||
+    fail "the ProgID does not open a file with $location\\Project1.exe: $progid"
+  listing "$other\\$progid_key" > /dev/null && fail "a ProgID under $other too"
+  wine reg query "$hive\\$txt_key\\OpenWithProgids" /v kkm-report.Project1 > /dev/null 2>&1 ||
+    fail ".txt\\OpenWithProgids under $hive does not list kkm-report.Project1: $(listing "$hive\\$txt_key")"
+  [[ $(txt_defaults) == "$defaults_before" ]] ||
+    fail "the default program of .txt files changed: $defaults_before -> $(txt_defaults)"
 
   # The Start-menu entry starts the window and says what it does.
   if [[ $mode == user ]]; then
@@ -202,6 +239,12 @@ check_mode() {
   [[ ! -e $folder ]] || fail "the folder is left: $(ls -A "$folder")"
   [[ ! -e $menu/kkm-report.lnk ]] || fail "the Start-menu entry is left"
   has_entry "$hive" && fail "the uninstall entry under $hive is left"
+  listing "$hive\\$progid_key" > /dev/null && fail "the ProgID under $hive is left"
+  wine reg query "$hive\\$txt_key\\OpenWithProgids" /v kkm-report.Project1 > /dev/null 2>&1 &&
+    fail ".txt\\OpenWithProgids under $hive still lists kkm-report.Project1"
+  listing "$hive\\$txt_key" > /dev/null || fail "the uninstall removed the .txt key under $hive"
+  [[ $(txt_defaults) == "$defaults_before" ]] ||
+    fail "the default program of .txt files changed: $defaults_before -> $(txt_defaults)"
   return 0
 }
 

@@ -1,0 +1,427 @@
+// Several report files in the window at once: chosen together in the open
+// dialog, dropped onto the window or one of its text areas (files or a
+// folder), or named on the command line. They load file after file, in
+// name order, all or none; Edit1 names them, and the run and the workbook
+// take them as kkm-report takes the same files.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTranslator>
+#include <QUrl>
+#include <memory>
+
+#include "Cp1251Codec.h"
+#include "FakeDialogs.h"
+#include "SourceDrop.h"
+#include "SourceFiles.h"
+#include "TextArea.h"
+#include "Translations.h"
+#include "Unit1.h"
+
+namespace {
+
+// A fixed creation time: the window's workbook and kkm-report's are then
+// the same bytes.
+const QByteArray CreatedAt = QByteArrayLiteral("1199145600");
+
+// One month's record: its sales, its returns and its date line.
+QString Month(int month, int sales) {
+    return QStringLiteral("Итог продаж: %1\nИтог возвратов продаж: 1\nДата: 15.%2.2023\n")
+        .arg(sales)
+        .arg(month, 2, 10, QLatin1Char('0'));
+}
+
+class SeveralFilesTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(root_.isValid());
+        qputenv("SOURCE_DATE_EPOCH", CreatedAt);
+        auto fake = std::make_unique<FakeDialogs>();
+        dialogs_ = fake.get();
+        form_ = std::make_unique<TForm1>(std::move(fake));
+        form_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+    }
+    void TearDown() override { qunsetenv("SOURCE_DATE_EPOCH"); }
+
+    template <typename Widget>
+    Widget* Get(const char* name) const {
+        auto* widget = form_->findChild<Widget*>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    QLineEdit* Edit1() const { return Get<QLineEdit>("Edit1"); }
+    void Click(const char* name) const {
+        auto* button = Get<QPushButton>(name);
+        auto* pages = Get<QTabWidget>("PageControl1");
+        for (int i = 0; i < pages->count(); ++i) {
+            if (pages->widget(i)->isAncestorOf(button)) pages->setCurrentIndex(i);
+        }
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    QStringList Lines(const char* area) const {
+        const kkm::TextLines read = kkm::LinesOf(*Get<QPlainTextEdit>(area));
+        QStringList lines;
+        for (const std::string& line : read.Items()) lines << kkm::FromCp1251(line);
+        return lines;
+    }
+
+    QString Folder(const QString& name) const {
+        const QString path = root_.filePath(name);
+        EXPECT_TRUE(QDir().mkpath(path));
+        return path;
+    }
+    static QString Write(const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+        file.write(bytes);
+        return path;
+    }
+    static QString WriteCp1251(const QString& path, const QString& text) {
+        return Write(path, QByteArray::fromStdString(kkm::ToCp1251(text)));
+    }
+
+    // The folder of a register's year as she keeps it: "отчет 1.2023.txt"
+    // to "отчет 12.2023.txt", month m with sales m * 100, each file in an
+    // encoding of its own; the first ends without a line break.
+    QString WriteYear() const {
+        const QString folder = Folder(QStringLiteral("ККМ 2023"));
+        for (int month = 1; month <= 12; ++month) {
+            const QString path = folder + QStringLiteral("/отчет %1.2023.txt").arg(month);
+            QString text = Month(month, month * 100);
+            if (month == 1) text.chop(1);
+            if (month % 3 == 2) {
+                Write(path, "\xEF\xBB\xBF" + text.toUtf8());  // an editor's UTF-8 with its mark
+            } else if (month % 3 == 0) {
+                Write(path, text.toUtf8());  // UTF-8 without one
+            } else {
+                WriteCp1251(path, text);
+            }
+        }
+        return folder;
+    }
+    static QStringList YearFiles(const QString& folder) {
+        QStringList files;
+        for (int month = 1; month <= 12; ++month) files << folder + QStringLiteral("/отчет %1.2023.txt").arg(month);
+        return files;
+    }
+    // What RichEdit2 holds for the year: its months one after the other.
+    static QStringList YearLines() {
+        QStringList lines;
+        for (int month = 1; month <= 12; ++month) lines << Month(month, month * 100).split(u'\n', Qt::SkipEmptyParts);
+        return lines;
+    }
+
+    // A drop of `data` onto `target`, as the desktop sends it: the drag
+    // enters, moves and drops. Whether the target took the drag.
+    static bool Drop(QWidget* target, QMimeData* data) {
+        const QPoint at = target->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &move);
+        if (!enter.isAccepted()) return false;
+        QDropEvent drop(QPointF(at), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &drop);
+        // The files open once the drop is over.
+        QCoreApplication::processEvents();
+        return drop.isAccepted();
+    }
+    static bool DropFiles(QWidget* target, const QStringList& paths) {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const QString& path : paths) urls << QUrl::fromLocalFile(path);
+        data.setUrls(urls);
+        return Drop(target, &data);
+    }
+
+    // kkm-report's workbook of the same files.
+    static QByteArray CommandLineWorkbook(const QStringList& sources) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("SOURCE_DATE_EPOCH"), QString::fromLatin1(CreatedAt));
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(KKM_REPORT_BIN), QStringList{QStringLiteral("--view"), QStringLiteral("xlsx")} + sources);
+        if (!process.waitForFinished(120000) || process.exitCode() != 0) {
+            ADD_FAILURE() << "kkm-report: " << process.readAllStandardError().toStdString();
+            return {};
+        }
+        return process.readAllStandardOutput();
+    }
+    static QByteArray ReadBytes(const QString& path) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        return file.readAll();
+    }
+
+    QTemporaryDir root_;
+    FakeDialogs* dialogs_ = nullptr;
+    std::unique_ptr<TForm1> form_;
+};
+
+TEST_F(SeveralFilesTest, SeveralFilesChosenOpenFileAfterFileInNameOrderAndSaveAsKkmReportReadsThem) {
+    const QString folder = WriteYear();
+    // Chosen in the dialog in any order: they open in the order of their
+    // names, "2" before "10".
+    QStringList chosen = YearFiles(folder);
+    std::reverse(chosen.begin(), chosen.end());
+    dialogs_->severalAnswers.push_back(chosen);
+    Click("Button2");
+
+    ASSERT_TRUE(dialogs_->errors.empty()) << dialogs_->errors[0].text.toStdString();
+    EXPECT_EQ(Lines("RichEdit2"), YearLines());  // the first file's end ended its line
+    EXPECT_EQ(Edit1()->text(), QStringLiteral("“ККМ 2023” — 12 files"));
+    QStringList shown;
+    for (const QString& file : YearFiles(folder)) shown << QDir::toNativeSeparators(file);
+    EXPECT_EQ(Edit1()->toolTip(), shown.join(u'\n'));
+    // Where each file's lines stand.
+    ASSERT_EQ(form_->SourceFiles().size(), 12u);
+    for (std::size_t k = 0; k < 12; ++k) {
+        EXPECT_EQ(form_->SourceFiles()[k].Path, YearFiles(folder)[static_cast<qsizetype>(k)]);
+        EXPECT_EQ(form_->SourceFiles()[k].FirstLine, 3 * k);
+        EXPECT_EQ(form_->SourceFiles()[k].LineCount, 3u);
+    }
+    EXPECT_FALSE(form_->SourceEdited());
+    // The next dialog starts at the first of them.
+    Click("Button2");
+    EXPECT_EQ(dialogs_->fileDialogStarts.back(), YearFiles(folder).front());
+
+    Click("Button3");
+    EXPECT_EQ(Get<QLineEdit>("Edit2")->text(), QStringLiteral("7800.00"));  // 100 + 200 + ... + 1200
+    EXPECT_EQ(Get<QLineEdit>("Edit3")->text(), QStringLiteral("12.00"));
+
+    // The save proposes the folder's name; the workbook is kkm-report's of
+    // the same files, every file in its properties and beside its records.
+    const QString target = root_.filePath(QStringLiteral("год.xlsx"));
+    dialogs_->saveAnswers.push_back(target);
+    Click("SaveXlsxButton");
+    ASSERT_EQ(dialogs_->saveDialogStarts.size(), 1u);
+    EXPECT_EQ(dialogs_->saveDialogStarts[0], folder + QStringLiteral("/ККМ 2023.xlsx"));
+    EXPECT_TRUE(dialogs_->errors.empty());
+    EXPECT_EQ(ReadBytes(target), CommandLineWorkbook(YearFiles(folder)));
+
+    // One file chosen alone is as it always was: its path in Edit1.
+    dialogs_->severalAnswers.push_back(QStringList{YearFiles(folder)[4]});
+    Click("Button2");
+    EXPECT_EQ(Edit1()->text(), QDir::toNativeSeparators(YearFiles(folder)[4]));
+    EXPECT_EQ(Edit1()->toolTip(), QString());
+    EXPECT_EQ(Lines("RichEdit2"), Month(5, 500).split(u'\n', Qt::SkipEmptyParts));
+}
+
+TEST_F(SeveralFilesTest, SeveralFilesAreAllOrNothingAndTheErrorNamesTheFile) {
+    const QString folder = Folder(QStringLiteral("год"));
+    const QString good1 = WriteCp1251(folder + QStringLiteral("/1.txt"), Month(1, 100));
+    const QString good2 = WriteCp1251(folder + QStringLiteral("/3.txt"), Month(3, 300));
+    const QString missing = folder + QStringLiteral("/2.txt");
+    const QString tooLong = Write(folder + QStringLiteral("/2 long.txt"),
+                                  "a\r\n" + QByteArray(static_cast<int>(kkm::AreaLineCapacity) + 1, '7') + "\r\n");
+    // A UTF-8 mark, then bytes that are no UTF-8 on the second line.
+    const QString undecodable = Write(folder + QStringLiteral("/2 bad.txt"), "\xEF\xBB\xBFok\r\n\xFF\xFE\r\n");
+    const QString subfolder = Folder(QStringLiteral("год/2 folder.txt"));
+    struct Case {
+        const char* name;
+        QString bad;
+        QString error;  // the start of the error box's text
+    };
+    const auto shown = [](const QString& path) { return QDir::toNativeSeparators(path); };
+    const std::vector<Case> cases = {
+        {"cannot be opened", missing, QStringLiteral("Cannot open file \"%1\". ").arg(shown(missing))},
+        {"a folder chosen as a file", subfolder, QStringLiteral("Cannot open file \"%1\". ").arg(shown(subfolder))},
+        {"a line too long", tooLong, shown(tooLong) + QStringLiteral(": Failed to Load Stream.")},
+        {"cannot be decoded", undecodable, shown(undecodable) + QStringLiteral(":2: ")},
+    };
+
+    // What is on show before: a file loaded and run, its report saveable.
+    const QString kept = WriteCp1251(root_.filePath(QStringLiteral("kept.txt")), Month(7, 70));
+    dialogs_->fileAnswers.push_back(kept);
+    Click("Button2");
+    Click("Button3");
+    const QStringList keptLines = Lines("RichEdit2");
+    const QStringList keptReport = Lines("RichEdit3");
+    ASSERT_TRUE(Get<QPushButton>("SaveXlsxButton")->isEnabled());
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs_->errors.clear();
+        dialogs_->severalAnswers.push_back(QStringList{good1, c.bad, good2});
+        Click("Button2");
+        ASSERT_EQ(dialogs_->errors.size(), 1u);
+        EXPECT_TRUE(dialogs_->errors[0].text.startsWith(c.error)) << dialogs_->errors[0].text.toStdString();
+        EXPECT_EQ(dialogs_->errors[0].caption, form_->ApplicationTitle());
+        // Nothing on show changed.
+        EXPECT_EQ(Edit1()->text(), shown(kept));
+        EXPECT_EQ(Lines("RichEdit2"), keptLines);
+        EXPECT_EQ(Lines("RichEdit3"), keptReport);
+        EXPECT_TRUE(Get<QPushButton>("SaveXlsxButton")->isEnabled());
+        ASSERT_EQ(form_->SourceFiles().size(), 1u);
+        EXPECT_EQ(form_->SourceFiles()[0].Path, kept);
+    }
+}
+
+TEST_F(SeveralFilesTest, ADroppedFolderOpensItsTxtFilesInNameOrderOnTheWindowAndOnATextArea) {
+    const QString folder = Folder(QStringLiteral("Касса"));
+    WriteCp1251(folder + QStringLiteral("/март 10.TXT"), QStringLiteral("ten\n"));
+    WriteCp1251(folder + QStringLiteral("/Март 9.txt"), QStringLiteral("nine\n"));
+    WriteCp1251(folder + QStringLiteral("/март 11.Txt"), QStringLiteral("eleven\n"));
+    // Neither other files, nor hidden ones, nor those in its subfolders.
+    WriteCp1251(folder + QStringLiteral("/notes.doc"), QStringLiteral("doc\n"));
+    WriteCp1251(folder + QStringLiteral("/.hidden.txt"), QStringLiteral("hidden\n"));
+    WriteCp1251(Folder(QStringLiteral("Касса/старое")) + QStringLiteral("/old.txt"), QStringLiteral("old\n"));
+    const QStringList wanted = {QStringLiteral("nine"), QStringLiteral("ten"), QStringLiteral("eleven")};
+
+    // Onto the window itself (a spot no control takes drops on).
+    EXPECT_TRUE(DropFiles(form_.get(), {folder}));
+    ASSERT_TRUE(dialogs_->errors.empty()) << dialogs_->errors[0].text.toStdString();
+    EXPECT_EQ(Lines("RichEdit2"), wanted);
+    EXPECT_EQ(Edit1()->text(), QStringLiteral("“Касса” — 3 files"));
+
+    // Onto the period list on the first page, a text area that takes
+    // dropped text: the folder opens, the area keeps its text.
+    Get<QPlainTextEdit>("RichEdit2")->setPlainText(QStringLiteral("replaced"));
+    auto* list = Get<QPlainTextEdit>("RichEdit1");
+    list->setPlainText(QStringLiteral("period"));
+    EXPECT_TRUE(DropFiles(list->viewport(), {folder}));
+    EXPECT_EQ(Lines("RichEdit2"), wanted);
+    EXPECT_EQ(Lines("RichEdit1"), QStringList{QStringLiteral("period")});
+
+    // A folder without a report file: the error names it, nothing changes.
+    const QString empty = Folder(QStringLiteral("пусто"));
+    WriteCp1251(empty + QStringLiteral("/notes.doc"), QStringLiteral("doc\n"));
+    EXPECT_TRUE(DropFiles(form_.get(), {empty}));
+    ASSERT_EQ(dialogs_->errors.size(), 1u);
+    EXPECT_EQ(dialogs_->errors[0].text,
+              QStringLiteral("No report files (*.txt) in folder \"%1\"").arg(QDir::toNativeSeparators(empty)));
+    EXPECT_EQ(Lines("RichEdit2"), wanted);
+}
+
+TEST_F(SeveralFilesTest, DroppedFilesOpenAsChosenAndDroppedTextStillEditsTheArea) {
+    const QString a = WriteCp1251(root_.filePath(QStringLiteral("b 2.txt")), QStringLiteral("two\n"));
+    const QString b = WriteCp1251(root_.filePath(QStringLiteral("b 10.txt")), QStringLiteral("ten\n"));
+    const QString c = WriteCp1251(root_.filePath(QStringLiteral("a.log")), QStringLiteral("log\n"));
+
+    // Onto the report area on the third page: dropped files are taken by
+    // name whatever they are called, in name order.
+    auto* report = Get<QPlainTextEdit>("RichEdit3");
+    report->setPlainText(QStringLiteral("report"));
+    EXPECT_TRUE(DropFiles(report->viewport(), {b, a, c}));
+    EXPECT_EQ(Lines("RichEdit2"), (QStringList{QStringLiteral("log"), QStringLiteral("two"), QStringLiteral("ten")}));
+    EXPECT_EQ(Lines("RichEdit3"), QStringList{QStringLiteral("report")});
+    EXPECT_EQ(form_->SourceFiles().size(), 3u);
+
+    // One file dropped onto the file field: it opens as if chosen, its
+    // path in the field (not dropped in as text).
+    EXPECT_TRUE(DropFiles(Edit1(), {b}));
+    EXPECT_EQ(Edit1()->text(), QDir::toNativeSeparators(b));
+    EXPECT_EQ(Lines("RichEdit2"), QStringList{QStringLiteral("ten")});
+
+    // Dropped text still edits the area it is dropped on, and opens nothing.
+    QMimeData text;
+    text.setText(QStringLiteral("typed"));
+    EXPECT_TRUE(Drop(report->viewport(), &text));
+    EXPECT_TRUE(report->toPlainText().contains(QStringLiteral("typed"))) << report->toPlainText().toStdString();
+    EXPECT_EQ(Lines("RichEdit2"), QStringList{QStringLiteral("ten")});
+    // A web address is no file: not taken by the window.
+    QMimeData web;
+    web.setUrls({QUrl(QStringLiteral("https://example.org/report.txt"))});
+    EXPECT_TRUE(DroppedFiles(web).isEmpty());
+    EXPECT_TRUE(dialogs_->errors.empty());
+}
+
+TEST_F(SeveralFilesTest, FilesOnTheCommandLineOpenAtStart) {
+    const QString folder = WriteYear();
+    const QString single = WriteCp1251(root_.filePath(QStringLiteral("one.txt")), QStringLiteral("one\n"));
+
+    // Files and folders after the program's name, as the desktop's "Open
+    // with" gives them.
+    const QStringList files = YearFiles(folder);
+    form_->OpenSourcesShowingErrors(SourceArguments({QStringLiteral("Project1"), files[11], files[1], files[0]}));
+    ASSERT_TRUE(dialogs_->errors.empty()) << dialogs_->errors[0].text.toStdString();
+    QStringList wanted = Month(1, 100).split(u'\n', Qt::SkipEmptyParts) + Month(2, 200).split(u'\n', Qt::SkipEmptyParts) +
+                         Month(12, 1200).split(u'\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(Lines("RichEdit2"), wanted);
+
+    form_->OpenSourcesShowingErrors(SourceArguments({QStringLiteral("Project1"), folder}));
+    EXPECT_EQ(Lines("RichEdit2"), YearLines());
+    EXPECT_EQ(Edit1()->text(), QStringLiteral("“ККМ 2023” — 12 files"));
+
+    form_->OpenSourcesShowingErrors(SourceArguments({QStringLiteral("Project1"), single}));
+    EXPECT_EQ(Edit1()->text(), QDir::toNativeSeparators(single));
+    EXPECT_EQ(Lines("RichEdit2"), QStringList{QStringLiteral("one")});
+
+    // A name that is an option to other programs is a file all the same.
+    const QString option = QStringLiteral("--help");
+    form_->OpenSourcesShowingErrors(SourceArguments({QStringLiteral("Project1"), option}));
+    ASSERT_EQ(dialogs_->errors.size(), 1u);
+    EXPECT_TRUE(dialogs_->errors[0].text.startsWith(QStringLiteral("Cannot open file \"%1\"")
+                                                        .arg(QDir::toNativeSeparators(QDir::current().filePath(option)))))
+        << dialogs_->errors[0].text.toStdString();
+    // Nothing after the program's name: nothing opens.
+    EXPECT_TRUE(SourceArguments({QStringLiteral("Project1")}).isEmpty());
+}
+
+TEST(SourcesCaption, NamesTheCommonFolderAndTheCountInTheUsersLanguage) {
+    struct Case {
+        QStringList paths;
+        QString folder;
+        QString english;
+        QString russian;
+    };
+    // Full paths on this system: "/a/b" here, "C:/a/b" on Windows.
+    const QString root = QDir::rootPath();
+    const auto at = [&root](const char* path) { return root + QString::fromUtf8(path); };
+    const auto many = [&at](const char* folder, int count) {
+        QStringList paths;
+        for (int i = 1; i <= count; ++i) paths << at(folder) + QStringLiteral("/%1.txt").arg(i);
+        return paths;
+    };
+    const std::vector<Case> cases = {
+        {many("home/u/ККМ 2023", 12), at("home/u/ККМ 2023"),
+         QStringLiteral("“ККМ 2023” — 12 files"), QStringLiteral("«ККМ 2023» — 12 файлов")},
+        {many("a/b", 2), at("a/b"), QStringLiteral("“b” — 2 files"),
+         QStringLiteral("«b» — 2 файла")},
+        {many("a/b", 21), at("a/b"), QStringLiteral("“b” — 21 files"),
+         QStringLiteral("«b» — 21 файл")},
+        // The deepest folder above all of them, not one whose name starts
+        // theirs.
+        {{at("a/bc/1.txt"), at("a/b/2.txt"), at("a/b/x/3.txt")},
+         at("a"), QStringLiteral("“a” — 3 files"), QStringLiteral("«a» — 3 файла")},
+        {{at("a/b/x/1.txt"), at("a/b/2.txt")}, at("a/b"),
+         QStringLiteral("“b” — 2 files"), QStringLiteral("«b» — 2 файла")},
+        // No folder of their own in common: the count alone.
+        {{at("a/1.txt"), at("b/2.txt"), at("b/3.txt"), at("4.txt"),
+          at("c/5.txt")},
+         QString(), QStringLiteral("5 files"), QStringLiteral("5 файлов")},
+#ifdef Q_OS_WIN
+        {{QStringLiteral("C:/a/1.txt"), QStringLiteral("D:/a/2.txt")}, QString(), QStringLiteral("2 files"),
+         QStringLiteral("2 файла")},  // on two drives
+#endif
+    };
+    QTranslator* translator = nullptr;
+    for (const bool russian : {false, true}) {
+        if (russian) {
+            translator = kkm::InstallOwnTranslations(kkm::UiLanguage::Russian);
+            ASSERT_NE(translator, nullptr);
+        }
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.english.toStdString());
+            EXPECT_EQ(CommonFolder(c.paths), c.folder);
+            EXPECT_EQ(SourcesCaption(c.paths), russian ? c.russian : c.english);
+        }
+    }
+    QCoreApplication::removeTranslator(translator);
+    delete translator;
+}
+
+}  // namespace
