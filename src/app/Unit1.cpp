@@ -35,6 +35,7 @@
 #include "Summary.h"
 #include "TextArea.h"
 #include "TextFile.h"
+#include "WindowsKeys.h"
 #include "Workbook.h"
 
 namespace {
@@ -130,6 +131,10 @@ TForm1::TForm1(std::unique_ptr<TUserDialogs> dialogs, QWidget* parent)
     checkLink_->setWordWrap(true);
     checkLink_->setTextFormat(Qt::RichText);
     checkLink_->hide();
+
+    // Enter presses a focused button, Alt with a letter types nothing: as
+    // on Windows, on every page built above.
+    new TWindowsKeys(*this);
 
     ApplyLocale();
     // Once the faces and the date format are in place.
