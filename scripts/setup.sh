@@ -42,7 +42,7 @@ for group in "$@"; do
     # GoogleTest's CMake files take Google Mock only where it is installed:
     # the tests use GoogleTest alone. The window's tests run on Qt's
     # offscreen platform, without an X server.
-    test) packages+=(libgtest-dev python3 python3-openpyxl) ;;
+    test) packages+=(libgtest-dev python3 python3-openpyxl poppler-utils) ;;
     bench) packages+=(libbenchmark-dev gawk time) ;;
     fuzz) packages+=(clang libclang-rt-14-dev) ;;
     shots) packages+=(xvfb xauth imagemagick xdotool libreoffice-calc-nogui python3-uno poppler-utils) ;;

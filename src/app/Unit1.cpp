@@ -29,10 +29,12 @@
 #include "Locale.h"
 #include "OutputFile.h"
 #include "Periods.h"
+#include "PrintedSums.h"
 #include "ProgramIcon.h"
 #include "Report.h"
 #include "ReportCheck.h"
 #include "Summary.h"
+#include "SumsPage.h"
 #include "TextArea.h"
 #include "TextFile.h"
 #include "WindowsKeys.h"
@@ -131,6 +133,10 @@ TForm1::TForm1(std::unique_ptr<TUserDialogs> dialogs, QWidget* parent)
     checkLink_->setWordWrap(true);
     checkLink_->setTextFormat(Qt::RichText);
     checkLink_->hide();
+    // The sums page after it, its caption in Russian as the check page's.
+    sumsPage_ = new TSumsPage(PageControl1);
+    sumsPage_->setObjectName(QStringLiteral("TabSheet6"));
+    PageControl1->addTab(sumsPage_, QStringLiteral("Итоги"));
 
     // Enter presses a focused button, Alt with a letter types nothing: as
     // on Windows, on every page built above.
@@ -166,6 +172,8 @@ void TForm1::Connect() {
     };
     for (const auto& [button, handler] : buttons) bind(button, &QPushButton::clicked, handler);
     bind(checkLink_, &QLabel::linkActivated, &TForm1::ShowCheckPage);
+    bind(sumsPage_, &TSumsPage::PrintAsked, &TForm1::PrintSums);
+    bind(sumsPage_, &TSumsPage::PdfAsked, &TForm1::SaveSumsPdf);
     connect(checkPage_, &TCheckPage::LineChosen, this, [this](std::size_t line) {
         chosenLine_ = line;
         RunGuarded(&TForm1::ShowChosenLine);
@@ -266,6 +274,7 @@ void TForm1::Button3Click() {
     {
         const BusyCursor busy;
         RunReport();
+        ShowSums();
     }
     dialogs_->ShowInfo(this, QStringLiteral("Отчет сформирован!"), applicationTitle_);
     Button1->setEnabled(true);
@@ -341,6 +350,7 @@ void TForm1::ForgetReport() {
     // otherwise hold the first one's records while it builds its own.
     reportMonths_ = {};
     reportRecords_ = {};
+    sumsPage_->Clear();
 }
 
 // ---- Check ----------------------------------------------------------------
@@ -379,6 +389,45 @@ void TForm1::ShowChosenLine() {
     RichEdit2->setTextCursor(cursor);
     RichEdit2->centerCursor();
     RichEdit2->setFocus();
+}
+
+// ---- Sums -----------------------------------------------------------------
+
+void TForm1::ShowSums() {
+    QStringList sources;
+    if (!loadedSource_.isEmpty()) sources << QFileInfo(loadedSource_).fileName();
+    sumsPage_->Show({reportMonths_, sources, RecordPeriod(reportRecords_), Edit2->text(), Edit3->text(),
+                     checkPage_->Count()});
+}
+
+void TForm1::PrintSums() {
+    if (sumsPage_->IsEmpty()) return;
+    const TSumsReport& report = sumsPage_->Report();
+    const QDateTime printed = PrintTime();
+    dialogs_->PreviewPrint(this, SumsTitle(), SumsPageLayout(), [&](QPagedPaintDevice& device) {
+        return PaintSumsPages(report, printed, device);
+    });
+}
+
+// The dialog proposes the source's name, as the workbook's does.
+void TForm1::SaveSumsPdf() {
+    if (sumsPage_->IsEmpty()) return;
+    QString proposed;
+    if (!loadedSource_.isEmpty()) {
+        const QFileInfo source(loadedSource_);
+        const QString folder = saveFolder_.isEmpty() ? source.absolutePath() : saveFolder_;
+        proposed = QDir(folder).filePath(source.completeBaseName() + QStringLiteral(".pdf"));
+    } else if (!saveFolder_.isEmpty()) {
+        proposed = saveFolder_ + u'/';
+    }
+    const std::optional<QString> chosen = dialogs_->ChoosePdfFile(this, proposed);
+    if (!chosen) return;
+    saveFolder_ = QFileInfo(*chosen).absolutePath();
+    const BusyCursor busy;
+    const QByteArray pdf = SumsPdf(sumsPage_->Report(), PrintTime());
+    if (pdf.isEmpty()) throw kkm::KkmError(kkm::ToCp1251(tr("The PDF could not be made")));
+    const std::string_view bytes(pdf.constData(), static_cast<std::size_t>(pdf.size()));
+    kkm::WriteOutputFile(QDir::toNativeSeparators(*chosen), std::span(&bytes, 1), kkm::OutputBytes::File);
 }
 
 // ---- Summary --------------------------------------------------------------
