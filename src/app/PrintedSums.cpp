@@ -16,6 +16,7 @@
 #include <QTimeZone>
 #include <algorithm>
 #include <climits>
+#include <iterator>
 
 #include "Workbook.h"
 
@@ -47,9 +48,8 @@ void AddParagraph(QTextCursor& cursor, const QString& text, const QTextCharForma
 
 // One table of the report: its heading, a header row that the layout
 // repeats on every page the table runs onto, and a row per period.
-void AddTable(QTextCursor& cursor, const QString& heading, const TSumsReport& report, TableGrain by) {
-    AddParagraph(cursor, heading, TextFormat(kHeadingPoints, true), 10, 4);
-    const std::vector<TSumsRow> rows = SumsRows(report.Months, by);
+void AddTable(QTextCursor& cursor, const QString& heading, const std::vector<TSumsRow>& rows, TableGrain by) {
+    AddParagraph(cursor, heading, TextFormat(kHeadingPoints, true), 8, 3);
     const QStringList headings = SumsHeadings(by);
     const int columns = static_cast<int>(headings.size());
 
@@ -132,9 +132,30 @@ void FillSumsDocument(QTextDocument& document, const TSumsReport& report, const 
         report.Period.isEmpty() ? QCoreApplication::translate("PrintedSums", "no dated record") : report.Period;
     AddParagraph(cursor, QCoreApplication::translate("PrintedSums", "Period: %1").arg(period), text);
 
-    AddTable(cursor, QString::fromUtf8(kkm::MonthSheetName), report, TableGrain::Month);
-    AddTable(cursor, QString::fromUtf8(kkm::QuarterSheetName), report, TableGrain::Quarter);
-    AddTable(cursor, QString::fromUtf8(kkm::YearSheetName), report, TableGrain::Year);
+    // A year to a page: its months and its quarters, each year after the
+    // first on a new page; then the years, the totals and the rest.
+    const std::vector<TSumsRow> months = SumsRows(report.Months, TableGrain::Month);
+    const std::vector<TSumsRow> quarters = SumsRows(report.Months, TableGrain::Quarter);
+    const std::vector<TSumsRow> years = SumsRows(report.Months, TableGrain::Year);
+    const auto ofYear = [](const std::vector<TSumsRow>& rows, std::uint16_t year) {
+        std::vector<TSumsRow> held;
+        std::copy_if(rows.begin(), rows.end(), std::back_inserter(held),
+                     [year](const TSumsRow& row) { return row.Year == year; });
+        return held;
+    };
+    for (std::size_t i = 0; i < years.size(); ++i) {
+        const std::uint16_t year = years[i].Year;
+        AddParagraph(cursor, QString::number(year), TextFormat(kTitlePoints - 2, true), 10, 0);
+        if (i > 0) {
+            QTextBlockFormat block = cursor.blockFormat();
+            block.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            block.setTopMargin(0);
+            cursor.setBlockFormat(block);
+        }
+        AddTable(cursor, QString::fromUtf8(kkm::MonthSheetName), ofYear(months, year), TableGrain::Month);
+        AddTable(cursor, QString::fromUtf8(kkm::QuarterSheetName), ofYear(quarters, year), TableGrain::Quarter);
+    }
+    AddTable(cursor, QString::fromUtf8(kkm::YearSheetName), years, TableGrain::Year);
 
     const QChar mark = LocaleDecimalMark();
     const auto withMark = [mark](QString amount) { return amount.replace(u'.', mark); };

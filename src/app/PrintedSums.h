@@ -23,10 +23,12 @@ QDateTime PrintTime();
 // The title the pages, the PDF and the preview window carry.
 QString SumsTitle();
 
-// The printed text of the report: a title, the sources, the period, the
-// month, quarter and year tables (each with its header row repeated on
-// every page it runs onto), the grand totals, the number of lines the check
-// found and the date printed. Amounts as the page shows them.
+// The printed text of the report: a title, the sources, the period; a year
+// to a page, each year after the first starting a page of its own, with
+// its month and its quarter table; then the table of the years, the grand
+// totals, the number of lines the check found and the date printed. A table
+// that runs onto another page repeats its header row there. Amounts as the
+// page shows them.
 void FillSumsDocument(QTextDocument& document, const TSumsReport& report, const QDateTime& printed);
 
 // Paints the report on the device's pages, as many as it takes, each with
