@@ -10,12 +10,14 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
 #include <QTimeZone>
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <iterator>
 
 #include "Workbook.h"
@@ -48,7 +50,7 @@ void AddParagraph(QTextCursor& cursor, const QString& text, const QTextCharForma
 
 // One table of the report: its heading, a header row that the layout
 // repeats on every page the table runs onto, and a row per period.
-void AddTable(QTextCursor& cursor, const QString& heading, const std::vector<TSumsRow>& rows, TableGrain by) {
+QTextTable* AddTable(QTextCursor& cursor, const QString& heading, const std::vector<TSumsRow>& rows, TableGrain by) {
     AddParagraph(cursor, heading, TextFormat(kHeadingPoints, true), 8, 3);
     const QStringList headings = SumsHeadings(by);
     const int columns = static_cast<int>(headings.size());
@@ -84,7 +86,28 @@ void AddTable(QTextCursor& cursor, const QString& heading, const std::vector<TSu
         const QStringList cells = SumsCells(rows[i], by, mark);
         for (int column = 0; column < columns; ++column) put(static_cast<int>(i) + 1, column, cells[column], false);
     }
-    cursor.movePosition(QTextCursor::End);
+    // On to the block after the table, in the frame the table stands in.
+    cursor = table->lastCursorPosition();
+    cursor.movePosition(QTextCursor::NextBlock);
+    return table;
+}
+
+// Moves each year that the pages would part onto a page of its own: the
+// layout is asked where the year's frame begins and ends, and a year that
+// runs over a page's end (and does not start a page already) breaks the
+// page before it. A year longer than a page runs on, its tables' header
+// rows repeated.
+void KeepYearsTogether(QTextDocument& document, const std::vector<QTextFrame*>& years, qreal pageHeight) {
+    QAbstractTextDocumentLayout* layout = document.documentLayout();
+    for (QTextFrame* year : years) {
+        const QRectF place = layout->frameBoundingRect(year);
+        const qreal page = std::floor(place.top() / pageHeight);
+        const bool startsAPage = place.top() - page * pageHeight < 1;
+        if (startsAPage || place.bottom() <= (page + 1) * pageHeight) continue;
+        QTextFrameFormat format = year->frameFormat();
+        format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        year->setFrameFormat(format);
+    }
 }
 
 }  // namespace
@@ -106,7 +129,8 @@ QString SumsTitle() {
     return QCoreApplication::translate("PrintedSums", "Sales and returns by months, quarters and years");
 }
 
-void FillSumsDocument(QTextDocument& document, const TSumsReport& report, const QDateTime& printed) {
+std::vector<QTextFrame*> FillSumsDocument(QTextDocument& document, const TSumsReport& report,
+                                           const QDateTime& printed) {
     document.clear();
     QFont face = QGuiApplication::font();
     face.setPointSizeF(kTextPoints);
@@ -132,8 +156,8 @@ void FillSumsDocument(QTextDocument& document, const TSumsReport& report, const 
         report.Period.isEmpty() ? QCoreApplication::translate("PrintedSums", "no dated record") : report.Period;
     AddParagraph(cursor, QCoreApplication::translate("PrintedSums", "Period: %1").arg(period), text);
 
-    // A year to a page: its months and its quarters, each year after the
-    // first on a new page; then the years, the totals and the rest.
+    // Each year with its months and its quarters; then the years, the
+    // totals and the rest.
     const std::vector<TSumsRow> months = SumsRows(report.Months, TableGrain::Month);
     const std::vector<TSumsRow> quarters = SumsRows(report.Months, TableGrain::Quarter);
     const std::vector<TSumsRow> years = SumsRows(report.Months, TableGrain::Year);
@@ -143,17 +167,19 @@ void FillSumsDocument(QTextDocument& document, const TSumsReport& report, const 
                      [year](const TSumsRow& row) { return row.Year == year; });
         return held;
     };
-    for (std::size_t i = 0; i < years.size(); ++i) {
-        const std::uint16_t year = years[i].Year;
-        AddParagraph(cursor, QString::number(year), TextFormat(kTitlePoints - 2, true), 10, 0);
-        if (i > 0) {
-            QTextBlockFormat block = cursor.blockFormat();
-            block.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-            block.setTopMargin(0);
-            cursor.setBlockFormat(block);
-        }
-        AddTable(cursor, QString::fromUtf8(kkm::MonthSheetName), ofYear(months, year), TableGrain::Month);
-        AddTable(cursor, QString::fromUtf8(kkm::QuarterSheetName), ofYear(quarters, year), TableGrain::Quarter);
+    std::vector<QTextFrame*> printedYears;
+    for (const TSumsRow& total : years) {
+        // A frame of its own, which a page break can move as a whole; its
+        // first block, there already, takes the heading.
+        QTextFrameFormat frame;
+        frame.setTopMargin(10);
+        QTextFrame* year = cursor.insertFrame(frame);
+        cursor.insertText(QString::number(total.Year), TextFormat(kTitlePoints - 2, true));
+        AddTable(cursor, QString::fromUtf8(kkm::MonthSheetName), ofYear(months, total.Year), TableGrain::Month);
+        AddTable(cursor, QString::fromUtf8(kkm::QuarterSheetName), ofYear(quarters, total.Year), TableGrain::Quarter);
+        printedYears.push_back(year);
+        cursor = year->lastCursorPosition();
+        cursor.movePosition(QTextCursor::NextBlock);
     }
     AddTable(cursor, QString::fromUtf8(kkm::YearSheetName), years, TableGrain::Year);
 
@@ -171,13 +197,14 @@ void FillSumsDocument(QTextDocument& document, const TSumsReport& report, const 
     AddParagraph(cursor, check, text);
     const QString date = QLocale().toString(printed, QLocale::ShortFormat);
     AddParagraph(cursor, QCoreApplication::translate("PrintedSums", "Printed: %1").arg(date), text, 6);
+    return printedYears;
 }
 
 int PaintSumsPages(const TSumsReport& report, const QDateTime& printed, QPagedPaintDevice& device) {
     QTextDocument document;
     // Laid out for the device, whose resolution the faces are measured in.
     document.documentLayout()->setPaintDevice(&device);
-    FillSumsDocument(document, report, printed);
+    const std::vector<QTextFrame*> years = FillSumsDocument(document, report, printed);
 
     QFont footFace = document.defaultFont();
     footFace.setPointSizeF(kTextPoints - 1);
@@ -187,6 +214,7 @@ int PaintSumsPages(const TSumsReport& report, const QDateTime& printed, QPagedPa
     const qreal footHeight = foot.height() * 2;
     const qreal pageHeight = height - footHeight;
     document.setPageSize(QSizeF(width, pageHeight));
+    KeepYearsTogether(document, years, pageHeight);
     const int pages = document.pageCount();
 
     QPainter painter;

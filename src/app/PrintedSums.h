@@ -6,11 +6,13 @@
 #include <QDateTime>
 #include <QPageLayout>
 #include <QString>
+#include <vector>
 
 #include "SumsPage.h"
 
 class QPagedPaintDevice;
 class QTextDocument;
+class QTextFrame;
 
 // The pages the sums are printed on: A4, upright, 15 mm margins.
 QPageLayout SumsPageLayout();
@@ -23,16 +25,18 @@ QDateTime PrintTime();
 // The title the pages, the PDF and the preview window carry.
 QString SumsTitle();
 
-// The printed text of the report: a title, the sources, the period; a year
-// to a page, each year after the first starting a page of its own, with
-// its month and its quarter table; then the table of the years, the grand
-// totals, the number of lines the check found and the date printed. A table
-// that runs onto another page repeats its header row there. Amounts as the
-// page shows them.
-void FillSumsDocument(QTextDocument& document, const TSumsReport& report, const QDateTime& printed);
+// The printed text of the report: a title, the sources, the period; each
+// year under its heading with its month and its quarter table; then the
+// table of the years, the grand totals, the number of lines the check found
+// and the date printed. A table that runs onto another page repeats its
+// header row there. Amounts as the page shows them. Returns the years'
+// frames, which PaintSumsPages keeps each on one page.
+std::vector<QTextFrame*> FillSumsDocument(QTextDocument& document, const TSumsReport& report,
+                                           const QDateTime& printed);
 
-// Paints the report on the device's pages, as many as it takes, each with
-// "Page N of M" at its foot, and returns their number (0 when the device
+// Paints the report on the device's pages, as many as it takes, a year
+// never parted between two pages unless it is longer than one, each page
+// with "Page N of M" at its foot, and returns their number (0 when the device
 // cannot be painted on). The device's page layout is used as it stands.
 int PaintSumsPages(const TSumsReport& report, const QDateTime& printed, QPagedPaintDevice& device);
 

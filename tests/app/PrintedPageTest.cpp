@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
+#include <algorithm>
 #include <memory>
 
 #include "Cp1251Codec.h"
@@ -219,41 +220,62 @@ TEST_F(PrintedPageTest, PrintedPageOfThreeYearsRunsOnWithItsHeadersRepeated) {
     const QString source = WriteReport(folder_.filePath(QStringLiteral("three.txt")), MonthlyReport(2007, 36));
     Run(source);
     const std::vector<QStringList> pages = PdfPages(SavedPdf(folder_.filePath(QStringLiteral("three.pdf"))));
-    ASSERT_EQ(pages.size(), 3u);  // a year to a page
+    ASSERT_GE(pages.size(), 2u);  // a year fits a page, three do not
 
     const QString monthHeader = QStringLiteral("Год Месяц Продажи Возвраты Выручка");
     const QString quarterHeader = QStringLiteral("Год Квартал Месяцев Продажи Возвраты Выручка Примечание");
-    for (int page = 0; page < 3; ++page) {
+    const QRegularExpression yearHeading(QStringLiteral("^\\d{4}$"));
+    for (std::size_t page = 0; page < pages.size(); ++page) {
         SCOPED_TRACE(page + 1);
-        const QStringList& lines = pages[static_cast<std::size_t>(page)];
-        const QString year = QString::number(2007 + page);
-        // Each page its year's tables under their headers; the later ones
-        // start with them.
-        const qsizetype at = lines.indexOf(year);
-        ASSERT_GE(at, 0);
+        const QStringList& lines = pages[page];
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_EQ(lines.back(), QStringLiteral("Страница %1 из %2").arg(page + 1).arg(pages.size()));
+        // A later page goes on with the next year, under its tables' headers.
         if (page > 0) {
-            EXPECT_EQ(at, 0);
+            EXPECT_TRUE(yearHeading.match(lines[0]).hasMatch()) << lines[0].toStdString();
+            EXPECT_EQ(lines.value(2), monthHeader);
         }
-        EXPECT_EQ(lines.value(at + 1), QStringLiteral("Месяцы"));
-        EXPECT_EQ(lines.value(at + 2), monthHeader);
-        EXPECT_TRUE(lines.contains(quarterHeader));
-        // The year's months, each sold 1000 and its number, returned its
-        // number and a half.
+    }
+    for (int y = 0; y < 3; ++y) {
+        const QString year = QString::number(2007 + y);
+        SCOPED_TRACE(year.toStdString());
+        // The year whole on one page: its months, each sold 1000 and its
+        // number, returned its number and a half; then its quarters.
+        const auto page = std::find_if(pages.begin(), pages.end(),
+                                       [&](const QStringList& lines) { return lines.contains(year); });
+        ASSERT_NE(page, pages.end());
+        const qsizetype at = page->indexOf(year);
+        EXPECT_EQ(page->value(at + 1), QStringLiteral("Месяцы"));
+        EXPECT_EQ(page->value(at + 2), monthHeader);
         for (int month = 1; month <= 12; ++month) {
-            const int i = page * 12 + month - 1;
+            const int i = y * 12 + month - 1;
             const QString row = QStringLiteral("%1 %2 %3,25 %4,50 999,75").arg(year).arg(month).arg(1000 + i).arg(i);
-            EXPECT_EQ(lines.value(at + 2 + month), row);
+            EXPECT_EQ(page->value(at + 2 + month), row);
         }
-        EXPECT_EQ(lines.back(), QStringLiteral("Страница %1 из 3").arg(page + 1));
+        EXPECT_EQ(page->value(at + 15), QStringLiteral("Кварталы"));
+        EXPECT_EQ(page->value(at + 16), quarterHeader);
+        EXPECT_TRUE(page->value(at + 20).startsWith(year + QStringLiteral(" 4 3 "))) << page->value(at + 20).toStdString();
     }
     // The years, and the totals, after the last year's tables.
-    EXPECT_TRUE(pages[2].contains(QStringLiteral("Годы")));
-    EXPECT_TRUE(pages[2].contains(QStringLiteral("2009 12 12357,00 360,00 11997,00")));
-    EXPECT_TRUE(pages[2].contains(QStringLiteral("Итого: продажи 36639,00, возвраты 648,00")));
+    const QStringList& last = pages.back();
+    EXPECT_TRUE(last.contains(QStringLiteral("Годы")));
+    EXPECT_TRUE(last.contains(QStringLiteral("2009 12 12357,00 360,00 11997,00")));
+    EXPECT_TRUE(last.contains(QStringLiteral("Итого: продажи 36639,00, возвраты 648,00")));
 
     Click("PrintButton");
     ASSERT_EQ(dialogs_->previews.size(), 1u);
-    EXPECT_EQ(dialogs_->previews[0].pages, 3);
+    EXPECT_EQ(dialogs_->previews[0].pages, static_cast<int>(pages.size()));
+}
+
+// Two short years, a winter's months, share one page.
+TEST_F(PrintedPageTest, PrintedPageHoldsShortYearsTogether) {
+    KKM_SKIP_UNDER_WINE("pdftotext is a program of the Linux side");
+    Run(QStringLiteral(KKM_EXAMPLES_DIR "/sample-report.txt"));
+    const std::vector<QStringList> pages = PdfPages(SavedPdf(folder_.filePath(QStringLiteral("winter.pdf"))));
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("2007")));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("2008")));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Период: 26.11.2007 – 14.02.2008")));
 }
 
 // The PDF itself, where pdftotext is not at hand (under Wine too): an A4
