@@ -273,8 +273,24 @@ void TSumsPage::FitColumns() {
     months->setFixedWidth(months->ContentWidth());
 }
 
+// The buttons with half a character's room either side of their captions,
+// the explanation with room for the lines it wraps into; again whenever
+// the face changes.
+void TSumsPage::FitTexts() {
+    for (QPushButton* button : {print_, pdf_}) {
+        button->setMinimumWidth(0);
+        button->setMinimumWidth(button->sizeHint().width() + button->fontMetrics().averageCharWidth());
+    }
+    state_->setMinimumHeight(0);
+    state_->setMinimumHeight(state_->sizeHint().height());
+}
+
 void TSumsPage::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange) Retranslate();
+    if (event->type() == QEvent::FontChange) {
+        FitTexts();
+        FitColumns();
+    }
     if (event->type() == QEvent::LocaleChange) {
         for (TSumsModel* model : models_) model->Rewrite();
         FitColumns();
@@ -287,4 +303,5 @@ void TSumsPage::Retranslate() {
                            : tr("Select rows and press Ctrl+C to copy them, with their headings, into a spreadsheet."));
     print_->setEnabled(!empty_);
     pdf_->setEnabled(!empty_);
+    FitTexts();
 }

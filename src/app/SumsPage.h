@@ -136,6 +136,7 @@ protected:
 private:
     void Retranslate();
     void FitColumns();
+    void FitTexts();
 
     TSumsModel* models_[3];
     TSumsTable* tables_[3];
