@@ -126,8 +126,8 @@ int main(int argc, char* argv[]) {
     // Page 6: the sums of the same run, a quarter chosen; its preview and PDF.
     Find<QTableView>(form, "QuarterSums")->selectRow(1);
     shoot(6);
-    click("PrintButton");
     click("PdfButton");
+    click("PrintButton");
     // Page 5: the check page of a report with odd lines.
     if (argc == 5) {
         answers->Choose(QFileInfo(QString::fromLocal8Bit(argv[4])).absoluteFilePath());
