@@ -2,7 +2,9 @@
 # Renders each of the four pages of the window to docs/images/page1.png ..
 # page4.png, with a report loaded and worked through (the bundled sample,
 # or a generated one while there is none), and the check page of a run over
-# examples/odd-report.txt to page5.png, under the Russian locale, on a
+# examples/odd-report.txt to page5.png, the sums page of the sample to
+# page6.png, its print preview to sums-preview.png and the first page of its
+# PDF to sums-pdf.png, under the Russian locale, on a
 # desktop with the face the window was laid out for (8 points at 96 dots
 # per inch); then once more at a font resolution of 144 dots per inch
 # without Qt's own scaling, of which the two-column page goes to
@@ -74,7 +76,7 @@ render='
   cd "$home"
   mkdir -m 700 -p "$SHOTS_WORK/runtime"
   run=(env HOME="$home" XDG_RUNTIME_DIR="$SHOTS_WORK/runtime" LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8
-       QT_ENABLE_HIGHDPI_SCALING=0)
+       QT_ENABLE_HIGHDPI_SCALING=0 SOURCE_DATE_EPOCH=1199145600)
   shots=("$SHOTS_WORK/kkm_window_shots" Documents/sample-report.txt)
   for dpi in 96 144; do
     out=$SHOTS_WORK/out
@@ -117,6 +119,9 @@ page_picture() {  # PDF PNG
 }
 page_picture "$work/workbook.pdf" "$work/workbook.png"
 page_picture "$work/pivot.pdf" "$work/workbook-pivot.png"
+# The sums page's PDF: its first page, the foot with the page's number left on.
+pdftoppm -png -r 96 -f 1 -l 1 -singlefile "$work/out/sums.pdf" "$work/sums-pdf"
+convert "$work/sums-pdf.png" -trim +repage -bordercolor white -border 16 -strip -colors 64 "$work/sums-pdf.png"
 
 # A year's workbook as she uses it (scripts/workbook-shots.py): the month
 # sheet with its charts, the same sorted descending by Продажи and filtered
@@ -131,9 +136,10 @@ for shot in year sorted filtered records; do
 done
 
 mkdir -p "$root/docs/images"
-cp "$work/workbook.png" "$work/workbook-pivot.png" "$root/docs/images/"
+cp "$work/workbook.png" "$work/workbook-pivot.png" "$work/sums-pdf.png" "$root/docs/images/"
 cp "$work"/workbook-{year,sorted,filtered,records}.png "$root/docs/images/"
 cp "$work"/out/page*.png "$root/docs/images/"
+cp "$work/out/preview.png" "$root/docs/images/sums-preview.png"
 cp "$work/out-144dpi/page4.png" "$root/docs/images/page4-144dpi.png"
-echo "Wrote $root/docs/images/page1.png .. page5.png, page4-144dpi.png, workbook.png, workbook-pivot.png and" \
-  "workbook-year.png, -sorted.png, -filtered.png, -records.png"
+echo "Wrote $root/docs/images/page1.png .. page6.png, page4-144dpi.png, sums-preview.png, sums-pdf.png," \
+  "workbook.png, workbook-pivot.png and workbook-year.png, -sorted.png, -filtered.png, -records.png"

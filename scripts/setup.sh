@@ -43,8 +43,9 @@ for group in "$@"; do
     # GoogleTest's CMake files take Google Mock only where it is installed:
     # the tests use GoogleTest alone. The window's tests run on Qt's
     # offscreen platform, without an X server. The workbook is sorted and
-    # filtered in LibreOffice Calc, headless, through its Python bridge.
-    test) packages+=(libgtest-dev python3 python3-openpyxl libreoffice-calc-nogui python3-uno) ;;
+    # filtered in LibreOffice Calc, headless, through its Python bridge; the
+    # printed sums are read back from their PDF with pdftotext.
+    test) packages+=(libgtest-dev python3 python3-openpyxl libreoffice-calc-nogui python3-uno poppler-utils) ;;
     bench) packages+=(libbenchmark-dev gawk time) ;;
     fuzz) packages+=(clang libclang-rt-14-dev libminizip-dev) ;;
     shots) packages+=(xvfb xauth imagemagick xdotool libreoffice-calc-nogui python3-uno poppler-utils) ;;

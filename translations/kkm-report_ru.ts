@@ -648,6 +648,57 @@ or cp1251 (also written utf8, windows-1251)</source>
     </message>
 </context>
 <context>
+    <name>PrintedSums</name>
+    <message>
+        <source>Sales and returns by months, quarters and years</source>
+        <translation>Продажи и возвраты по месяцам, кварталам и годам</translation>
+    </message>
+    <message>
+        <source>Source: %1</source>
+        <translation>Источник: %1</translation>
+    </message>
+    <message>
+        <source>Sources: %1</source>
+        <translation>Источники: %1</translation>
+    </message>
+    <message>
+        <source>no dated record</source>
+        <translation>нет записей с датой</translation>
+    </message>
+    <message>
+        <source>Period: %1</source>
+        <translation>Период: %1</translation>
+    </message>
+    <message>
+        <source>Grand totals: sales %1, returns %2</source>
+        <translation>Итого: продажи %1, возвраты %2</translation>
+    </message>
+    <message>
+        <source>Check: every line reads as written.</source>
+        <translation>Проверка: все строки прочитаны так, как написаны.</translation>
+    </message>
+    <message>
+        <source>Printed: %1</source>
+        <translation>Напечатано: %1</translation>
+    </message>
+    <message>
+        <source>Page %1 of %2</source>
+        <translation>Страница %1 из %2</translation>
+    </message>
+    <message>
+        <source>Check: 1 line reads otherwise than written.</source>
+        <translation>Проверка: 1 строка прочитана не так, как написана.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Check: %n lines read otherwise than written.</source>
+        <translation>
+            <numerusform>Проверка: %n строка прочитана не так, как написана.</numerusform>
+            <numerusform>Проверка: %n строки прочитаны не так, как написаны.</numerusform>
+            <numerusform>Проверка: %n строк прочитаны не так, как написаны.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>Program</name>
     <message>
         <source>(--input-encoding cp1251 reads it as Windows-1251)</source>
@@ -799,6 +850,10 @@ or cp1251 (also written utf8, windows-1251)</source>
         <translation>&quot;%1&quot; — исходный файл отчета: исходный файл никогда не заменяется книгой Excel.</translation>
     </message>
     <message>
+        <source>&quot;%1&quot; is the report&apos;s source: a source is never replaced by the PDF.</source>
+        <translation>&quot;%1&quot; — исходный файл отчета: исходный файл никогда не заменяется PDF.</translation>
+    </message>
+    <message>
         <source>Every line reads as written</source>
         <translation>Все строки прочитаны так, как написаны</translation>
     </message>
@@ -830,6 +885,21 @@ or cp1251 (also written utf8, windows-1251)</source>
             <numerusform>«%1» — %n файлов</numerusform>
         </translation>
     </message>
+    <message>
+        <source>The PDF could not be made</source>
+        <translation>Не удалось сделать PDF</translation>
+    </message>
+</context>
+<context>
+    <name>TSumsPage</name>
+    <message>
+        <source>&quot;Полный отчет&quot; sums the months, quarters and years of the report up here.</source>
+        <translation>Здесь «Полный отчет» подводит итоги отчета по месяцам, кварталам и годам.</translation>
+    </message>
+    <message>
+        <source>Select rows and press Ctrl+C to copy them, with their headings, into a spreadsheet.</source>
+        <translation>Выделите строки и нажмите Ctrl+C, чтобы скопировать их с заголовками в электронную таблицу.</translation>
+    </message>
 </context>
 <context>
     <name>TextFile</name>
@@ -855,6 +925,14 @@ or cp1251 (also written utf8, windows-1251)</source>
     <message>
         <source>Excel (*.xlsx)</source>
         <translation>Книга Excel (*.xlsx)</translation>
+    </message>
+    <message>
+        <source>Save as PDF</source>
+        <translation>Сохранить в PDF</translation>
+    </message>
+    <message>
+        <source>PDF (*.pdf)</source>
+        <translation>Документ PDF (*.pdf)</translation>
     </message>
 </context>
 <context>

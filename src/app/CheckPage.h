@@ -45,6 +45,8 @@ public:
     // The findings of the last run, in place of the ones before; `ran`
     // tells a run (whose findings may be none) from a load that forgets them.
     void Show(std::vector<kkm::Finding> findings, bool ran = true);
+    // How many findings it lists.
+    std::size_t Count() const noexcept { return model_->Findings().size(); }
 signals:
     // A row was chosen (double-click or Enter): its source line, counted
     // from 1, or 0 for a finding of the source as a whole.

@@ -31,6 +31,7 @@
 #include "Locale.h"
 #include "OutputFile.h"
 #include "Periods.h"
+#include "PrintedSums.h"
 #include "ProgramIcon.h"
 #include "SourceReader.h"
 #include "Report.h"
@@ -39,8 +40,10 @@
 #include "ReportFiles.h"
 #include "SourceDrop.h"
 #include "Summary.h"
+#include "SumsPage.h"
 #include "TextArea.h"
 #include "TextFile.h"
+#include "WindowsKeys.h"
 #include "Workbook.h"
 #include "WorkbookApart.h"
 
@@ -137,6 +140,14 @@ TForm1::TForm1(std::unique_ptr<TUserDialogs> dialogs, QWidget* parent)
     checkLink_->setWordWrap(true);
     checkLink_->setTextFormat(Qt::RichText);
     checkLink_->hide();
+    // The sums page after it, its caption in Russian as the check page's.
+    sumsPage_ = new TSumsPage(PageControl1);
+    sumsPage_->setObjectName(QStringLiteral("TabSheet6"));
+    PageControl1->addTab(sumsPage_, QStringLiteral("Итоги"));
+
+    // Enter presses a focused button, Alt with a letter types nothing: as
+    // on Windows, on every page built above.
+    new TWindowsKeys(*this);
 
     // Files and folders dropped anywhere on the window open as if chosen.
     auto* drop = new TSourceDrop(*this);
@@ -174,6 +185,8 @@ void TForm1::Connect() {
     };
     for (const auto& [button, handler] : buttons) bind(button, &QPushButton::clicked, handler);
     bind(checkLink_, &QLabel::linkActivated, &TForm1::ShowCheckPage);
+    bind(sumsPage_, &TSumsPage::PrintAsked, &TForm1::PrintSums);
+    bind(sumsPage_, &TSumsPage::PdfAsked, &TForm1::SaveSumsPdf);
     connect(checkPage_, &TCheckPage::LineChosen, this, [this](std::size_t line) {
         chosenLine_ = line;
         RunGuarded(&TForm1::ShowChosenLine);
@@ -361,6 +374,7 @@ void TForm1::Button3Click() {
     {
         const BusyCursor busy;
         RunReport();
+        ShowSums();
     }
     dialogs_->ShowInfo(this, QStringLiteral("Отчет сформирован!"), applicationTitle_);
     Button1->setEnabled(true);
@@ -448,32 +462,36 @@ void TForm1::RunReport() {
     reportSources_ = RunSources();
 }
 
-// The dialog proposes the source on show (the file loaded last; for several
-// files their common folder's name), named .xlsx, in the folder of the last
-// save (at first the source's own).
-void TForm1::SaveXlsxButtonClick() {
-    QString proposed;
-    if (!sourceFiles_.empty()) {
-        const QFileInfo source(sourceFiles_.front().Path);
-        const QString folder = saveFolder_.isEmpty() ? source.absolutePath() : saveFolder_;
-        QString name = source.completeBaseName();
-        if (sourceFiles_.size() > 1) {
-            QStringList paths;
-            for (const TSourceFile& file : sourceFiles_) paths << file.Path;
-            name = QFileInfo(CommonFolder(paths)).fileName();
-        }
-        proposed = name.isEmpty() ? folder + u'/' : QDir(folder).filePath(name + QStringLiteral(".xlsx"));
-    } else if (!saveFolder_.isEmpty()) {
-        proposed = saveFolder_ + u'/';
+// The name a save dialog proposes: the source on show (the file loaded
+// last; for several files their common folder's name) with `suffix`, in the
+// folder of the last save (at first the source's own).
+QString TForm1::ProposedSaveName(const QString& suffix) const {
+    if (sourceFiles_.empty()) return saveFolder_.isEmpty() ? QString() : saveFolder_ + u'/';
+    const QFileInfo source(sourceFiles_.front().Path);
+    const QString folder = saveFolder_.isEmpty() ? source.absolutePath() : saveFolder_;
+    QString name = source.completeBaseName();
+    if (sourceFiles_.size() > 1) {
+        QStringList paths;
+        for (const TSourceFile& file : sourceFiles_) paths << file.Path;
+        name = QFileInfo(CommonFolder(paths)).fileName();
     }
-    const std::optional<QString> chosen = dialogs_->ChooseSaveFile(this, proposed);
+    return name.isEmpty() ? folder + u'/' : QDir(folder).filePath(name + suffix);
+}
+
+// Whether `target` is one of the loaded sources, by any name or link: a
+// source is never replaced by what is made of it.
+bool TForm1::IsLoadedSource(const QString& target) const {
+    const std::optional<kkm::FileIdentity> identity = kkm::IdentityOfFileNamed(target);
+    if (!identity) return false;
+    return std::any_of(sourceFiles_.begin(), sourceFiles_.end(),
+                       [&](const TSourceFile& file) { return kkm::IdentityOfFileNamed(file.Path) == identity; });
+}
+
+void TForm1::SaveXlsxButtonClick() {
+    const std::optional<QString> chosen = dialogs_->ChooseSaveFile(this, ProposedSaveName(QStringLiteral(".xlsx")));
     if (!chosen) return;
     saveFolder_ = QFileInfo(*chosen).absolutePath();
-    // The loaded source (the same file by any name or link) is never
-    // replaced by its own workbook: refused before anything is written.
-    const std::optional<kkm::FileIdentity> target = kkm::IdentityOfFileNamed(*chosen);
-    const auto isSource = [&](const TSourceFile& file) { return kkm::IdentityOfFileNamed(file.Path) == target; };
-    if (target && std::any_of(sourceFiles_.begin(), sourceFiles_.end(), isSource)) {
+    if (IsLoadedSource(*chosen)) {
         throw kkm::KkmError(kkm::ToCp1251(
             QCoreApplication::translate("TForm1", "\"%1\" is the report's source: a source is never replaced by "
                                                   "the workbook.")
@@ -499,6 +517,7 @@ void TForm1::ForgetReport() {
     reportMonths_ = {};
     reportRecords_ = {};
     reportSources_ = {};
+    sumsPage_->Clear();
 }
 
 // ---- Check ----------------------------------------------------------------
@@ -537,6 +556,41 @@ void TForm1::ShowChosenLine() {
     RichEdit2->setTextCursor(cursor);
     RichEdit2->centerCursor();
     RichEdit2->setFocus();
+}
+
+// ---- Sums -----------------------------------------------------------------
+
+void TForm1::ShowSums() {
+    QStringList sources;
+    for (const kkm::WorkbookSource& source : reportSources_) sources << QString::fromStdString(source.Name);
+    sumsPage_->Show({reportMonths_, sources, RecordPeriod(reportRecords_), Edit2->text(), Edit3->text(),
+                     checkPage_->Count()});
+}
+
+void TForm1::PrintSums() {
+    if (sumsPage_->IsEmpty()) return;
+    const TSumsReport& report = sumsPage_->Report();
+    const QDateTime printed = PrintTime();
+    dialogs_->PreviewPrint(this, SumsTitle(), SumsPageLayout(), [&](QPagedPaintDevice& device) {
+        return PaintSumsPages(report, printed, device);
+    });
+}
+
+void TForm1::SaveSumsPdf() {
+    if (sumsPage_->IsEmpty()) return;
+    const std::optional<QString> chosen = dialogs_->ChoosePdfFile(this, ProposedSaveName(QStringLiteral(".pdf")));
+    if (!chosen) return;
+    saveFolder_ = QFileInfo(*chosen).absolutePath();
+    if (IsLoadedSource(*chosen)) {
+        throw kkm::KkmError(kkm::ToCp1251(
+            tr("\"%1\" is the report's source: a source is never replaced by the PDF.")
+                .arg(QDir::toNativeSeparators(*chosen))));
+    }
+    const BusyCursor busy;
+    const QByteArray pdf = SumsPdf(sumsPage_->Report(), PrintTime());
+    if (pdf.isEmpty()) throw kkm::KkmError(kkm::ToCp1251(tr("The PDF could not be made")));
+    const std::string_view bytes(pdf.constData(), static_cast<std::size_t>(pdf.size()));
+    kkm::WriteOutputFile(QDir::toNativeSeparators(*chosen), std::span(&bytes, 1), kkm::OutputBytes::File);
 }
 
 // ---- Summary --------------------------------------------------------------

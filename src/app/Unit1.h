@@ -22,6 +22,7 @@ class QEvent;
 class QDateEdit;
 class QLabel;
 class TCheckPage;
+class TSumsPage;
 
 namespace kkm {
 class TAreaLines;
@@ -66,6 +67,10 @@ public:
     void ShowChosenLine();
     // Shows the check page.
     void ShowCheckPage();
+    // The sums page's buttons: its print preview, its PDF saved where the
+    // user says.
+    void PrintSums();
+    void SaveSumsPdf();
 
     // Rebuilds the period list RichEdit1 from the dates and the kind boxes.
     void RefreshPeriods();
@@ -103,6 +108,8 @@ private:
     // The sources as the workbook names them: the loaded files, or, after
     // an edit of several files' lines, the text as one source named by Edit1.
     std::vector<kkm::LineRange> RunRanges(std::size_t lineCount) const;
+    QString ProposedSaveName(const QString& suffix) const;
+    bool IsLoadedSource(const QString& target) const;
     std::vector<kkm::WorkbookSource> RunSources() const;
     // The number format and the pickers' date format from the locale.
     void ApplyLocale();
@@ -111,6 +118,8 @@ private:
     // The check page's findings, its caption's count and the line under
     // the totals: those of the last run, or none after a load.
     void ShowFindings(std::vector<kkm::Finding> findings, bool ran);
+    // The sums page of the run that completed.
+    void ShowSums();
 
     // The lines of RichEdit1 to RichEdit5.
     kkm::TAreaLines* periodList_ = nullptr;
@@ -137,4 +146,7 @@ private:
     TCheckPage* checkPage_ = nullptr;
     QLabel* checkLink_ = nullptr;
     std::size_t chosenLine_ = 0;  // the source line the check page chose last
+    // The sixth page, "Итоги": the months, quarters and years of the last
+    // run that completed, to copy, print or save as a PDF.
+    TSumsPage* sumsPage_ = nullptr;
 };

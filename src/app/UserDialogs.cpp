@@ -2,7 +2,10 @@
 
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPushButton>
+#include <exception>
 #include <QScreen>
 #include <QShowEvent>
 
@@ -64,6 +67,46 @@ void SetUpSaveDialog(QFileDialog& dialog, const QString& fileName) {
 
 std::optional<QString> TQtDialogs::ChooseSaveFile(QWidget* parent, const QString& fileName) {
     return ChosenFile(parent, fileName, SetUpSaveDialog);
+}
+
+QString PdfDialogTitle() { return QCoreApplication::translate("UserDialogs", "Save as PDF"); }
+
+QString PdfFilter() { return QCoreApplication::translate("UserDialogs", "PDF (*.pdf)"); }
+
+void SetUpPdfDialog(QFileDialog& dialog, const QString& fileName) {
+    dialog.setWindowTitle(PdfDialogTitle());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters({PdfFilter()});
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    if (!fileName.isEmpty()) dialog.selectFile(fileName);
+}
+
+std::optional<QString> TQtDialogs::ChoosePdfFile(QWidget* parent, const QString& fileName) {
+    return ChosenFile(parent, fileName, SetUpPdfDialog);
+}
+
+void TQtDialogs::PreviewPrint(QWidget* parent, const QString& title, const QPageLayout& layout,
+                              const std::function<int(QPagedPaintDevice&)>& paint) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(layout);
+    printer.setDocName(title);
+    QPrintPreviewDialog dialog(&printer, parent);
+    dialog.setWindowTitle(title);
+    // The preview asks for the pages from inside Qt: an error is kept
+    // until the dialog has closed, and thrown then.
+    std::exception_ptr failure;
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* target) {
+        if (failure) return;
+        try {
+            paint(*target);
+        } catch (...) {
+            failure = std::current_exception();
+            dialog.reject();
+        }
+    });
+    dialog.exec();
+    if (failure) std::rethrow_exception(failure);
 }
 
 void TQtDialogs::ShowInfo(QWidget* parent, const QString& text, const QString& caption) {

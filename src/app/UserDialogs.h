@@ -1,14 +1,18 @@
 // The window's modal dialogs behind one small interface, so that tests can
-// answer them without blocking: the open-file dialog, the workbook's save
-// dialog, the information box and the error box.
+// answer them without blocking: the open-file dialog, the save dialogs of
+// the workbook and of the PDF, the print preview, the information box and
+// the error box.
 #pragma once
 
 #include <QMessageBox>
+#include <QPageLayout>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 class QFileDialog;
+class QPagedPaintDevice;
 class QWidget;
 
 class TUserDialogs {
@@ -39,6 +43,25 @@ public:
         return std::nullopt;
     }
 
+    // The save dialog of the sums' PDF: .pdf files, starting at `fileName`,
+    // as the workbook's. Dialogs that never save a file answer as a cancel.
+    virtual std::optional<QString> ChoosePdfFile(QWidget* parent, const QString& fileName) {
+        (void)parent;
+        (void)fileName;
+        return std::nullopt;
+    }
+
+    // Qt's print preview of the pages `paint` paints on a printer set up
+    // with `layout` (it returns their number), titled `title`; the user
+    // prints from it or closes it. Dialogs that show nothing paint nothing.
+    virtual void PreviewPrint(QWidget* parent, const QString& title, const QPageLayout& layout,
+                              const std::function<int(QPagedPaintDevice&)>& paint) {
+        (void)parent;
+        (void)title;
+        (void)layout;
+        (void)paint;
+    }
+
     // The information box: the text as given, `caption` as its title, no
     // icon, one "OK" button (default and escape), centred on the screen.
     virtual void ShowInfo(QWidget* parent, const QString& text, const QString& caption) = 0;
@@ -54,6 +77,9 @@ public:
     std::optional<QString> ChooseFile(QWidget* parent, const QString& fileName) override;
     std::optional<QStringList> ChooseFiles(QWidget* parent, const QString& fileName) override;
     std::optional<QString> ChooseSaveFile(QWidget* parent, const QString& fileName) override;
+    std::optional<QString> ChoosePdfFile(QWidget* parent, const QString& fileName) override;
+    void PreviewPrint(QWidget* parent, const QString& title, const QPageLayout& layout,
+                      const std::function<int(QPagedPaintDevice&)>& paint) override;
     void ShowInfo(QWidget* parent, const QString& text, const QString& caption) override;
     void ShowError(QWidget* parent, const QString& text, const QString& caption) override;
 };
@@ -77,6 +103,12 @@ QString XlsxFilter();
 // filter, the default suffix "xlsx", a question before an existing file is
 // replaced, and `fileName` selected.
 void SetUpSaveDialog(QFileDialog& dialog, const QString& fileName);
+
+// The title and the filter of the PDF's save dialog ("Save as PDF",
+// "PDF (*.pdf)"), and its set-up, as the workbook's with the .pdf suffix.
+QString PdfDialogTitle();
+QString PdfFilter();
+void SetUpPdfDialog(QFileDialog& dialog, const QString& fileName);
 
 // A message box that opens centred on the screen rather than on its parent.
 class TScreenCentredMessageBox : public QMessageBox {

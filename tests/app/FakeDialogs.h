@@ -1,13 +1,23 @@
 // Answers the window's dialogs without showing them, and records them.
 #pragma once
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QGuiApplication>
+#include <QPdfWriter>
 #include <QString>
 #include <deque>
 #include <optional>
 #include <vector>
 
 #include "UserDialogs.h"
+
+// A print preview: its title and the pages it showed, painted into a PDF.
+struct ShownPreview {
+    QString title;
+    int pages = 0;
+    QByteArray pdf;
+};
 
 struct ShownBox {
     QString text;
@@ -27,6 +37,10 @@ public:
     std::deque<std::optional<QString>> saveAnswers;
     // The file name each save dialog started with.
     std::vector<QString> saveDialogStarts;
+    // The answers of the PDF's save dialog, and the file name each started with.
+    std::deque<std::optional<QString>> pdfAnswers;
+    std::vector<QString> pdfDialogStarts;
+    std::vector<ShownPreview> previews;
     std::vector<ShownBox> infos;
     std::vector<ShownBox> errors;
     // How many dialogs and boxes came while the busy cursor was on.
@@ -47,6 +61,25 @@ public:
         NoteBusy();
         saveDialogStarts.push_back(fileName);
         return NextAnswer(saveAnswers);
+    }
+    std::optional<QString> ChoosePdfFile(QWidget*, const QString& fileName) override {
+        NoteBusy();
+        pdfDialogStarts.push_back(fileName);
+        return NextAnswer(pdfAnswers);
+    }
+    // The preview's printer stands for the paper: a PDF of the same layout.
+    void PreviewPrint(QWidget*, const QString& title, const QPageLayout& layout,
+                      const std::function<int(QPagedPaintDevice&)>& paint) override {
+        NoteBusy();
+        ShownPreview preview{title, 0, {}};
+        QBuffer buffer(&preview.pdf);
+        buffer.open(QIODevice::WriteOnly);
+        {
+            QPdfWriter printer(&buffer);
+            printer.setPageLayout(layout);
+            preview.pages = paint(printer);
+        }
+        previews.push_back(std::move(preview));
     }
     void ShowInfo(QWidget*, const QString& text, const QString& caption) override {
         NoteBusy();

@@ -6,6 +6,7 @@
 // measure.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDateEdit>
 #include <QFontMetricsF>
@@ -82,8 +83,10 @@ void ShowPage(TForm1& form, int page) {
 
 std::string Name(const QWidget* control) { return control->objectName().toStdString(); }
 
+// Text areas and lists scroll what they hold; the gauge draws its own.
 bool HasText(const QWidget* control) {
-    return qobject_cast<const QPlainTextEdit*>(control) == nullptr && qobject_cast<const TGauge*>(control) == nullptr;
+    return qobject_cast<const QPlainTextEdit*>(control) == nullptr && qobject_cast<const TGauge*>(control) == nullptr &&
+           qobject_cast<const QAbstractItemView*>(control) == nullptr;
 }
 
 // The size a control needs for its text: its size hint (a group box's

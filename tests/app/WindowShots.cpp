@@ -1,8 +1,9 @@
 // Renders each page of the real window to a PNG, with a report loaded and
 // worked through, for the README:
 //     kkm_window_shots REPORT.txt OUTPUT-FOLDER [POINTS [ODD-REPORT.txt]]
-// writes page1.png .. page4.png (and page5.png, the check page of a run
-// over ODD-REPORT.txt, when it is given), on a desktop whose default font has POINTS
+// writes page1.png .. page4.png, page6.png (the sums page), preview.png
+// (its print preview) and sums.pdf (its PDF), and page5.png, the check page
+// of a run over ODD-REPORT.txt, when it is given, on a desktop whose default font has POINTS
 // points (8, the face the window was laid out for, unless given) at the
 // screen's font resolution (QT_FONT_DPI), and prints the window's size and
 // its faces. The dialogs are answered by the program: the open-file dialog
@@ -14,8 +15,12 @@
 #include <QFontInfo>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
 #include <cstdio>
 #include <memory>
 
@@ -26,9 +31,32 @@ namespace {
 
 class ShotDialogs final : public TUserDialogs {
 public:
-    explicit ShotDialogs(QString path) : path_(std::move(path)) {}
+    ShotDialogs(QString path, QDir output) : path_(std::move(path)), output_(std::move(output)) {}
     void Choose(QString path) { path_ = std::move(path); }
     std::optional<QString> ChooseFile(QWidget*, const QString&) override { return path_; }
+    std::optional<QString> ChoosePdfFile(QWidget*, const QString&) override {
+        return output_.filePath(QStringLiteral("sums.pdf"));
+    }
+    // The real preview, pictured once it has laid its pages out, then closed.
+    void PreviewPrint(QWidget* parent, const QString& title, const QPageLayout& layout,
+                      const std::function<int(QPagedPaintDevice&)>& paint) override {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPageLayout(layout);
+        QPrintPreviewDialog dialog(&printer, parent);
+        dialog.setWindowTitle(title);
+        dialog.resize(900, 700);
+        QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                         [&](QPrinter* target) { paint(*target); });
+        QTimer::singleShot(500, &dialog, [&] {
+            const QString path = output_.filePath(QStringLiteral("preview.png"));
+            if (!dialog.grab().save(path)) {
+                std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+                failed = true;
+            }
+            dialog.accept();
+        });
+        dialog.exec();
+    }
     void ShowInfo(QWidget*, const QString&, const QString&) override {}
     void ShowError(QWidget*, const QString& text, const QString&) override {
         std::fprintf(stderr, "error: %s\n", qPrintable(text));
@@ -38,6 +66,7 @@ public:
 
 private:
     QString path_;
+    QDir output_;
 };
 
 template <typename Widget>
@@ -62,7 +91,7 @@ int main(int argc, char* argv[]) {
     desktop.setPointSizeF(argc >= 4 ? QString::fromLocal8Bit(argv[3]).toDouble() : 8.0);
     QApplication::setFont(desktop);
 
-    auto dialogs = std::make_unique<ShotDialogs>(QFileInfo(report).absoluteFilePath());
+    auto dialogs = std::make_unique<ShotDialogs>(QFileInfo(report).absoluteFilePath(), output);
     ShotDialogs* answers = dialogs.get();
     TForm1 form(std::move(dialogs));
     form.show();
@@ -94,6 +123,11 @@ int main(int argc, char* argv[]) {
     click("Button4");
     click("Button5");
     shoot(4);
+    // Page 6: the sums of the same run, a quarter chosen; its preview and PDF.
+    Find<QTableView>(form, "QuarterSums")->selectRow(1);
+    shoot(6);
+    click("PdfButton");
+    click("PrintButton");
     // Page 5: the check page of a report with odd lines.
     if (argc == 5) {
         answers->Choose(QFileInfo(QString::fromLocal8Bit(argv[4])).absoluteFilePath());

@@ -146,10 +146,12 @@ TEST_F(WindowTest, StartsWithEveryControlInItsInitialState) {
     EXPECT_EQ(form_->size(), QSize(676, 449));
     EXPECT_EQ(form_->ApplicationTitle(), kkm::ApplicationTitleFor(QCoreApplication::applicationFilePath()));
 
-    ASSERT_EQ(Pages()->count(), 5);
+    ASSERT_EQ(Pages()->count(), 6);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(Pages()->tabText(i), QStringLiteral("TabSheet%1").arg(i + 1));
     EXPECT_EQ(Pages()->tabText(4), QStringLiteral("Проверка"));
     EXPECT_EQ(Pages()->widget(4)->objectName(), QStringLiteral("TabSheet5"));
+    EXPECT_EQ(Pages()->tabText(5), QStringLiteral("Итоги"));
+    EXPECT_EQ(Pages()->widget(5)->objectName(), QStringLiteral("TabSheet6"));
     EXPECT_EQ(Pages()->currentWidget()->objectName(), QStringLiteral("TabSheet4"));
     EXPECT_TRUE(Get<QLabel>("CheckLink")->isHidden());
 
@@ -774,9 +776,10 @@ TEST_F(WindowTest, EdgeAreasFollowTheWindowSizeAndTheRestStays) {
     std::vector<std::pair<QWidget*, QRect>> placed;
     for (QWidget* control : form_->findChildren<QWidget*>()) {
         const QWidget* parent = control->parentWidget();
-        // The check page lays its list out itself.
+        // The check page and the sums page lay their controls out themselves.
         const bool onAPage = Pages()->indexOf(const_cast<QWidget*>(parent)) >= 0 &&
-                             parent->objectName() != QStringLiteral("TabSheet5");
+                             parent->objectName() != QStringLiteral("TabSheet5") &&
+                             parent->objectName() != QStringLiteral("TabSheet6");
         const bool inAGroup = qobject_cast<const QGroupBox*>(parent) != nullptr;
         if ((onAPage || inAGroup) && !docked.contains(control->objectName())) {
             placed.emplace_back(control, control->geometry());
