@@ -39,7 +39,7 @@ check_page() {
     grep -qF -- "$text" <<<"$page" || fail "the manual page $(basename "$file") lacks '$text': $page"
   done
 }
-check_page "$work/root/usr/share/man/man1/kkm-report.1.gz" \
+check_page "$work/root/usr/share/man/man1/kkm-report.1.gz" "EXIT STATUS" \
   "kkm-report - month-by-month summary" "SYNOPSIS" "--view VIEW" "--totals" "--decimal-mark C" \
   "csv" "json" "standard input" "periods" "--date-format FORMAT" "EXAMPLES"
 # The Russian page: the Russian help, whatever the headings (help2man's own,
