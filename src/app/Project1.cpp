@@ -1,6 +1,7 @@
 // Start-up: the application, its title and the one window Form1.
 #include <QApplication>
 
+#include "Help.h"
 #include "Locale.h"
 #include "LocaleWatch.h"
 #include "ProgramIcon.h"
@@ -25,6 +26,8 @@ int main(int argc, char* argv[]) {
     InstallQtTranslations();
 
     TForm1 form;
+    // F1: the guide in the user's language, in the browser.
+    kkm::InstallGuideKey(form, kkm::OpenInBrowser);
     form.show();
     return QApplication::exec();
 }

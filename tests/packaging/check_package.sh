@@ -21,7 +21,9 @@ dpkg-deb -c "$deb" >"$work/contents"
 wanted=(./usr/bin/kkm-report ./usr/share/man/man1/kkm-report.1.gz ./usr/share/man/ru/man1/kkm-report.1.gz
         ./usr/share/doc/kkm-report/copyright ./usr/share/doc/kkm-report/changelog.gz)
 if grep -q ' ./usr/bin/Project1$' "$work/contents"; then
-  wanted+=(./usr/share/man/man1/Project1.1.gz)
+  wanted+=(./usr/share/man/man1/Project1.1.gz
+           ./usr/share/kkm-report/help/guide.ru.html ./usr/share/kkm-report/help/guide.en.html
+           ./usr/share/kkm-report/help/images/page4.png)
 fi
 for file in "${wanted[@]}"; do
   grep -q " $file\$" "$work/contents" || { echo "the package lacks $file:"; cat "$work/contents"; exit 1; }
