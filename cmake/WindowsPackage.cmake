@@ -29,6 +29,28 @@ foreach(file IN LISTS kkm_staged)
   string(APPEND KKM_NSIS_INSTALL_FILES "  File \"${kkm_stage}\\${name}\"\n")
   string(APPEND KKM_NSIS_DELETE_FILES "  Delete \"$INSTDIR\\${name}\"\n")
 endforeach()
+# The guide that F1 opens, in help\ beside Project1.exe (cmake/Help.cmake):
+# installed file by file into its folders, and deleted by name.
+set(kkm_staged_help)
+set(kkm_built_help)
+set(kkm_help_folder "")
+foreach(file IN LISTS KKM_HELP_FILES)
+  list(APPEND kkm_staged_help ${kkm_stage}/help/${file})
+  list(APPEND kkm_built_help ${KKM_HELP_DIR}/${file})
+  get_filename_component(folder "help/${file}" DIRECTORY)
+  string(REPLACE "/" "\\" folder "${folder}")
+  string(REPLACE "/" "\\" name "help/${file}")
+  if(NOT folder STREQUAL kkm_help_folder)
+    string(APPEND KKM_NSIS_INSTALL_FILES "  SetOutPath \"$INSTDIR\\${folder}\"\n")
+    set(kkm_help_folder "${folder}")
+  endif()
+  string(APPEND KKM_NSIS_INSTALL_FILES "  File \"${kkm_stage}\\${name}\"\n")
+  string(APPEND KKM_NSIS_DELETE_FILES "  Delete \"$INSTDIR\\${name}\"\n")
+endforeach()
+# The shortcut's working folder is the output folder: the program's own.
+string(APPEND KKM_NSIS_INSTALL_FILES "  SetOutPath \"$INSTDIR\"\n")
+string(APPEND KKM_NSIS_DELETE_FILES "  RMDir \"$INSTDIR\\help\\images\"\n  RMDir \"$INSTDIR\\help\"\n")
+
 # "1.0.0" as the installer's four-number version.
 set(KKM_VERSION_QUAD "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.0")
 
@@ -64,7 +86,7 @@ add_custom_command(OUTPUT ${kkm_notices}
   COMMENT "Writing the third-party notices"
   VERBATIM)
 
-add_custom_command(OUTPUT ${kkm_staged}
+add_custom_command(OUTPUT ${kkm_staged} ${kkm_staged_help}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${kkm_stage}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${kkm_stage}
   COMMAND ${CMAKE_STRIP} -o ${kkm_stage}/Project1.exe $<TARGET_FILE:Project1>
@@ -76,7 +98,8 @@ add_custom_command(OUTPUT ${kkm_staged}
           -DOUT=${kkm_stage}/LICENSE.txt -P ${PROJECT_SOURCE_DIR}/cmake/WindowsText.cmake
   COMMAND ${CMAKE_COMMAND} -DIN=${kkm_notices}
           -DOUT=${kkm_stage}/THIRD-PARTY-NOTICES.txt -P ${PROJECT_SOURCE_DIR}/cmake/WindowsText.cmake
-  DEPENDS Project1 kkm-report
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${KKM_HELP_DIR} ${kkm_stage}/help
+  DEPENDS Project1 kkm-report kkm_help ${kkm_built_help}
           ${PROJECT_SOURCE_DIR}/examples/sample-report.txt
           ${PROJECT_SOURCE_DIR}/packaging/windows/README.txt
           ${PROJECT_SOURCE_DIR}/LICENSE ${kkm_notices}
@@ -87,14 +110,14 @@ add_custom_command(OUTPUT ${kkm_staged}
 add_custom_command(OUTPUT ${KKM_ZIP_FILE}
   COMMAND ${CMAKE_COMMAND} -E rm -f ${KKM_ZIP_FILE}
   COMMAND ${CMAKE_COMMAND} -E tar cf ${KKM_ZIP_FILE} --format=zip ${kkm_win_name}
-  DEPENDS ${kkm_staged}
+  DEPENDS ${kkm_staged} ${kkm_staged_help}
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
   COMMENT "Packing ${kkm_win_name}.zip"
   VERBATIM)
 
 add_custom_command(OUTPUT ${KKM_SETUP_FILE}
   COMMAND ${KKM_MAKENSIS} -V2 -NOCD ${CMAKE_BINARY_DIR}/kkm-report.nsi
-  DEPENDS ${kkm_staged} ${CMAKE_BINARY_DIR}/kkm-report.nsi ${KKM_ICON_ICO}
+  DEPENDS ${kkm_staged} ${kkm_staged_help} ${CMAKE_BINARY_DIR}/kkm-report.nsi ${KKM_ICON_ICO}
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
   COMMENT "Making ${kkm_win_name}-setup.exe"
   VERBATIM)

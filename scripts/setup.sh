@@ -25,9 +25,10 @@
 set -euo pipefail
 
 # Qt's translation tools (lupdate, lrelease and their CMake package) build
-# the programs' Russian texts, the Windows build's too.
+# the programs' Russian texts, the Windows build's too; cmark makes the
+# guide that F1 opens into HTML.
 packages=(
-  build-essential dpkg-dev cmake ninja-build pkg-config help2man man-db
+  build-essential dpkg-dev cmake ninja-build pkg-config help2man man-db cmark
   qt6-base-dev qt6-qpa-plugins qt6-translations-l10n qt6-l10n-tools qt6-tools-dev libgl-dev
   libxlsxwriter-dev librsvg2-bin
 )

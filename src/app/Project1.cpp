@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QTimer>
 
+#include "Help.h"
 #include "Locale.h"
 #include "LocaleWatch.h"
 #include "ProgramIcon.h"
@@ -31,6 +32,8 @@ int main(int argc, char* argv[]) {
     InstallQtTranslations();
 
     TForm1 form;
+    // F1: the guide in the user's language, in the browser.
+    kkm::InstallGuideKey(form, kkm::OpenInBrowser);
     form.show();
     // Files and folders named on the command line ("Open with", a
     // double-click on a report) open as if chosen, once the window is up.

@@ -32,6 +32,8 @@ if grep -q ' ./usr/lib/kkm-report/Project1$' "$work/contents"; then
   window=yes
   wanted+=(./usr/share/man/man1/kkm-report-window.1.gz ./usr/share/man/ru/man1/kkm-report-window.1.gz
            ./usr/share/applications/kkm-report.desktop)
+  wanted+=(./usr/share/kkm-report/help/guide.ru.html ./usr/share/kkm-report/help/guide.en.html
+           ./usr/share/kkm-report/help/images/page4.png)
 fi
 for file in "${wanted[@]}"; do
   grep -q " $file\$" "$work/contents" || { echo "the package lacks $file:"; cat "$work/contents"; exit 1; }
@@ -59,7 +61,7 @@ check_page() {
     grep -qF -- "$text" <<<"$page" || fail "the manual page $(basename "$file") lacks '$text': $page"
   done
 }
-check_page "$work/root/usr/share/man/man1/kkm-report.1.gz" \
+check_page "$work/root/usr/share/man/man1/kkm-report.1.gz" "EXIT STATUS" \
   "kkm-report - month-by-month summary" "SYNOPSIS" "--view VIEW" "--totals" "--decimal-mark C" \
   "csv" "json" "standard input" "periods" "--date-format FORMAT" "EXAMPLES"
 # The Russian page: the Russian help, whatever the headings (help2man's own,

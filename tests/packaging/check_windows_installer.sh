@@ -120,7 +120,8 @@ for program in "$setup" "$stage/Project1.exe" "$stage/kkm-report.exe"; do
   done
 done
 
-staged_files=$(cd "$stage" && ls -1 | sort)
+# Every file, those in folders (the guide's help\) by their path in it.
+staged_files=$(cd "$stage" && find . -type f | sed 's|^\./||' | sort)
 
 # The prefix, made bare: the installer needs none of the font replacements
 # that scripts/wine.sh gives a prefix, each of which is a Wine start.
@@ -162,7 +163,8 @@ check_mode() {
   folder=$(unix_path "$location")
 
   # Exactly the staged files, as staged, and the uninstaller.
-  [[ $(cd "$folder" && ls -1 | sort) == $(printf '%s\nUninstall.exe\n' "$staged_files" | sort) ]] ||
+  [[ $(cd "$folder" && find . -type f | sed 's|^\./||' | sort) ==
+     $(printf '%s\nUninstall.exe\n' "$staged_files" | sort) ]] ||
     fail "the folder holds: $(ls "$folder")"
   local file
   while IFS= read -r file; do

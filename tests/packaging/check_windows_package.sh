@@ -16,7 +16,8 @@ zip=$build/$name.zip
 [[ -f $zip ]] || fail "no $zip"
 [[ -f $build/$name-setup.exe ]] || fail "no $name-setup.exe"
 (cd "$work" && cmake -E tar xf "$zip")
-for file in Project1.exe kkm-report.exe README.txt LICENSE.txt THIRD-PARTY-NOTICES.txt; do
+for file in Project1.exe kkm-report.exe README.txt LICENSE.txt THIRD-PARTY-NOTICES.txt \
+            help/guide.ru.html help/guide.en.html help/images/page4.png; do
   [[ -s $work/$name/$file ]] || fail "the zip lacks $file: $(ls "$work/$name")"
 done
 for file in LICENSE.txt THIRD-PARTY-NOTICES.txt; do
