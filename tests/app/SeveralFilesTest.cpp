@@ -441,6 +441,10 @@ TEST_F(SeveralFilesTest, AFileWithoutARecordAmongSeveralIsRefusedAtTheRunByNameA
     Click("SaveXlsxButton");
     EXPECT_TRUE(dialogs_->saveDialogStarts.empty());
     EXPECT_FALSE(Get<QPushButton>("Button1")->isEnabled());
+    // The check page lists them by name, with what was found before.
+    EXPECT_EQ(CheckHeader(), "File:line");
+    EXPECT_EQ(CheckRows(), (std::vector<std::string>{"2.txt |  | nothing | " + noRecord,
+                                                     "4.txt |  | nothing | " + noRecord}));
 
     // One file alone is read as the window always read one: no refusal,
     // its finding of the file as a whole without a place.
