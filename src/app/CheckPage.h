@@ -29,8 +29,6 @@ public:
 
     void SetFindings(std::vector<kkm::Finding> findings);
     const std::vector<kkm::Finding>& Findings() const noexcept { return findings_; }
-    // Whether a finding names its file: the line column then holds places.
-    bool NamesFiles() const noexcept { return namesFiles_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -39,7 +37,7 @@ public:
 
 private:
     std::vector<kkm::Finding> findings_;
-    bool namesFiles_ = false;
+    bool namesFiles_ = false;  // a finding names its file: the line column holds places
 };
 
 class TCheckPage final : public QWidget {
