@@ -369,6 +369,12 @@ TEST_F(SaveWorkbookTest, MemoryRowInAChild) {
     const auto* shown = form_->findChild<QPlainTextEdit*>(QStringLiteral("RichEdit3"));
     const QString shownBefore = shown->toPlainText();
 
+    // Qt paints large areas with a pool of threads, started as it needs
+    // them: under the limit a new thread cannot be made, and the paint
+    // would wait for it for ever. The window is hidden while the limit
+    // holds, so that what is tested is the save, not the painting.
+    form_->hide();
+    QCoreApplication::processEvents();
     // What the window may still take: 8 MiB, far less than the workbook of
     // its records needs. The allocator gives what it frees back to the
     // system (as MemoryRunOutLeavesTheWindow starts this program), so the
