@@ -76,12 +76,23 @@ inline constexpr bool IsMonthSummaryLine(std::string_view line) noexcept {
 // when a character there is no digit or the text ends first.
 int DigitsAt(std::string_view text, std::size_t at, std::size_t count) noexcept;
 
-std::string_view DateDayText(std::string_view date) noexcept;    // characters 1-2
-std::string_view DateMonthText(std::string_view date) noexcept;  // characters 4-5
-std::string_view DateYearText(std::string_view date) noexcept;   // characters 7-10
+// Where each part stands, counted from 0, and how many characters it has.
+struct DateField {
+    std::size_t At;
+    std::size_t Width;
+    constexpr std::size_t End() const noexcept { return At + Width; }
+};
+inline constexpr DateField DateDay{0, 2};    // characters 1-2
+inline constexpr DateField DateMonth{3, 2};  // characters 4-5
+inline constexpr DateField DateYear{6, 4};   // characters 7-10
+
+std::string_view DateDayText(std::string_view date) noexcept;
+std::string_view DateMonthText(std::string_view date) noexcept;
+std::string_view DateYearText(std::string_view date) noexcept;
 
 // A date line's date as a calendar date and time of day, for whoever shows
-// it as one (the workbook): "DD.MM.YYYY", then optionally blanks and the
+// it as one (the workbook): the date above, "." between its parts, then
+// optionally blanks and the
 // time "H:MM", "HH:MM" or "HH:MM:SS", and nothing else; a day of the
 // Gregorian calendar in the years 0001-9999 and a time 00:00:00-23:59:59.
 // The report itself reads only the month and the year (above).
