@@ -113,11 +113,7 @@ std::size_t CountLineEnds(std::string_view text, bool afterCr) noexcept {
     // byte overflows) into the top one: std::popcount is a library call on
     // processors the build does not assume to have the instruction.
     constexpr std::uint64_t Ones = 0x0101010101010101u;
-    constexpr std::uint64_t Low7 = 0x7F7F7F7F7F7F7F7Fu;
-    const auto equal = [](std::uint64_t w, unsigned char c) noexcept {
-        const std::uint64_t x = w ^ (Ones * c);
-        return ~(((x & Low7) + Low7) | x | Low7);
-    };
+    const auto equal = [](std::uint64_t w, unsigned char c) noexcept { return detail::EqualBytes(w, Ones * c); };
     std::size_t ends = 0;
     std::uint64_t crBefore = afterCr ? 0x80u : 0;  // a CR in the byte before the group
     std::size_t i = 0;
