@@ -102,13 +102,10 @@ std::optional<std::time_t> FixedCreationTime() {
     return static_cast<std::time_t>(seconds);
 }
 
-// The number of a two-decimal figure the month table shows (ShownAmount):
-// whole kopecks, an exact integer in a double up to 2^53 of them, divided
+// The number of a two-decimal figure the month table shows: whole kopecks
+// (ShownKopecks), an exact integer in a double up to 2^53 of them, divided
 // into the double nearest to the figure.
-double ShownValue(Amount value) {
-    const std::int64_t kopecks = ShownAmount(value).Units() / (Amount::UnitsPerOne / 100);
-    return static_cast<double>(kopecks) / 100.0;
-}
+double ShownValue(Amount value) { return static_cast<double>(ShownKopecks(value)) / 100.0; }
 
 // The number of an amount as read, every decimal it holds: the double
 // nearest to it.
