@@ -14,6 +14,7 @@
 #include "Check.h"
 #include "Cp1251Codec.h"
 #include "Error.h"
+#include "FileError.h"
 #include "ForeignMarkers.h"
 #include "Locale.h"
 #include "MonthTable.h"
@@ -383,7 +384,7 @@ int WriteOutcome(const Outcome& outcome, std::FILE* out, std::FILE* err) {
         const int error = errno;
         // The system's reason as the system words it (in the locale's
         // encoding), written in the output's encoding like the rest.
-        const QString why = error != 0 ? QString::fromLocal8Bit(std::strerror(error))
+        const QString why = error != 0 ? ErrorNumberText(error)
                                        : QCoreApplication::translate("Program", "write failed");
         const QString text = QCoreApplication::translate("Program", "Cannot write the output: %1.").arg(why);
         std::fputs(ErrorLine(Encode(text, outcome.Encoding)).c_str(), err);
