@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <optional>
 
+#include "Locale.h"
 #include "Options.h"
 #include "SourceReader.h"
 
@@ -96,8 +97,7 @@ CalendarDate DateOf(const QString& text, OutputEncoding encoding) {
             QCoreApplication::translate("CommandLine", "'%1' is not a date of the form YYYY-MM-DD.").arg(text),
             encoding);
     }
-    return CalendarDate{static_cast<std::uint16_t>(date.year()), static_cast<std::uint16_t>(date.month()),
-                        static_cast<std::uint16_t>(date.day())};
+    return CalendarDateOf(date);
 }
 
 // What is to be done, made of what the command line gives: the form chosen,
