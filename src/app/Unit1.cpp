@@ -354,7 +354,7 @@ std::vector<kkm::WorkbookSource> TForm1::RunSources() const {
         return sources;
     }
     for (const TSourceFile& file : sourceFiles_) {
-        sources.push_back({QFileInfo(file.Path).fileName().toStdString(), file.FirstLine});
+        sources.push_back({kkm::WorkbookSourceName(file.Path), file.FirstLine});
     }
     return sources;
 }

@@ -145,7 +145,7 @@ struct MonthRun : ReportSink {
     void Month(const MonthSummary& month) override { Table.Months.push_back(month); }
     void Record(RecordSummary&& record) override { Records.push_back(std::move(record)); }
     void FileBegins(std::size_t, const std::string& name, std::size_t linesBefore) override {
-        Sources.push_back({QFileInfo(QString::fromStdString(name)).fileName().toStdString(), linesBefore});
+        Sources.push_back({WorkbookSourceName(QString::fromStdString(name)), linesBefore});
     }
 };
 

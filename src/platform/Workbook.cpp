@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -40,6 +41,8 @@
 #include "ReportLines.h"
 
 namespace kkm {
+
+std::string WorkbookSourceName(const QString& path) { return QFileInfo(path).fileName().toStdString(); }
 
 namespace {
 
