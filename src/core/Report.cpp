@@ -148,7 +148,7 @@ template <class Report>
 class LineReader {
 public:
     LineReader(ReportState& state, Report& report, const NumberFormat& format, RunSink* sink,
-               ReadingNotes* notes, RecordTeller* records) noexcept
+               ReadingNotes* notes, RecordCollector* records) noexcept
         : state_(state),
           report_(report),
           format_(format),
@@ -330,7 +330,7 @@ private:
     const NumberFormat& format_;
     RunSink* sink_;
     ReadingNotes* notes_;
-    RecordTeller* records_;
+    RecordCollector* records_;
 };
 
 }  // namespace
@@ -357,7 +357,7 @@ std::string SumText(Amount value) {
     return FormatSum2(AmountToText(value, NumberFormat{'.'}));
 }
 
-void RecordTeller::Total(LineKind kind, Amount value) {
+void RecordCollector::Total(LineKind kind, Amount value) {
     if (kind == LineKind::SalesTotal) {
         open_.Sales += value;
     } else {
@@ -367,7 +367,7 @@ void RecordTeller::Total(LineKind kind, Amount value) {
     openHasTotals_ = true;
 }
 
-void RecordTeller::Date(std::string_view dateText) {
+void RecordCollector::Date(std::string_view dateText) {
     open_.DateText.assign(dateText);
     open_.Dated = true;
     open_.Line = line_;
@@ -376,7 +376,7 @@ void RecordTeller::Date(std::string_view dateText) {
     openHasTotals_ = false;
 }
 
-void RecordTeller::MonthClosed(std::uint16_t year, std::uint16_t month) {
+void RecordCollector::MonthClosed(std::uint16_t year, std::uint16_t month) {
     for (RecordSummary& record : held_) {
         record.Year = year;
         record.Month = month;
@@ -385,7 +385,7 @@ void RecordTeller::MonthClosed(std::uint16_t year, std::uint16_t month) {
     held_.clear();
 }
 
-void RecordTeller::End(std::uint16_t year, std::uint16_t month) {
+void RecordCollector::End(std::uint16_t year, std::uint16_t month) {
     if (openHasTotals_) {
         held_.push_back(std::move(open_));
         open_ = RecordSummary{};
@@ -401,7 +401,7 @@ ReportRun<Report>::ReportRun(Report& report, const NumberFormat& format, RunSink
 template <class Report>
 void ReportRun<Report>::TellRecords() {
     KKM_CHECK(sink_ != nullptr, "ReportRun::TellRecords: records need a sink");
-    records_ = std::make_unique<RecordTeller>(*sink_);
+    records_ = std::make_unique<RecordCollector>(*sink_);
 }
 
 template <class Report>

@@ -143,9 +143,9 @@ public:
 // were read last and open the next month. A date line that sets a month
 // afresh (the first one, or one after a month 00) closes no month, so its
 // records wait for the next summary. Held are the records of one month.
-class RecordTeller {
+class RecordCollector {
 public:
-    explicit RecordTeller(RunSink& sink) : sink_(sink) {}
+    explicit RecordCollector(RunSink& sink) : sink_(sink) {}
 
     // The next line of the run is being read.
     void NextLine() noexcept { ++line_; }
@@ -172,7 +172,7 @@ private:
 struct LineListeners {
     RunSink* Sink = nullptr;          // the month summaries the report takes
     ReadingNotes* Notes = nullptr;    // what the reading took (the check)
-    RecordTeller* Records = nullptr;  // the records
+    RecordCollector* Records = nullptr;  // the records
 };
 
 // ProcessReportLine as a run reads each line: into a TextLines or a
@@ -203,7 +203,7 @@ public:
               ReadingNotes* notes = nullptr);
 
     // Tells the sink of every record the run reads, in report order, each
-    // with the month that sums it up (RecordTeller): so a record is told
+    // with the month that sums it up (RecordCollector): so a record is told
     // once its month is closed, the last ones by Close, and the records of
     // a month come just before its summary is told. Set before the first
     // line; needs a sink.
@@ -230,7 +230,7 @@ private:
     NumberFormat format_;
     RunSink* sink_;
     ReadingNotes* notes_;
-    std::unique_ptr<RecordTeller> records_;
+    std::unique_ptr<RecordCollector> records_;
 };
 
 extern template bool ProcessReportLine(ReportState&, std::string_view, TextLines&, const NumberFormat&,
