@@ -104,8 +104,9 @@ private:
     // The lines that an insert may still move.
     static constexpr std::size_t TailSize = 2;
 
-    // Hands on the batch but for its last `keep` lines, which begin the next.
-    void HandOn(std::size_t keep);
+    // Gives the consumer the batch but for its last `keep` lines, which
+    // begin the next.
+    void DeliverBatch(std::size_t keep);
 
     Consumer consumer_;
     std::size_t batchSize_;
