@@ -376,9 +376,7 @@ int WriteOutcome(const Outcome& outcome, std::FILE* out, std::FILE* err) {
         written = !failed;
     } else {
         // A block a write (OutputBlocks::BlockSize).
-        for (const std::string_view piece : outcome.Out.Pieces()) {
-            written = written && std::fwrite(piece.data(), 1, piece.size(), out) == piece.size();
-        }
+        written = WriteBytes(out, outcome.Out.Pieces());
     }
     if (!written || std::fflush(out) != 0) {
         const int error = errno;
@@ -391,8 +389,8 @@ int WriteOutcome(const Outcome& outcome, std::FILE* out, std::FILE* err) {
         return ExitFailure;
     }
     if (!outcome.Err.empty() && !WrittenToConsole(err, {outcome.Err}, outcome.Encoding, failed)) {
-        std::fwrite(outcome.Err.data(), 1, outcome.Err.size(), err);
-        std::fflush(err);
+        const std::string_view bytes = outcome.Err;
+        WriteBytes(err, {&bytes, 1});
     }
     return outcome.ExitCode;
 }
