@@ -148,7 +148,7 @@ template <class Report>
 class LineReader {
 public:
     LineReader(ReportState& state, Report& report, const NumberFormat& format, RunSink* sink,
-               ReadingNotes* notes, RecordCollector* records) noexcept
+               ReadingListener* notes, RecordCollector* records) noexcept
         : state_(state),
           report_(report),
           format_(format),
@@ -329,7 +329,7 @@ private:
     Report& report_;
     const NumberFormat& format_;
     RunSink* sink_;
-    ReadingNotes* notes_;
+    ReadingListener* notes_;
     RecordCollector* records_;
 };
 
@@ -395,7 +395,7 @@ void RecordCollector::End(std::uint16_t year, std::uint16_t month) {
 }
 
 template <class Report>
-ReportRun<Report>::ReportRun(Report& report, const NumberFormat& format, RunSink* sink, ReadingNotes* notes)
+ReportRun<Report>::ReportRun(Report& report, const NumberFormat& format, RunSink* sink, ReadingListener* notes)
     : report_(report), format_(format), sink_(sink), notes_(notes) {}
 
 template <class Report>

@@ -58,9 +58,9 @@ struct MarkerPlaces {
 // to know what the reading dropped, cut or assumed (kkm-report check). The
 // reading is the one the report views use: they pass no listener and pay a
 // pointer test per marker line.
-class ReadingNotes {
+class ReadingListener {
 public:
-    virtual ~ReadingNotes() = default;
+    virtual ~ReadingListener() = default;
 
     // A line that holds at least one marker, before anything of it is read.
     virtual void Markers(const MarkerPlaces& places) = 0;
@@ -170,8 +170,8 @@ private:
 // Whoever listens to the reading of a line in a run; none for a line read
 // on its own.
 struct LineListeners {
-    RunSink* Sink = nullptr;          // the month summaries the report takes
-    ReadingNotes* Notes = nullptr;    // what the reading took (the check)
+    RunSink* Sink = nullptr;             // the month summaries the report takes
+    ReadingListener* Notes = nullptr;    // what the reading took (the check)
     RecordCollector* Records = nullptr;  // the records
 };
 
@@ -200,7 +200,7 @@ public:
     // `sink` and `notes` (what the reading of every line took), when given,
     // must outlive the run.
     ReportRun(Report& report, const NumberFormat& format, RunSink* sink = nullptr,
-              ReadingNotes* notes = nullptr);
+              ReadingListener* notes = nullptr);
 
     // Tells the sink of every record the run reads, in report order, each
     // with the month that sums it up (RecordCollector): so a record is told
@@ -229,7 +229,7 @@ private:
     Report& report_;
     NumberFormat format_;
     RunSink* sink_;
-    ReadingNotes* notes_;
+    ReadingListener* notes_;
     std::unique_ptr<RecordCollector> records_;
 };
 
