@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -41,8 +40,6 @@
 #include "ReportLines.h"
 
 namespace kkm {
-
-std::string WorkbookSourceName(const QString& path) { return QFileInfo(path).fileName().toStdString(); }
 
 namespace {
 
