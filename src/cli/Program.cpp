@@ -84,14 +84,25 @@ NumberFormat FormatOf(const ReportRequest& request) {
     return NumberFormat{request.DecimalMark.value_or(DecimalMarkOf(QLocale::system()))};
 }
 
-// The session of a report: every source must hold a record line (an
-// empty export or a file that is no report is an error, not a report of
-// nothing), and a UTF-8 marker in a source read as Windows-1251 stops it.
-SessionOptions ReportOptions(const ReportRequest& request) {
+// How a session of kkm-report reads its sources: amounts with the mark
+// asked for, the sources in the encoding asked for, lines up to the
+// reader's limit, and what stops the reading in the user's words.
+SessionOptions ReadingOptions(const ReportRequest& request) {
     SessionOptions options;
     options.Format = FormatOf(request);
     options.Input = request.Input;
     options.SourceTextWording = SourceTextWording;
+    options.LineLimit = SourceReader::LineLimit;
+    options.LineTooLongWording = LineTooLongMessage;
+    options.OutOfMemoryWording = OutOfMemoryMessage;
+    return options;
+}
+
+// The session of a report: every source must hold a record line (an
+// empty export or a file that is no report is an error, not a report of
+// nothing), and a UTF-8 marker in a source read as Windows-1251 stops it.
+SessionOptions ReportOptions(const ReportRequest& request) {
+    SessionOptions options = ReadingOptions(request);
     options.RefuseSourceWithoutRecord = true;
     options.Utf8MarkerStop = Utf8MarkerStop;
     return options;
@@ -182,39 +193,36 @@ Output ReportText(const ReportRequest& request, std::vector<Source> sources, Out
     throw ProgramError("ReportText: an output without its text");
 }
 
-// The findings as the session tells them.
+// The findings worded as the session tells them, each a line of the
+// output: memory that runs out for them is the session's to place.
 struct CheckSink : ReportSink {
-    std::vector<Finding> Findings;
-    void Found(Finding&& finding) override { Findings.push_back(std::move(finding)); }
+    explicit CheckSink(OutputEncoding encoding) : Encoding(encoding) {}
+    void Found(Finding&& finding) override {
+        Text += EncodeUtf8(PlaceText(finding.File, finding.Line), Encoding) +
+                Encode(WithFullStop(WordFinding(finding, TranslatedWording())), Encoding) + '\n';
+    }
+    OutputEncoding Encoding;
+    std::string Text;
 };
 
 Output CheckText(const ReportRequest& request, std::vector<Source> sources, OutputEncoding encoding) {
     // The run of a report that keeps no line: the check hears its reading.
     // A source without a record line is a finding, and no marker stops it.
-    SessionOptions options;
-    options.Format = FormatOf(request);
-    options.Input = request.Input;
-    options.SourceTextWording = SourceTextWording;
+    SessionOptions options = ReadingOptions(request);
     options.Check = true;
-    CheckSink sink;
+    CheckSink sink(encoding);
     ReportStream stream(ReportStream::Consumer{});
     std::vector<NamedSource> named = Named(sources);
     try {
         ReportSession(std::move(options), sink).Run(stream, named);
-    } catch (const SourceLimitError&) {
-        throw;  // the check could not be made
     } catch (const KkmError& error) {
         // A line where the report stops (its bytes, or what the report read
         // of it) is the last finding; an error of a file as a whole is no
-        // finding.
-        if (error.Line() == 0) throw;
+        // finding, nor a reading that could not go on (a line too long,
+        // memory run out): then the check could not be made.
+        if (error.Line() == 0 || error.StopsReading()) throw;
     }
-    std::string findings;
-    for (const Finding& finding : sink.Findings) {
-        findings += EncodeUtf8(PlaceText(finding.File, finding.Line), encoding) +
-                    Encode(WithFullStop(WordFinding(finding, TranslatedWording())), encoding) + '\n';
-    }
-    return findings;
+    return std::move(sink.Text);
 }
 
 TextLines PeriodLines(const PeriodsRequest& request) {

@@ -41,10 +41,21 @@ public:
         return *this;
     }
 
+    // Whether the reading of a source could not go on (a line longer than
+    // the reader takes, memory run out): no fault of the text, so no
+    // finding of a check, though it has a line. The reader marks it so,
+    // and whoever words it again keeps the mark.
+    bool StopsReading() const noexcept { return stopsReading_; }
+    KkmError& ReadingStopped() noexcept {
+        stopsReading_ = true;
+        return *this;
+    }
+
 private:
     std::string message_;
     std::string file_;
     std::size_t line_ = 0;
+    bool stopsReading_ = false;
 };
 
 // Where an error or a finding stands, as it is written before its message:

@@ -1,5 +1,6 @@
 #include "ReportSession.h"
 
+#include <new>
 #include <string_view>
 #include <utility>
 
@@ -31,6 +32,14 @@ void Prepare(TextLines& report, std::size_t lines) {
 }
 void Prepare(ReportStream&, std::size_t) {}
 
+// `error` with `message` for its own, its place and its mark kept.
+KkmError Reworded(const KkmError& error, std::string message) {
+    KkmError worded(std::move(message));
+    worded.AtLine(error.Line()).InFile(error.File());
+    if (error.StopsReading()) worded.ReadingStopped();
+    return worded;
+}
+
 // One run of a session: what happens at each file and line, whatever the
 // sources are.
 template <class Report>
@@ -42,6 +51,7 @@ public:
           run_(report, options.Format, &sink, options.Check ? &check_ : nullptr),
           inAll_(inAll) {
         if (options.Records) run_.TellRecords();
+        if (options.OutOfMemoryWording) outOfMemory_ = options.OutOfMemoryWording();
         Prepare(report, inAll);
     }
 
@@ -50,6 +60,7 @@ public:
         if (options_.Check) check_.BeginFile(name);
         recordsBefore_ = run_.Records();
         name_ = &name;
+        line_ = 0;
     }
 
     // Line `line` of the file (counted from 1). `guessedCp1251()` tells
@@ -57,6 +68,7 @@ public:
     // so; it is asked only where the UTF-8 marker stop needs it.
     template <class Guessed>
     void Line(std::size_t line, std::string_view text, Guessed&& guessedCp1251) {
+        line_ = line;
         if (options_.Check) check_.BeginLine(line, text);
         try {
             // The report's own search for the markers comes first: a line
@@ -88,9 +100,31 @@ public:
     void Stop(const KkmError& error) {
         if (stopped_) return;
         stopped_ = true;
-        if (options_.Check && error.Line() != 0) check_.Stopped(error);
+        if (options_.Check && error.Line() != 0 && !error.StopsReading()) check_.Stopped(error);
         TellFindings();
         sink_.Stopped(error);
+    }
+
+    // Memory ran out at `line` of the file being read (0: at the line the
+    // run had come to, where no reader caught it: the check's findings, the
+    // report's end). Every way memory runs out stops here, once, placed
+    // alike. What the check holds is given back first and the findings are
+    // not told: the check cannot be made, and the stop itself needs a
+    // little memory, its message made beforehand.
+    [[noreturn]] void OutOfMemory(std::size_t line) {
+        { const std::vector<Finding> dropped = check_.TakeFindings(); }
+        KkmError error(outOfMemory_);
+        error.ReadingStopped().AtLine(line != 0 ? line : line_);
+        if (name_ != nullptr) error.InFile(*name_);
+        if (!stopped_) {
+            stopped_ = true;
+            try {
+                sink_.Stopped(error);
+            } catch (const std::bad_alloc&) {
+                // The sink could not hear it: the error is thrown all the same.
+            }
+        }
+        throw error;
     }
 
     ReportResult End() {
@@ -122,6 +156,8 @@ private:
     std::size_t read_ = 0;
     std::size_t recordsBefore_ = 0;
     const std::string* name_ = nullptr;
+    std::size_t line_ = 0;  // the line of the file the run has come to
+    std::string outOfMemory_;  // the message of memory run out
     std::vector<std::string> withoutRecord_;
     bool stopped_ = false;
 };
@@ -132,31 +168,50 @@ template <class Report>
 ReportResult ReportSession::Run(Report& report, std::vector<NamedSource>& sources) {
     SessionRun<Report> run(options_, sink_, report, 0);
     SourceLineReader reader(options_.Input);
-    for (std::size_t k = 0; k < sources.size(); ++k) {
-        const std::string& name = sources[k].Name;
-        run.BeginFile(k, name);
-        try {
-            reader.Read(sources[k].Bytes, name, [&](std::size_t line, std::string_view text) {
-                run.Line(line, text, [&reader] { return reader.GuessedCp1251(); });
-            });
-        } catch (const SourceTextError& error) {
-            if (!options_.SourceTextWording) {
+    reader.LimitLines(options_.LineLimit);
+    try {
+        for (std::size_t k = 0; k < sources.size(); ++k) {
+            const std::string& name = sources[k].Name;
+            run.BeginFile(k, name);
+            try {
+                reader.Read(sources[k].Bytes, name, [&](std::size_t line, std::string_view text) {
+                    run.Line(line, text, [&reader] { return reader.GuessedCp1251(); });
+                });
+            } catch (const SourceTextError& error) {
+                if (!options_.SourceTextWording) {
+                    run.Stop(error);
+                    throw;
+                }
+                const KkmError worded = Reworded(error, options_.SourceTextWording(error));
+                run.Stop(worded);
+                throw worded;
+            } catch (const LineTooLongError& error) {
+                if (!options_.LineTooLongWording) {
+                    run.Stop(error);
+                    throw;
+                }
+                const KkmError worded = Reworded(error, options_.LineTooLongWording(error.Limit()));
+                run.Stop(worded);
+                throw worded;
+            } catch (const OutOfMemoryError& error) {
+                if (!options_.OutOfMemoryWording) {
+                    run.Stop(error);
+                    throw;
+                }
+                run.OutOfMemory(error.Line());
+            } catch (const KkmError& error) {
+                // A line's error was told at its line; a failed read of the
+                // source comes as the source words it, its file named there.
                 run.Stop(error);
                 throw;
             }
-            KkmError worded(options_.SourceTextWording(error));
-            worded.AtLine(error.Line()).InFile(error.File());
-            run.Stop(worded);
-            throw worded;
-        } catch (const KkmError& error) {
-            // A line's error was told at its line; a failed read of the
-            // source comes as the source words it, its file named there.
-            run.Stop(error);
-            throw;
+            run.EndFile(k);
         }
-        run.EndFile(k);
+        return run.End();
+    } catch (const std::bad_alloc&) {
+        if (!options_.OutOfMemoryWording) throw;
+        run.OutOfMemory(0);
     }
-    return run.End();
 }
 
 template <class Report>
@@ -164,13 +219,20 @@ ReportResult ReportSession::Run(Report& report, const LoadedLines& lines) {
     const TextLines& source = lines.Lines();
     SessionRun<Report> run(options_, sink_, report, static_cast<std::size_t>(source.Count()));
     const auto never = [] { return false; };
-    for (std::size_t k = 0; k < lines.Ranges().size(); ++k) {
-        const LineRange& range = lines.Ranges()[k];
-        run.BeginFile(k, range.Name);
-        for (std::size_t i = 0; i < range.Count; ++i) run.Line(i + 1, source.Get(static_cast<TextLines::Index>(range.First + i)), never);
-        run.EndFile(k);
+    try {
+        for (std::size_t k = 0; k < lines.Ranges().size(); ++k) {
+            const LineRange& range = lines.Ranges()[k];
+            run.BeginFile(k, range.Name);
+            for (std::size_t i = 0; i < range.Count; ++i) {
+                run.Line(i + 1, source.Get(static_cast<TextLines::Index>(range.First + i)), never);
+            }
+            run.EndFile(k);
+        }
+        return run.End();
+    } catch (const std::bad_alloc&) {
+        if (!options_.OutOfMemoryWording) throw;
+        run.OutOfMemory(0);
     }
-    return run.End();
 }
 
 template ReportResult ReportSession::Run(TextLines&, std::vector<NamedSource>&);

@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <exception>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,17 @@ struct SessionOptions {
     // in, in the user's language (SourceTextMessage); none: the decoder's
     // error goes on as it is.
     std::function<std::string(const SourceTextError&)> SourceTextWording;
+    // Lines longer than this many bytes stop the reading of a source of
+    // bytes at them (SourceLineReader::LimitLines); none by default.
+    std::size_t LineLimit = std::numeric_limits<std::size_t>::max();
+    // The messages of a reading that could not go on, in the user's
+    // language: a line longer than LineLimit (given the limit) and memory
+    // run out. The stop keeps its mark (KkmError::StopsReading): it is no
+    // finding of the check. Memory run out anywhere in the run is told at
+    // the line the run had come to; without OutOfMemoryWording it goes on
+    // as std::bad_alloc.
+    std::function<std::string(std::size_t limit)> LineTooLongWording;
+    std::function<std::string()> OutOfMemoryWording;
     // Whether the check listens to the run (findings told to the sink).
     bool Check = false;
     // Whether the records are told to the sink (RunSink::Record).
@@ -136,6 +148,8 @@ public:
     // Each file's last line ends with it. On an error it stops at that
     // line, keeps what it wrote, tells the sink, and throws the error with
     // its file and line; SourcesWithoutRecord once every source is read.
+    // A reading that could not go on (a line too long, memory run out) is
+    // such a stop too, marked StopsReading and no finding of the check.
     template <class Report>
     ReportResult Run(Report& report, std::vector<NamedSource>& sources);
     template <class Report>

@@ -33,7 +33,9 @@ public:
 // end's.
 class LineTooLongError : public KkmError {
 public:
-    LineTooLongError(std::size_t limit, std::size_t line) : KkmError(std::string()), limit_(limit) { AtLine(line); }
+    LineTooLongError(std::size_t limit, std::size_t line) : KkmError(std::string()), limit_(limit) {
+        AtLine(line).ReadingStopped();
+    }
     std::size_t Limit() const noexcept { return limit_; }
 
 private:
@@ -44,7 +46,7 @@ private:
 // with the line as its place. Its message is the front end's.
 class OutOfMemoryError : public KkmError {
 public:
-    explicit OutOfMemoryError(std::size_t line) : KkmError(std::string()) { AtLine(line); }
+    explicit OutOfMemoryError(std::size_t line) : KkmError(std::string()) { AtLine(line).ReadingStopped(); }
 };
 
 class SourceLineReader {

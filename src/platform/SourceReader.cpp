@@ -49,9 +49,12 @@ QString LineLimitText(std::size_t bytes) {
     return QCoreApplication::translate("SourceText", "%n MiB", nullptr, mib);
 }
 
+std::string LineTooLongMessage(std::size_t limit) {
+    return ToCp1251(QCoreApplication::translate("SourceText", "The line is longer than %1").arg(LineLimitText(limit)));
+}
+
 void SourceReader::Fail(const LineTooLongError& error) {
-    SourceLimitError failure(SourceLimitError::Cause::LineTooLong, ToCp1251(
-        QCoreApplication::translate("SourceText", "The line is longer than %1").arg(LineLimitText(error.Limit()))));
+    SourceLimitError failure(SourceLimitError::Cause::LineTooLong, LineTooLongMessage(error.Limit()));
     failure.AtLine(error.Line()).InFile(error.File());
     throw failure;
 }

@@ -28,6 +28,10 @@ std::string SourceTextMessage(const SourceTextError& error);
 // "256 MiB".
 QString LineLimitText(std::size_t bytes);
 
+// "The line is longer than 256 MiB", in the user's language, Windows-1251:
+// a line beyond the reader's limit of `limit` bytes.
+std::string LineTooLongMessage(std::size_t limit);
+
 // "Not enough memory", in the user's language, Windows-1251: what a failed
 // allocation says where it has no line to name.
 std::string OutOfMemoryMessage();
@@ -38,7 +42,9 @@ std::string OutOfMemoryMessage();
 class SourceLimitError : public KkmError {
 public:
     enum class Cause { LineTooLong, OutOfMemory };
-    SourceLimitError(Cause cause, std::string message) : KkmError(std::move(message)), cause_(cause) {}
+    SourceLimitError(Cause cause, std::string message) : KkmError(std::move(message)), cause_(cause) {
+        ReadingStopped();
+    }
     Cause Why() const noexcept { return cause_; }
 
 private:

@@ -823,7 +823,7 @@ void WriteWorkbook(const WorkbookContent& content, std::uint32_t sheetRows, cons
 // registered until the folder is removed, whatever way the work ends.
 class LibraryFolder {
 public:
-    LibraryFolder() : base_(TemporaryFolders()) {
+    LibraryFolder() : base_(WorkbookTemporaryBase()) {
         const SignalsHeld held;
         folder_.emplace(base_ + QStringLiteral("/kkm-report-XXXXXX"));
         if (!folder_->isValid()) return;
@@ -840,19 +840,6 @@ public:
     QString WorkbookPath() const { return folder_->filePath(QStringLiteral("workbook.xlsx")); }
 
 private:
-    // Where temporary folders are made: TMPDIR as it is given (Qt's own
-    // answer is empty for a folder that does not exist, and the folder was
-    // then made in the root), or the system's folder for an unset or empty
-    // one.
-    static QString TemporaryFolders() {
-#ifdef _WIN32
-        return QDir::tempPath();
-#else
-        const QString given = qEnvironmentVariable("TMPDIR");
-        return given.isEmpty() ? QStringLiteral("/tmp") : given;
-#endif
-    }
-
     QString base_;
     std::optional<QTemporaryDir> folder_;
     std::optional<RemovedOnSignal> removedFolder_;
@@ -863,9 +850,7 @@ private:
 std::string TemporaryFolderName(const LibraryFolder& library) {
     const QTemporaryDir& folder = library.Folder();
     if (!folder.isValid()) {
-        throw KkmError(ToCp1251(
-            QCoreApplication::translate("Workbook", "Cannot make a temporary folder for the workbook in \"%1\": %2")
-                .arg(QDir::toNativeSeparators(library.Base()), folder.errorString())));
+        throw KkmError(WorkbookFolderMessage(library.Base(), folder.errorString()));
     }
     std::optional<std::string> name = NarrowFolderName(folder.path());
     if (!name) {
@@ -892,6 +877,21 @@ std::string ReadBack(const QString& path) {
 }
 
 }  // namespace
+
+QString WorkbookTemporaryBase() {
+#ifdef _WIN32
+    return QDir::tempPath();
+#else
+    const QString given = qEnvironmentVariable("TMPDIR");
+    return given.isEmpty() ? QStringLiteral("/tmp") : given;
+#endif
+}
+
+std::string WorkbookFolderMessage(const QString& base, const QString& why) {
+    return ToCp1251(
+        QCoreApplication::translate("Workbook", "Cannot make a temporary folder for the workbook in \"%1\": %2")
+            .arg(QDir::toNativeSeparators(base), why));
+}
 
 std::string WorkbookBytes(const WorkbookContent& content, std::uint32_t sheetRows) {
     KKM_CHECK(sheetRows >= 4 && sheetRows <= MaxSheetRows, "WorkbookBytes: a sheet holds 4 to 1048576 rows");

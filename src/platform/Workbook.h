@@ -14,6 +14,16 @@
 
 namespace kkm {
 
+// Where the workbook's temporary folders are made: TMPDIR as it is given
+// (Qt's own answer is empty for a folder that does not exist, and the
+// folder was then made in the root), or the system's folder for an unset or
+// empty one.
+QString WorkbookTemporaryBase();
+
+// "Cannot make a temporary folder for the workbook in "<base>": <why>", in
+// the user's language, Windows-1251.
+std::string WorkbookFolderMessage(const QString& base, const QString& why);
+
 // A source file of the report, as the workbook names it.
 struct WorkbookSource {
     std::string Name;             // UTF-8: the file's name without its folder

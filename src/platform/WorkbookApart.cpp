@@ -7,6 +7,7 @@
 #include "Cp1251Codec.h"
 #include "Error.h"
 #include "FileError.h"
+#include "Workbook.h"
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -116,13 +117,19 @@ KkmError ErrorFrom(const std::string& told) {
     return error;
 }
 
-// A private folder for the child's temporary files, removed with whatever
-// is in it when this ends.
+// A private folder for the child's temporary files, made where the
+// workbook's are (WorkbookTemporaryBase), removed with whatever is in it
+// when this ends.
 class ChildFolder {
 public:
     ChildFolder() {
-        std::string pattern = PathOfArgument(QDir::tempPath()).string() + "/kkm-workbook-XXXXXX";
-        if (::mkdtemp(pattern.data()) == nullptr) CannotMake(errno);
+        const QString base = WorkbookTemporaryBase();
+        std::string pattern = PathOfArgument(base).string() + "/kkm-workbook-XXXXXX";
+        // Made and registered as one step.
+        const SignalsHeld held;
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            throw KkmError(WorkbookFolderMessage(base, ErrorNumberText(errno)));
+        }
         path_ = pattern;
         removed_.emplace(path_, RemovedOnSignal::Kind::Folder);
     }

@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -424,12 +425,15 @@ TEST_F(OutputFaults, AFolderThatCannotBeSyncedIsReported) {
 }
 
 // Stopped while a large workbook is made, by any signal that ends a
-// program: the temporary folder of the workbook goes, the old file stays,
-// and the program ends by the signal.
+// program: the temporary folders of the workbook go, its child is sent the
+// signal and waited for, the old file stays, and the program ends by the
+// signal. The moment is the same every time: the workbook written into its
+// temporary folder and held there (HeldWorkbook.cpp) until the signal.
 TEST_F(OutputFaults, ASignalInTheMiddleOfAWorkbookLeavesNothingBehind) {
-    // A month met again after another is a row of its own: many rows.
+    // A month met again after another is a row of its own: many rows. (The
+    // workbook is held until the signal: its size gives no moment.)
     std::string source;
-    for (int record = 0; record < 200000; ++record) {
+    for (int record = 0; record < 20000; ++record) {
         source += Sales("1.00") + "\n" + Returns("0.10") + "\n" + Date(record % 2 == 0 ? "15.01.2008" : "15.02.2008") + "\n";
     }
     const fs::path sourceFile = work_ / "many-months.txt";
@@ -437,6 +441,29 @@ TEST_F(OutputFaults, ASignalInTheMiddleOfAWorkbookLeavesNothingBehind) {
     const fs::path book = Target() / "book.xlsx";
     const std::string old = "the workbook she keeps";
     WriteFile(book, old);
+    const fs::path held = work_ / "held";
+    const fs::path goOn = work_ / "go-on";
+    const fs::path outlived = work_ / "held.outlived";
+    const auto holdWorkbook = [&] {
+        setenv("LD_PRELOAD", KKM_HELD_WORKBOOK_LIB, 1);
+        setenv("ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0", 1);
+        setenv("KKM_WORKBOOK_HELD", held.c_str(), 1);
+        setenv("KKM_WORKBOOK_GO_ON", goOn.c_str(), 1);
+    };
+    // Whether the workbook's file is in a temporary folder under TMPDIR.
+    const auto workbookInTmp = [&] {
+        std::error_code gone;
+        for (fs::recursive_directory_iterator file(work_ / "tmp", gone), end; !gone && file != end;
+             file.increment(gone)) {
+            if (file->path().filename() == "workbook.xlsx") return true;
+        }
+        return false;
+    };
+    // The process that holds the workbook, once it holds it; 0 before.
+    const auto holder = [&]() -> pid_t {
+        if (!fs::exists(held)) return 0;
+        return static_cast<pid_t>(std::stol(ReadFile(held)));
+    };
 
     std::vector<int> signals{SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2,
                              SIGXCPU, SIGVTALRM, SIGPROF, SIGRTMIN, SIGRTMIN + 5, SIGRTMAX};
@@ -446,49 +473,54 @@ TEST_F(OutputFaults, ASignalInTheMiddleOfAWorkbookLeavesNothingBehind) {
 #endif
     for (const int sent : signals) {
         SCOPED_TRACE(sent);
-        bool signalled = false;
-        const auto noCore = [] {
-            // SIGQUIT, SIGSEGV and SIGBUS dump no core into the test's folder.
-            const rlimit none{0, 0};
-            setrlimit(RLIMIT_CORE, &none);
-        };
-        const Ended run = RunKkmReport(work_, {"--view", "xlsx", "-o", book.string(), sourceFile.string()}, noCore,
+        fs::remove(held);
+        fs::remove(outlived);
+        pid_t child = 0;
+        bool inTmp = false;
+        const Ended run = RunKkmReport(work_, {"--view", "xlsx", "-o", book.string(), sourceFile.string()},
+                                     [&] {
+                                         holdWorkbook();
+                                         // SIGQUIT, SIGSEGV and SIGBUS dump no core into the test's folder.
+                                         const rlimit none{0, 0};
+                                         setrlimit(RLIMIT_CORE, &none);
+                                     },
                                      [&](pid_t pid) {
-                                         // Sent once the workbook's folder holds its file.
-                                         // (The workbook is made in a folder within, which may go while
-                                         // it is looked through.)
-                                         std::error_code gone;
-                                         for (fs::recursive_directory_iterator file(work_ / "tmp", gone), end;
-                                              !gone && file != end; file.increment(gone)) {
-                                             if (file->path().filename() == "workbook.xlsx") {
-                                                 kill(pid, sent);
-                                                 signalled = true;
-                                                 return true;
-                                             }
-                                         }
-                                         return false;
+                                         child = holder();
+                                         if (child == 0) return false;
+                                         inTmp = workbookInTmp();
+                                         kill(pid, sent);
+                                         return true;
                                      });
-        ASSERT_TRUE(signalled) << "the run ended before its workbook was written: " << run.Err;
+        ASSERT_NE(child, 0) << "the run ended before its workbook was written: " << run.Err;
+        EXPECT_TRUE(inTmp) << "the signal came while the workbook was in its temporary folder";
         EXPECT_EQ(run.Status, 128 + sent);
+        // The child, held until it is told to go on, ended before the
+        // program did.
+        EXPECT_FALSE(fs::exists(outlived)) << "the workbook's child outlived the program";
+        EXPECT_TRUE(kill(child, 0) != 0 && errno == ESRCH) << "the workbook's child is left running";
         EXPECT_EQ(ReadFile(book), old);
         ExpectNoTemporaryLeft({"book.xlsx"});
     }
 
     // A signal the program was started with ignored stays ignored: the run
-    // goes on to its end.
+    // goes on to its end once the workbook is let go.
+    fs::remove(held);
     bool signalled = false;
     const Ended run = RunKkmReport(
-        work_, {"--view", "xlsx", "-o", book.string(), sourceFile.string()}, [] { signal(SIGUSR1, SIG_IGN); },
+        work_, {"--view", "xlsx", "-o", book.string(), sourceFile.string()},
+        [&] {
+            holdWorkbook();
+            signal(SIGUSR1, SIG_IGN);
+        },
         [&](pid_t pid) {
-            for (const auto& folder : fs::directory_iterator(work_ / "tmp")) {
-                if (fs::exists(folder.path() / "workbook.xlsx")) {
-                    kill(pid, SIGUSR1);
-                    signalled = true;
-                    return true;
-                }
-            }
-            return false;
+            if (holder() == 0) return false;
+            kill(pid, SIGUSR1);
+            signalled = true;
+            WriteFile(goOn, "");
+            return true;
         });
+    fs::remove(goOn);
+    fs::remove(held);
     ASSERT_TRUE(signalled) << "the run ended before its workbook was written: " << run.Err;
     EXPECT_EQ(run.Status, 0) << run.Err;
     EXPECT_EQ(ReadFile(book).substr(0, 2), "PK");

@@ -163,9 +163,10 @@ check_mode() {
   folder=$(unix_path "$location")
 
   # Exactly the staged files, as staged, and the uninstaller.
-  [[ $(cd "$folder" && find . -type f | sed 's|^\./||' | sort) ==
-     $(printf '%s\nUninstall.exe\n' "$staged_files" | sort) ]] ||
-    fail "the folder holds: $(ls "$folder")"
+  local installed expected
+  installed=$(cd "$folder" && find . -type f | sed 's|^\./||' | sort)
+  expected=$(printf '%s\nUninstall.exe\n' "$staged_files" | sort)
+  [[ $installed == "$expected" ]] || fail "the folder holds: $installed"
   local file
   while IFS= read -r file; do
     cmp -s "$stage/$file" "$folder/$file" || fail "the installed $file differs from the staged one"
