@@ -1,6 +1,7 @@
-// The layout of the lines the report writes and reads back: a month summary
-// line, written by the run and read by the month naming, and a date line's
-// date, read by the run and by the check.
+// The layout of the lines the report writes and reads back: the markers of
+// the source lines that matter, a month summary line, written by the run and
+// read by the month naming, and a date line's date, read by the run and by
+// the check.
 //
 // Both are read at fixed positions, whatever the line holds: a line the user
 // typed is read at the same places as one the run wrote, and a position the
@@ -16,6 +17,24 @@
 #include "Cp1251.h"
 
 namespace kkm {
+
+// ---------------------------------------------------------------------------
+// The markers of the three kinds of source line that matter.
+inline constexpr Cp1251Literal MarkDate{"Дата:"};
+inline constexpr Cp1251Literal MarkSalesTotal{"Итог продаж:"};
+inline constexpr Cp1251Literal MarkReturnsTotal{"Итог возвратов продаж:"};
+
+// Which of the three kinds of source line a marker makes.
+enum class LineKind { Date, SalesTotal, ReturnsTotal };
+
+// Where the markers stand in a source line, counted from 0: npos for a
+// marker the line does not hold. The first place of each is given.
+struct MarkerPlaces {
+    static constexpr std::size_t npos = std::string_view::npos;
+    std::size_t Date = npos;
+    std::size_t SalesTotal = npos;
+    std::size_t ReturnsTotal = npos;
+};
 
 // ---------------------------------------------------------------------------
 // A month summary line: "Месяц MM год YYYY продажи:  SUM" and its kin.
