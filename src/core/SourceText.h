@@ -100,7 +100,7 @@ public:
     // until the next call. Throws SourceTextError with the line (counted
     // from 1) where bytes of no character stand.
     //
-    // `linesBefore` is the number of line ends in all the text handed on
+    // `linesBefore` is the number of line ends in all the text passed on
     // before this call (CountLineEnds of it, the lines a splitter has split
     // off it): whoever reads the text counts its lines anyway, so the
     // decoder does not look at every byte a second time. It counts only the
@@ -190,8 +190,8 @@ private:
     std::string pending_;     // bytes held back: a mark or a character not yet whole
     std::string joined_;      // pending_ followed by the block
     std::string out_;         // the converted text of the last block
-    std::size_t lineEnds_ = 0;       // in the text handed on before this call (as told)
-    char lastChar_ = '\n';           // the last character handed on ('\n': none yet)
+    std::size_t lineEnds_ = 0;       // in the text passed on before this call (as told)
+    char lastChar_ = '\n';           // the last character passed on ('\n': none yet)
     std::size_t guessedCp1251Until_ = 0;
 };
 
