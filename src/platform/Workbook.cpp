@@ -878,21 +878,6 @@ std::string ReadBack(const QString& path) {
 
 }  // namespace
 
-QString WorkbookTemporaryBase() {
-#ifdef _WIN32
-    return QDir::tempPath();
-#else
-    const QString given = qEnvironmentVariable("TMPDIR");
-    return given.isEmpty() ? QStringLiteral("/tmp") : given;
-#endif
-}
-
-std::string WorkbookFolderMessage(const QString& base, const QString& why) {
-    return ToCp1251(
-        QCoreApplication::translate("Workbook", "Cannot make a temporary folder for the workbook in \"%1\": %2")
-            .arg(QDir::toNativeSeparators(base), why));
-}
-
 std::string WorkbookBytes(const WorkbookContent& content, std::uint32_t sheetRows) {
     KKM_CHECK(sheetRows >= 4 && sheetRows <= MaxSheetRows, "WorkbookBytes: a sheet holds 4 to 1048576 rows");
     // The library opens its files by narrow names: it writes into a
