@@ -2,7 +2,9 @@
 # Renders each of the four pages of the window to docs/images/page1.png ..
 # page4.png, with a report loaded and worked through (the bundled sample,
 # or a generated one while there is none), and the check page of a run over
-# examples/odd-report.txt to page5.png, the sums page of the sample to
+# examples/odd-report.txt to page5.png, the first page with a year of
+# twelve report files open to year-files.png and the check page of their run
+# to year-check.png, the sums page of the sample to
 # page6.png, its print preview to sums-preview.png and the first page of its
 # PDF to sums-pdf.png, under the Russian locale, on a
 # desktop with the face the window was laid out for (8 points at 96 dots
@@ -53,6 +55,9 @@ if [[ ! -f "$report" ]]; then
   }' | iconv -f UTF-8 -t CP1251 > "$report"
 fi
 
+# A year of a register in twelve files, in the folder "ККМ 2023".
+bash "$root/scripts/year-files.sh" "$work/ККМ 2023"
+
 # The program and the report go into the work folder first: the real /home,
 # which may hold this checkout, is out of sight while the pictures are made.
 cp "$shots" "$work/kkm_window_shots"
@@ -73,6 +78,7 @@ render='
   fi
   mkdir -p "$home/Documents"
   cp "$SHOTS_WORK/sample-report.txt" "$SHOTS_WORK/odd-report.txt" "$home/Documents/"
+  cp -r "$SHOTS_WORK/ККМ 2023" "$home/Documents/"
   cd "$home"
   mkdir -m 700 -p "$SHOTS_WORK/runtime"
   run=(env HOME="$home" XDG_RUNTIME_DIR="$SHOTS_WORK/runtime" LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8
@@ -82,9 +88,10 @@ render='
     out=$SHOTS_WORK/out
     [[ $dpi -eq 96 ]] || out=$SHOTS_WORK/out-${dpi}dpi
     if command -v xvfb-run >/dev/null; then
-      "${run[@]}" QT_FONT_DPI=$dpi xvfb-run -a -s "-screen 0 1600x1200x24" "${shots[@]}" "$out" 8 Documents/odd-report.txt
+      "${run[@]}" QT_FONT_DPI=$dpi xvfb-run -a -s "-screen 0 1600x1200x24" "${shots[@]}" "$out" 8 Documents/odd-report.txt \
+        "Documents/ККМ 2023"
     else
-      "${run[@]}" QT_FONT_DPI=$dpi QT_QPA_PLATFORM=offscreen "${shots[@]}" "$out" 8 Documents/odd-report.txt
+      "${run[@]}" QT_FONT_DPI=$dpi QT_QPA_PLATFORM=offscreen "${shots[@]}" "$out" 8 Documents/odd-report.txt "Documents/ККМ 2023"
     fi
   done'
 namespace=(unshare --mount)
@@ -140,6 +147,8 @@ cp "$work/workbook.png" "$work/workbook-pivot.png" "$work/sums-pdf.png" "$root/d
 cp "$work"/workbook-{year,sorted,filtered,records}.png "$root/docs/images/"
 cp "$work"/out/page*.png "$root/docs/images/"
 cp "$work/out/preview.png" "$root/docs/images/sums-preview.png"
+cp "$work/out/year-files.png" "$work/out/year-check.png" "$root/docs/images/"
 cp "$work/out-144dpi/page4.png" "$root/docs/images/page4-144dpi.png"
-echo "Wrote $root/docs/images/page1.png .. page6.png, page4-144dpi.png, sums-preview.png, sums-pdf.png," \
+echo "Wrote $root/docs/images/page1.png .. page6.png, year-files.png, year-check.png, page4-144dpi.png," \
+  "sums-preview.png, sums-pdf.png," \
   "workbook.png, workbook-pivot.png and workbook-year.png, -sorted.png, -filtered.png, -records.png"

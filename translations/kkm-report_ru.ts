@@ -834,6 +834,10 @@ or cp1251 (also written utf8, windows-1251)</source>
         <translation>Строка</translation>
     </message>
     <message>
+        <source>File:line</source>
+        <translation>Файл:строка</translation>
+    </message>
+    <message>
         <source>As written</source>
         <translation>Как написано</translation>
     </message>
@@ -859,6 +863,10 @@ or cp1251 (also written utf8, windows-1251)</source>
     <message>
         <source>Double-click a line, or press Enter, to see it in the source.</source>
         <translation>Дважды щелкните строку или нажмите Enter, чтобы увидеть ее в источнике.</translation>
+    </message>
+    <message>
+        <source>The text was edited after the files were opened, so it is read as one source, its lines counted from the first: %1</source>
+        <translation>Текст изменен после открытия файлов, поэтому он читается как один источник, строки считаются от первой: %1</translation>
     </message>
 </context>
 <context>

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "Cp1251Codec.h"
 #include "Error.h"
@@ -14,6 +15,8 @@
 void TCheckModel::SetFindings(std::vector<kkm::Finding> findings) {
     beginResetModel();
     findings_ = std::move(findings);
+    namesFiles_ =
+        std::any_of(findings_.begin(), findings_.end(), [](const kkm::Finding& f) { return !f.File.empty(); });
     endResetModel();
 }
 
@@ -31,8 +34,15 @@ QVariant TCheckModel::data(const QModelIndex& index, int role) const {
     }
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
     switch (index.column()) {
-        case LineColumn:
+        case LineColumn: {
+            // Among several files a line's number alone says nothing: the
+            // file goes before it, as kkm-report check writes its place.
+            if (!finding.File.empty()) {
+                const QString file = QString::fromStdString(finding.File);
+                return finding.Line == 0 ? file : file + u':' + QString::number(finding.Line);
+            }
             return finding.Line == 0 ? QVariant(QStringLiteral("—")) : QVariant(static_cast<qulonglong>(finding.Line));
+        }
         case TextColumn:
             return kkm::FromCp1251(finding.LineText);
         case TakenColumn:
@@ -49,7 +59,7 @@ QVariant TCheckModel::headerData(int section, Qt::Orientation orientation, int r
     if (orientation == Qt::Vertical) return {};
     switch (section) {
         case LineColumn:
-            return tr("Line");
+            return namesFiles_ ? tr("File:line") : tr("Line");
         case TextColumn:
             return tr("As written");
         case TakenColumn:
@@ -66,10 +76,13 @@ TCheckPage::TCheckPage(QWidget* parent)
       model_(new TCheckModel(this)),
       list_(new QTableView(this)),
       state_(new QLabel(this)),
+      oneSource_(new QLabel(this)),
       whole_(new QLabel(this)) {
     list_->setObjectName(QStringLiteral("CheckList"));
     state_->setObjectName(QStringLiteral("CheckState"));
     state_->setWordWrap(true);
+    oneSource_->setObjectName(QStringLiteral("CheckOneSource"));
+    oneSource_->setWordWrap(true);
     // A reason longer than its column is cut there; below the list it
     // stands whole, in words that can be selected and copied.
     whole_->setObjectName(QStringLiteral("CheckWhole"));
@@ -91,20 +104,23 @@ TCheckPage::TCheckPage(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(state_);
+    layout->addWidget(oneSource_);
     layout->addWidget(list_, 1);
     layout->addWidget(whole_);
 
     connect(list_, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
         if (!index.isValid()) return;
-        emit LineChosen(model_->Findings()[static_cast<std::size_t>(index.row())].Line);
+        const kkm::Finding& finding = model_->Findings()[static_cast<std::size_t>(index.row())];
+        emit LineChosen(finding.File, finding.Line);
     });
     connect(list_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TCheckPage::ShowCurrentWhole);
     connect(model_, &QAbstractItemModel::modelReset, this, &TCheckPage::ShowCurrentWhole);
     Retranslate();
 }
 
-void TCheckPage::Show(std::vector<kkm::Finding> findings, bool ran) {
+void TCheckPage::Show(std::vector<kkm::Finding> findings, bool ran, const QString& oneSource) {
     ran_ = ran;
+    oneSourceName_ = ran ? oneSource : QString();
     model_->SetFindings(std::move(findings));
     if (!model_->Findings().empty()) {
         // The number and what was taken as wide as the rows on show and the
@@ -140,6 +156,13 @@ void TCheckPage::Retranslate() {
     } else {
         state_->setText(tr("Double-click a line, or press Enter, to see it in the source."));
     }
+    // Her edit may have moved lines from one file into another: the files'
+    // places are gone, and the lines are counted from the text's first.
+    // The name last: it carries quotation marks of its own.
+    oneSource_->setText(tr("The text was edited after the files were opened, so it is read as one source, its "
+                           "lines counted from the first: %1")
+                            .arg(oneSourceName_));
+    oneSource_->setVisible(!oneSourceName_.isEmpty());
     list_->setVisible(!none);
     ShowCurrentWhole();
 }

@@ -5,7 +5,9 @@
 
 #include <QAbstractTableModel>
 #include <QWidget>
+#include <QString>
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "Findings.h"
@@ -13,7 +15,8 @@
 class QLabel;
 class QTableView;
 
-// The findings as a table: the line's number, the line as it stands, what
+// The findings as a table: the line's number (its file's name before it,
+// "FILE:LINE", when the run named its sources), the line as it stands, what
 // the report took of it and why. Rows are worded when shown, so a run with
 // many findings costs no widget and no text per row.
 class TCheckModel final : public QAbstractTableModel {
@@ -34,6 +37,7 @@ public:
 
 private:
     std::vector<kkm::Finding> findings_;
+    bool namesFiles_ = false;  // a finding names its file: the line column holds places
 };
 
 class TCheckPage final : public QWidget {
@@ -44,13 +48,16 @@ public:
 
     // The findings of the last run, in place of the ones before; `ran`
     // tells a run (whose findings may be none) from a load that forgets them.
-    void Show(std::vector<kkm::Finding> findings, bool ran = true);
+    // `oneSource`: the name under which the run read several files' lines
+    // as one text, after she edited them; the page says so.
+    void Show(std::vector<kkm::Finding> findings, bool ran = true, const QString& oneSource = {});
     // How many findings it lists.
     std::size_t Count() const noexcept { return model_->Findings().size(); }
 signals:
-    // A row was chosen (double-click or Enter): its source line, counted
-    // from 1, or 0 for a finding of the source as a whole.
-    void LineChosen(std::size_t line);
+    // A row was chosen (double-click or Enter): its file as the run named
+    // it (UTF-8, empty for a text area's one source) and its line within
+    // that file, counted from 1, or 0 for a finding of the file as a whole.
+    void LineChosen(const std::string& file, std::size_t line);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -63,6 +70,8 @@ private:
     TCheckModel* model_;
     QTableView* list_;
     QLabel* state_;
+    QLabel* oneSource_;
     QLabel* whole_;
     bool ran_ = false;
+    QString oneSourceName_;
 };

@@ -183,7 +183,8 @@ void TForm1::Connect() {
     bind(checkLink_, &QLabel::linkActivated, &TForm1::ShowCheckPage);
     bind(sumsPage_, &TSumsPage::PrintAsked, &TForm1::PrintSums);
     bind(sumsPage_, &TSumsPage::PdfAsked, &TForm1::SaveSumsPdf);
-    connect(checkPage_, &TCheckPage::LineChosen, this, [this](std::size_t line) {
+    connect(checkPage_, &TCheckPage::LineChosen, this, [this](const std::string& file, std::size_t line) {
+        chosenFile_ = file;
         chosenLine_ = line;
         RunGuarded(&TForm1::ShowChosenLine);
     });
@@ -415,7 +416,8 @@ void TForm1::RunReport() {
     Gauge1->SetProgress(Gauge1->MinValue());
     Gauge1->SetMaxValue(GaugeValue(source.Items().size()));
 
-    const kkm::LoadedLines lines(source, RunRanges(source.Items().size()));
+    runRanges_ = RunRanges(source.Items().size());
+    const kkm::LoadedLines lines(source, runRanges_);
     // Every run is checked: the findings are the check page's, also those
     // of a run that stops (up to its stop line, that line included).
     kkm::SessionOptions options;
@@ -513,6 +515,7 @@ void TForm1::ForgetReport() {
     reportMonths_ = {};
     reportRecords_ = {};
     reportSources_ = {};
+    runRanges_ = {};
     sumsPage_->Clear();
 }
 
@@ -520,7 +523,10 @@ void TForm1::ForgetReport() {
 
 void TForm1::ShowFindings(std::vector<kkm::Finding> findings, bool ran) {
     const std::size_t count = findings.size();
-    checkPage_->Show(std::move(findings), ran);
+    // One range with a name: her edit of several files, read as one text.
+    const bool oneSource = ran && runRanges_.size() == 1 && !runRanges_.front().Name.empty();
+    checkPage_->Show(std::move(findings), ran,
+                     oneSource ? QString::fromStdString(runRanges_.front().Name) : QString());
     const int page = PageControl1->indexOf(checkPage_);
     PageControl1->setTabText(page, count == 0 ? QStringLiteral("Проверка")
                                               : QStringLiteral("Проверка (%1)").arg(count));
@@ -545,7 +551,14 @@ void TForm1::ShowCheckPage() { PageControl1->setCurrentWidget(checkPage_); }
 void TForm1::ShowChosenLine() {
     PageControl1->setCurrentWidget(TabSheet2);
     if (chosenLine_ == 0) return;
-    const QTextBlock block = RichEdit2->document()->findBlockByNumber(static_cast<int>(chosenLine_ - 1));
+    // Where the finding's file begins in RichEdit2. Two files of one name
+    // (from two folders) cannot be told apart by it: the first is taken.
+    const auto range = std::find_if(runRanges_.begin(), runRanges_.end(),
+                                    [this](const kkm::LineRange& r) { return r.Name == chosenFile_; });
+    if (range == runRanges_.end()) return;
+    const std::size_t line = range->First + chosenLine_ - 1;
+    if (line > static_cast<std::size_t>(INT_MAX)) return;
+    const QTextBlock block = RichEdit2->document()->findBlockByNumber(static_cast<int>(line));
     if (!block.isValid()) return;  // the area was edited since the run
     QTextCursor cursor(block);
     cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);

@@ -63,7 +63,8 @@ public:
     // while there is one.
     void SaveXlsxButtonClick();
 
-    // Shows the source line chosen on the check page in RichEdit2, selected.
+    // Shows the source line chosen on the check page in RichEdit2,
+    // selected: the line of its file, wherever that file's lines begin.
     void ShowChosenLine();
     // Shows the check page.
     void ShowCheckPage();
@@ -116,7 +117,8 @@ private:
     // Forgets the months and records of the last run, and their memory.
     void ForgetReport();
     // The check page's findings, its caption's count and the line under
-    // the totals: those of the last run, or none after a load.
+    // the totals: those of the last run (whose sources runRanges_ holds),
+    // or none after a load.
     void ShowFindings(std::vector<kkm::Finding> findings, bool ran);
     // The sums page of the run that completed.
     void ShowSums();
@@ -145,7 +147,13 @@ private:
     // to it.
     TCheckPage* checkPage_ = nullptr;
     QLabel* checkLink_ = nullptr;
-    std::size_t chosenLine_ = 0;  // the source line the check page chose last
+    // The sources the last run read, each a range of RichEdit2's lines: a
+    // finding's line is counted within its file.
+    std::vector<kkm::LineRange> runRanges_;
+    // The place the check page chose last: the file as the run named it,
+    // and its line there.
+    std::string chosenFile_;
+    std::size_t chosenLine_ = 0;
     // The sixth page, "Итоги": the months, quarters and years of the last
     // run that completed, to copy, print or save as a PDF.
     TSumsPage* sumsPage_ = nullptr;

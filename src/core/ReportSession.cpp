@@ -129,7 +129,13 @@ public:
 
     ReportResult End() {
         if (options_.Progress) sink_.Progress(read_, inAll_);
-        if (!withoutRecord_.empty()) throw SourcesWithoutRecord(std::move(withoutRecord_));
+        if (!withoutRecord_.empty()) {
+            // The findings read so far, each refused file's among them, go
+            // out first: whoever shows the refusal can show where it stands.
+            // What only the end of a report finds is not there to tell.
+            TellFindings();
+            throw SourcesWithoutRecord(std::move(withoutRecord_));
+        }
         ReportTotals totals = run_.Close();
         if (options_.Check) {
             check_.End(run_.State());

@@ -49,7 +49,8 @@ public:
     // beforehand).
     virtual void Progress(std::size_t /*position*/, std::size_t /*inAll*/) {}
     // A finding of the check, in the order of the text: told when the run
-    // ends, or when it stops (up to its stop line, that line included).
+    // ends, or when it stops (up to its stop line, that line included), or,
+    // before sources without a record are refused, those read up to then.
     virtual void Found(Finding&&) {}
     // The run stops with `error` (its file and line given where known); the
     // session throws it on once the sink has heard it.

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -16,8 +17,12 @@
 #include <QProcessEnvironment>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTranslator>
 #include <QUrl>
 #include <memory>
@@ -153,7 +158,8 @@ protected:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("SOURCE_DATE_EPOCH"), QString::fromLatin1(CreatedAt));
         process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(KKM_REPORT_BIN), QStringList{QStringLiteral("--view"), QStringLiteral("xlsx")} + sources);
+        process.start(QStringLiteral(KKM_REPORT_BIN),
+                      QStringList{QStringLiteral("--view"), QStringLiteral("xlsx")} + sources);
         if (!process.waitForFinished(120000) || process.exitCode() != 0) {
             ADD_FAILURE() << "kkm-report: " << process.readAllStandardError().toStdString();
             return {};
@@ -164,6 +170,41 @@ protected:
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) return {};
         return file.readAll();
+    }
+
+    // The check page's rows, a column's texts each: "PLACE | AS WRITTEN |
+    // TAKEN AS | WHY".
+    std::vector<std::string> CheckRows() const {
+        const QAbstractItemModel& model = *Get<QTableView>("CheckList")->model();
+        std::vector<std::string> rows;
+        for (int r = 0; r < model.rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < model.columnCount(); ++c) cells << model.index(r, c).data().toString();
+            rows.push_back(cells.join(QStringLiteral(" | ")).toStdString());
+        }
+        return rows;
+    }
+    std::string CheckHeader() const {
+        return Get<QTableView>("CheckList")->model()->headerData(0, Qt::Horizontal).toString().toStdString();
+    }
+    // Enter on row `row` of the check page, as she activates a finding.
+    void ActivateFinding(int row) const {
+        auto* pages = Get<QTabWidget>("PageControl1");
+        pages->setCurrentWidget(form_->findChild<QWidget*>(QStringLiteral("TabSheet5")));
+        auto* list = Get<QTableView>("CheckList");
+        list->setFocus();
+        list->setCurrentIndex(list->model()->index(row, 0));
+        QTest::keyClick(list, Qt::Key_Return);
+    }
+    QPlainTextEdit* RichEdit2() const { return Get<QPlainTextEdit>("RichEdit2"); }
+    std::string CurrentPage() const {
+        return Get<QTabWidget>("PageControl1")->currentWidget()->objectName().toStdString();
+    }
+    std::string Selected() const { return RichEdit2()->textCursor().selectedText().toStdString(); }
+    // Opens `paths` as if chosen together in the open dialog.
+    void Choose(const QStringList& paths) {
+        dialogs_->severalAnswers.push_back(paths);
+        Click("Button2");
     }
 
     QTemporaryDir root_;
@@ -369,6 +410,165 @@ TEST_F(SeveralFilesTest, FilesOnTheCommandLineOpenAtStart) {
         << dialogs_->errors[0].text.toStdString();
     // Nothing after the program's name: nothing opens.
     EXPECT_TRUE(SourceArguments({QStringLiteral("Project1")}).isEmpty());
+}
+
+TEST_F(SeveralFilesTest, AFileWithoutARecordAmongSeveralIsRefusedAtTheRunByNameAndNothingCanBeSaved) {
+    const QString folder = Folder(QStringLiteral("год"));
+    const QString january = WriteCp1251(folder + QStringLiteral("/1.txt"), Month(1, 100));
+    const QString notes = WriteCp1251(folder + QStringLiteral("/2.txt"), QStringLiteral("заметки\nкасса закрыта\n"));
+    const QString march = WriteCp1251(folder + QStringLiteral("/3.txt"), Month(3, 300));
+    const QString empty = Write(folder + QStringLiteral("/4.txt"), {});
+    const std::string noRecord =
+        "no sales total, returns total or date line: nothing of the file is summed (is it a report, in an encoding "
+        "that can be read?)";
+
+    // A run of the good files first: its report could be saved.
+    Choose({january, march});
+    Click("Button3");
+    ASSERT_TRUE(dialogs_->errors.empty()) << dialogs_->errors[0].text.toStdString();
+    auto* save = Get<QPushButton>("SaveXlsxButton");
+    ASSERT_TRUE(save->isEnabled());
+
+    // Every file without a record is named, one a line, as kkm-report
+    // refuses them; no "report made" box, and nothing to save.
+    Choose({january, notes, march, empty});
+    Click("Button3");
+    ASSERT_EQ(dialogs_->errors.size(), 1u);
+    EXPECT_EQ(dialogs_->errors[0].text.toStdString(), "2.txt: " + noRecord + "\n4.txt: " + noRecord);
+    EXPECT_EQ(dialogs_->errors[0].caption, form_->ApplicationTitle());
+    EXPECT_EQ(dialogs_->infos.size(), 1u);  // the first run's alone
+    EXPECT_FALSE(save->isEnabled());
+    Click("SaveXlsxButton");
+    EXPECT_TRUE(dialogs_->saveDialogStarts.empty());
+    EXPECT_FALSE(Get<QPushButton>("Button1")->isEnabled());
+    // The check page lists them by name, with what was found before.
+    EXPECT_EQ(CheckHeader(), "File:line");
+    EXPECT_EQ(CheckRows(), (std::vector<std::string>{"2.txt |  | nothing | " + noRecord,
+                                                     "4.txt |  | nothing | " + noRecord}));
+
+    // One file alone is read as the window always read one: no refusal,
+    // its finding of the file as a whole without a place.
+    dialogs_->errors.clear();
+    Choose({notes});
+    Click("Button3");
+    EXPECT_TRUE(dialogs_->errors.empty()) << dialogs_->errors[0].text.toStdString();
+    EXPECT_TRUE(save->isEnabled());
+    EXPECT_EQ(CheckHeader(), "Line");
+    EXPECT_EQ(CheckRows(), std::vector<std::string>{"— |  | nothing | " + noRecord});
+}
+
+TEST_F(SeveralFilesTest, ARunErrorInTheSecondFileNamesThatFileAndItsLine) {
+    const QString folder = Folder(QStringLiteral("год"));
+    const QString january = WriteCp1251(folder + QStringLiteral("/1.txt"), Month(1, 100));
+    const QString february =
+        WriteCp1251(folder + QStringLiteral("/2.txt"),
+                    QStringLiteral("Итог продаж: 20\nИтог возвратов продаж: 2\nДата: 01.AB.2023\nИтог продаж: 30\n"));
+    Choose({january, february});
+    Click("Button3");
+
+    ASSERT_EQ(dialogs_->errors.size(), 1u);
+    EXPECT_EQ(dialogs_->errors[0].text.toStdString(), "2.txt:3: 'AB' is not a valid integer value.");
+    EXPECT_TRUE(dialogs_->infos.empty());
+    EXPECT_FALSE(Get<QPushButton>("SaveXlsxButton")->isEnabled());
+    // Its finding stands at the same place, and leads to that line: the
+    // sixth of RichEdit2.
+    EXPECT_EQ(CheckRows(), std::vector<std::string>{"2.txt:3 | Дата: 01.AB.2023 | the report stops | the report "
+                                                    "stops here: 'AB' is not a valid integer value."});
+    ActivateFinding(0);
+    EXPECT_EQ(RichEdit2()->textCursor().blockNumber(), 5);
+    EXPECT_EQ(Selected(), "Дата: 01.AB.2023");
+}
+
+TEST_F(SeveralFilesTest, FindingsOfSeveralFilesNameTheirFileAndLineAndLeadToThatLineInRichEdit2) {
+    const QString folder = Folder(QStringLiteral("год"));
+    const QString january = WriteCp1251(folder + QStringLiteral("/1.txt"), Month(1, 100));
+    // A letter О for a zero on the second line of the second file, and two
+    // sales totals before its date; 31 April on the third line of the last
+    // (name order: "10" after "2").
+    const QString february = WriteCp1251(
+        folder + QStringLiteral("/2.txt"),
+        QStringLiteral("Итог продаж: 5.00\nИтог продаж: 1О00.00\nИтог возвратов продаж: 0\nДата: 10.02.2023\n"));
+    const QString april =
+        WriteCp1251(folder + QStringLiteral("/10.txt"),
+                    QStringLiteral("Итог продаж: 7.00\nИтог возвратов продаж: 0\nДата: 31.04.2023\n"));
+    Choose({april, january, february});
+    Click("Button3");
+    ASSERT_TRUE(dialogs_->errors.empty()) << dialogs_->errors[0].text.toStdString();
+
+    // Each names its file and its line there, and leads to that line where
+    // the file's lines stand in RichEdit2: 1.txt takes lines 1 to 3, 2.txt
+    // 4 to 7, 10.txt 8 to 10.
+    EXPECT_EQ(CheckHeader(), "File:line");
+    const struct {
+        std::string place;
+        int block;
+        std::string text;
+    } findings[] = {
+        {"2.txt:2", 4, "Итог продаж: 1О00.00"},
+        {"2.txt:4", 6, "Дата: 10.02.2023"},
+        {"10.txt:3", 9, "Дата: 31.04.2023"},
+    };
+    const std::vector<std::string> rows = CheckRows();
+    ASSERT_EQ(rows.size(), std::size(findings)) << testing::PrintToString(rows);
+    for (int row = 0; row < static_cast<int>(std::size(findings)); ++row) {
+        const auto& f = findings[row];
+        SCOPED_TRACE(f.place);
+        EXPECT_TRUE(rows[static_cast<std::size_t>(row)].starts_with(f.place + " | " + f.text + " | "))
+            << rows[static_cast<std::size_t>(row)];
+        ActivateFinding(row);
+        EXPECT_EQ(CurrentPage(), "TabSheet2");
+        EXPECT_EQ(RichEdit2()->textCursor().blockNumber(), f.block);
+        EXPECT_EQ(Selected(), f.text);
+    }
+    // No note of one source: the files stand as loaded.
+    EXPECT_TRUE(Get<QLabel>("CheckOneSource")->isHidden());
+}
+
+TEST_F(SeveralFilesTest, AfterAnEditOfSeveralFilesTheTextIsOneSourceNamedByEdit1) {
+    const QString folder = Folder(QStringLiteral("год"));
+    const QString january = WriteCp1251(folder + QStringLiteral("/1.txt"), Month(1, 100));
+    const QString february =
+        WriteCp1251(folder + QStringLiteral("/2.txt"),
+                    QStringLiteral("Итог продаж: 1О00.00\nИтог возвратов продаж: 0\nДата: 10.02.2023\n"));
+    Choose({january, february});
+    ASSERT_EQ(Edit1()->text().toStdString(), "“год” — 2 files");
+
+    // A line typed in at the top: the lines no longer stand where the files
+    // put them, and the finding's line is counted in the whole text.
+    QTextCursor start(RichEdit2()->document());
+    start.insertText(QStringLiteral("касса 1\n"));
+    ASSERT_TRUE(form_->SourceEdited());
+    Click("Button3");
+    ASSERT_TRUE(dialogs_->errors.empty()) << dialogs_->errors[0].text.toStdString();
+    EXPECT_EQ(CheckHeader(), "File:line");
+    const std::vector<std::string> rows = CheckRows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_TRUE(rows[0].starts_with("“год” — 2 files:5 | Итог продаж: 1О00.00 | ")) << rows[0];
+    auto* note = Get<QLabel>("CheckOneSource");
+    EXPECT_FALSE(note->isHidden());
+    EXPECT_EQ(note->text().toStdString(),
+              "The text was edited after the files were opened, so it is read as one "
+              "source, its lines counted from the first: “год” — 2 files");
+    ActivateFinding(0);
+    EXPECT_EQ(RichEdit2()->textCursor().blockNumber(), 4);
+    EXPECT_EQ(Selected(), "Итог продаж: 1О00.00");
+
+    // A run error is placed the same way.
+    QTextCursor end(RichEdit2()->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(QStringLiteral("\nДата: 01.AB.2023"));
+    Click("Button3");
+    ASSERT_EQ(dialogs_->errors.size(), 1u);
+    EXPECT_EQ(dialogs_->errors[0].text.toStdString(), "“год” — 2 files:8: 'AB' is not a valid integer value.");
+    EXPECT_FALSE(note->isHidden());
+
+    // Files opened again stand as loaded: the note goes with the run.
+    Choose({january, february});
+    EXPECT_TRUE(note->isHidden());
+    Click("Button3");
+    EXPECT_TRUE(note->isHidden());
+    ASSERT_FALSE(CheckRows().empty());
+    EXPECT_TRUE(CheckRows()[0].starts_with("2.txt:1 | ")) << CheckRows()[0];
 }
 
 TEST(SourcesCaption, NamesTheCommonFolderAndTheCountInTheUsersLanguage) {

@@ -1,9 +1,11 @@
 // Renders each page of the real window to a PNG, with a report loaded and
 // worked through, for the README:
-//     kkm_window_shots REPORT.txt OUTPUT-FOLDER [POINTS [ODD-REPORT.txt]]
+//     kkm_window_shots REPORT.txt OUTPUT-FOLDER [POINTS [ODD-REPORT.txt [YEAR-FOLDER]]]
 // writes page1.png .. page4.png, page6.png (the sums page), preview.png
-// (its print preview) and sums.pdf (its PDF), and page5.png, the check page
-// of a run over ODD-REPORT.txt, when it is given, on a desktop whose default font has POINTS
+// (its print preview) and sums.pdf (its PDF), page5.png, the check page
+// of a run over ODD-REPORT.txt, when it is given, and year-files.png and
+// year-check.png, the first page with the report files of YEAR-FOLDER open
+// and the check page of their run, when that is given, on a desktop whose default font has POINTS
 // points (8, the face the window was laid out for, unless given) at the
 // screen's font resolution (QT_FONT_DPI), and prints the window's size and
 // its faces. The dialogs are answered by the program: the open-file dialog
@@ -81,8 +83,9 @@ int main(int argc, char* argv[]) {
     // In the desktop's language, as Project1 starts.
     kkm::InstallOwnTranslations(kkm::WindowLanguage());
     InstallQtTranslations();
-    if (argc < 3 || argc > 5) {
-        std::fprintf(stderr, "usage: %s REPORT.txt OUTPUT-FOLDER [POINTS [ODD-REPORT.txt]]\n", argv[0]);
+    if (argc < 3 || argc > 6) {
+        std::fprintf(stderr, "usage: %s REPORT.txt OUTPUT-FOLDER [POINTS [ODD-REPORT.txt [YEAR-FOLDER]]]\n",
+                     argv[0]);
         return 2;
     }
     const QString report = QString::fromLocal8Bit(argv[1]);
@@ -99,10 +102,10 @@ int main(int argc, char* argv[]) {
 
     auto* pages = Find<QTabWidget>(form, "PageControl1");
     const auto click = [&](const char* name) { Find<QAbstractButton>(form, name)->click(); };
-    const auto shoot = [&](int page) {
+    const auto shoot = [&](int page, const QString& name = {}) {
         pages->setCurrentIndex(page - 1);
         QApplication::processEvents();
-        const QString path = output.filePath(QStringLiteral("page%1.png").arg(page));
+        const QString path = output.filePath(name.isEmpty() ? QStringLiteral("page%1.png").arg(page) : name);
         if (!form.grab().save(path)) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
             answers->failed = true;
@@ -129,11 +132,20 @@ int main(int argc, char* argv[]) {
     click("PdfButton");
     click("PrintButton");
     // Page 5: the check page of a report with odd lines.
-    if (argc == 5) {
+    if (argc >= 5) {
         answers->Choose(QFileInfo(QString::fromLocal8Bit(argv[4])).absoluteFilePath());
         click("Button2");
         click("Button3");
         shoot(5);
+        pages->setCurrentIndex(3);
+    }
+    // A year of files opened together, as "Открыть с помощью" hands the
+    // folder over, and the check page of their run naming each finding's file.
+    if (argc == 6) {
+        form.OpenSourcesShowingErrors({QFileInfo(QString::fromLocal8Bit(argv[5])).absoluteFilePath()});
+        shoot(1, QStringLiteral("year-files.png"));
+        click("Button3");
+        shoot(5, QStringLiteral("year-check.png"));
         pages->setCurrentIndex(3);
     }
 

@@ -72,14 +72,20 @@ SessionOptions Options(bool check = true) {
     return options;
 }
 
-// The files run as the window runs the lines it loaded, one range each.
-FileSink LinesRun(SessionOptions options, TextLines& report) {
-    TextLines all;
+// The files' lines loaded into `all` as the window loads them, one range each.
+std::vector<LineRange> LoadFiles(TextLines& all) {
     std::vector<LineRange> ranges;
     for (std::size_t k = 0; k < Files.size(); ++k) {
         ranges.push_back({Names[k], all.Items().size(), Files[k].size()});
         for (const std::string& line : Files[k]) all.Add(line);
     }
+    return ranges;
+}
+
+// The files run as the window runs the lines it loaded.
+FileSink LinesRun(SessionOptions options, TextLines& report) {
+    TextLines all;
+    std::vector<LineRange> ranges = LoadFiles(all);
     FileSink sink;
     ReportSession(std::move(options), sink).Run(report, LoadedLines(all, std::move(ranges)));
     return sink;
@@ -146,6 +152,16 @@ TEST(ReportSessionTest, RefusesEverySourceWithoutARecordWhenAsked) {
         EXPECT_EQ(refused.Names(), std::vector<std::string>{"empty.txt"});
     }
     EXPECT_NO_THROW(LinesRun(Options(false), report));
+
+    // Checked, the refusal comes after the findings read: the refused
+    // file's among them, not those only the end of the report finds (the
+    // totals at feb.txt:4 that no date follows).
+    refusing.Check = true;
+    FileSink sink;
+    TextLines all;
+    std::vector<LineRange> ranges = LoadFiles(all);
+    EXPECT_THROW(ReportSession(refusing, sink).Run(report, LoadedLines(all, std::move(ranges))), SourcesWithoutRecord);
+    EXPECT_EQ(Places(sink.Findings), (std::vector<std::string>{"feb.txt:2: ", "feb.txt:3: ", "empty.txt: "}));
 }
 
 // A stop names its file and its line within it, and the sink hears it with
