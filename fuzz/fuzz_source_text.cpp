@@ -110,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             // Undecided, at most the deciding block waits; decided, only a
             // character not yet whole, or a mark and the units that tell
             // whether it is one.
-            if (decoder.Taken() == SourceDecoder::Form::Undecided) {
+            if (decoder.CurrentForm() == SourceDecoder::Form::Undecided) {
                 FUZZ_CHECK(decoder.HeldBack() <= SourceDecoder::EvidenceSize && blocks.text.empty(),
                            std::to_string(decoder.HeldBack()) + " bytes held undecided");
             } else {
@@ -128,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!whole.error) {
         FUZZ_CHECK(whole.text == blocks.text, "whole: " + Escaped(whole.text) + "\n     in blocks: " + Escaped(blocks.text));
         // A source that is Windows-1251 from its start reads as it stands.
-        if (decoder.Taken() == SourceDecoder::Form::Cp1251 && encoding != InputEncoding::Utf8 &&
+        if (decoder.CurrentForm() == SourceDecoder::Form::Cp1251 && encoding != InputEncoding::Utf8 &&
             bytes.find("\xEF\xBB\xBF") == std::string::npos && bytes.find('\xFE') == std::string::npos) {
             FUZZ_CHECK(whole.text == bytes, "Windows-1251 text changed: " + Escaped(whole.text));
         }

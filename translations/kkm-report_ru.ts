@@ -121,7 +121,7 @@ Exit status:
 &quot;kkm-report: FILE:LINE: MESSAGE&quot; for a fault in the data at line LINE of
 FILE, &quot;kkm-report: FILE: MESSAGE&quot; for one in FILE as a whole (one line for
 each source without any record), &quot;kkm-report: MESSAGE&quot; otherwise (standard
-input is named &quot;(standard input)&quot;), or check found something; 2 a wrong
+input is named &quot;%1&quot;), or check found something; 2 a wrong
 command line, or a check that could not be made (a file that cannot be opened
 or read, or any other failure that stops it).
 
@@ -152,7 +152,7 @@ Examples:
 в строке LINE файла FILE, «kkm-report: FILE: MESSAGE» для ошибки в файле
 FILE в целом (по строке на каждый источник без единой записи),
 «kkm-report: MESSAGE» в остальных случаях (стандартный ввод называется
-«(стандартный ввод)»), или команда check что-то нашла; 2 — неверная
+«%1»), или команда check что-то нашла; 2 — неверная
 командная строка или проверка, которую не удалось провести (файл, который
 нельзя открыть или прочитать, или любой другой сбой, который ее
 останавливает).
@@ -180,19 +180,13 @@ FILE в целом (по строке на каждый источник без 
     <message>
         <source>
 Views:
-  full                every record with its running totals, the month
-                      summaries and the closing summary
-  brief               the two summary lines of each month
-  names               the summary lines headed by month names
-  columns             one month per row: sales on the left, returns ending
-                      in column 85
-  csv                 the month table as CSV: the header
-                      &quot;year,month,sales,returns&quot;, then a row for each month
-  json                the month table and the grand totals as one JSON
-                      object, amounts as strings
-  xlsx                an Excel workbook (never to a terminal: use -o FILE
-                      or redirect it)
-
+</source>
+        <translation>
+Виды:
+</translation>
+    </message>
+    <message>
+        <source>
 With --by quarter, a row adds up the month rows of a calendar quarter, in
 the two-decimal figures the month table shows (a month met twice counts
 twice); a month that is no calendar month (00, 13, ...) goes to quarter 0
@@ -244,20 +238,6 @@ Check:
 Periods:
 </source>
         <translation>
-Виды:
-  full                каждая запись с нарастающими итогами, итоги месяцев
-                      и заключительный итог
-  brief               две итоговые строки каждого месяца
-  names               итоговые строки с названиями месяцев
-  columns             по месяцу в строке: продажи слева, возвраты
-                      заканчиваются в колонке 85
-  csv                 таблица месяцев в CSV: заголовок
-                      &quot;year,month,sales,returns&quot;, затем строка на месяц
-  json                таблица месяцев и общие итоги одним объектом JSON,
-                      суммы в виде строк
-  xlsx                книга Excel (никогда не на терминал: укажите -o FILE
-                      или перенаправьте вывод)
-
 С --by quarter строка складывает строки месяцев календарного квартала
 в тех цифрах с двумя знаками после запятой, что показывает таблица месяцев
 (месяц, встреченный дважды, учитывается дважды); месяц, который не является
@@ -545,8 +525,50 @@ Periods:
         <translation>Неизвестная кодировка файлов отчета «%1»: укажите auto, cp1251 или utf-8.</translation>
     </message>
     <message>
-        <source>Unknown view &apos;%1&apos;: use full, brief, names, columns, csv, json or xlsx.</source>
-        <translation>Неизвестный вид «%1»: укажите full, brief, names, columns, csv, json или xlsx.</translation>
+        <source>every record with its running totals, the month
+summaries and the closing summary</source>
+        <translation>каждая запись с нарастающими итогами, итоги месяцев
+и заключительный итог</translation>
+    </message>
+    <message>
+        <source>the two summary lines of each month</source>
+        <translation>две итоговые строки каждого месяца</translation>
+    </message>
+    <message>
+        <source>the summary lines headed by month names</source>
+        <translation>итоговые строки с названиями месяцев</translation>
+    </message>
+    <message>
+        <source>one month per row: sales on the left, returns ending
+in column %1</source>
+        <translation>по месяцу в строке: продажи слева, возвраты
+заканчиваются в колонке %1</translation>
+    </message>
+    <message>
+        <source>the month table as CSV: the header
+&quot;year,month,sales,returns&quot;, then a row for each month</source>
+        <translation>таблица месяцев в CSV: заголовок
+&quot;year,month,sales,returns&quot;, затем строка на месяц</translation>
+    </message>
+    <message>
+        <source>the month table and the grand totals as one JSON
+object, amounts as strings</source>
+        <translation>таблица месяцев и общие итоги одним объектом JSON,
+суммы в виде строк</translation>
+    </message>
+    <message>
+        <source>an Excel workbook (never to a terminal: use -o FILE
+or redirect it)</source>
+        <translation>книга Excel (никогда не на терминал: укажите -o FILE
+или перенаправьте вывод)</translation>
+    </message>
+    <message>
+        <source>%1 or %2</source>
+        <translation>%1 или %2</translation>
+    </message>
+    <message>
+        <source>Unknown view &apos;%1&apos;: use %2.</source>
+        <translation>Неизвестный вид «%1»: укажите %2.</translation>
     </message>
     <message>
         <source>Unknown grain &apos;%1&apos;: use month, quarter or year.</source>

@@ -49,11 +49,7 @@
 
 namespace {
 
-kkm::CalendarDate DateOf(const QDateEdit& picker) {
-    const QDate date = picker.date();
-    return {static_cast<std::uint16_t>(date.year()), static_cast<std::uint16_t>(date.month()),
-            static_cast<std::uint16_t>(date.day())};
-}
+kkm::CalendarDate DateOf(const QDateEdit& picker) { return kkm::CalendarDateOf(picker.date()); }
 
 // The locale's short-date format, with a two-digit year widened to four
 // digits so that the picker can show and take any year.
@@ -359,7 +355,7 @@ std::vector<kkm::WorkbookSource> TForm1::RunSources() const {
         return sources;
     }
     for (const TSourceFile& file : sourceFiles_) {
-        sources.push_back({QFileInfo(file.Path).fileName().toStdString(), file.FirstLine});
+        sources.push_back({kkm::WorkbookSourceName(file.Path), file.FirstLine});
     }
     return sources;
 }

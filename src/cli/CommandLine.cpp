@@ -7,8 +7,11 @@
 #include <QRegularExpression>
 #include <optional>
 
+#include "Locale.h"
 #include "Options.h"
 #include "SourceReader.h"
+#include "Sources.h"
+#include "Summary.h"
 
 namespace kkm::cli {
 namespace {
@@ -96,8 +99,7 @@ CalendarDate DateOf(const QString& text, OutputEncoding encoding) {
             QCoreApplication::translate("CommandLine", "'%1' is not a date of the form YYYY-MM-DD.").arg(text),
             encoding);
     }
-    return CalendarDate{static_cast<std::uint16_t>(date.year()), static_cast<std::uint16_t>(date.month()),
-                        static_cast<std::uint16_t>(date.day())};
+    return CalendarDateOf(date);
 }
 
 // What is to be done, made of what the command line gives: the form chosen,
@@ -177,10 +179,18 @@ QString SynopsisName(const OptionDefinition& option) {
     return text;
 }
 
-// The options of one section of --help: their names in a column of their
-// own (names too wide for it push their first line on), then their lines.
-QString OptionLines(HelpSection section) {
+// One entry of --help: its names in a column of their own (names too wide
+// for it push their first line on), then its lines.
+QString HelpEntry(const QString& names, const QString& help) {
     constexpr qsizetype HelpColumn = 22;
+    const QStringList lines = help.split(u'\n');
+    QString text = names.leftJustified(HelpColumn - 2) + QStringLiteral("  ") + lines.front() + u'\n';
+    for (qsizetype k = 1; k < lines.size(); ++k) text += QString(HelpColumn, u' ') + lines[k] + u'\n';
+    return text;
+}
+
+// The options of one section of --help.
+QString OptionLines(HelpSection section) {
     QString text;
     for (const OptionDefinition& option : OptionDefinitions()) {
         if (option.Section != section) continue;
@@ -188,9 +198,18 @@ QString OptionLines(HelpSection section) {
         if (option.Short != 0) names += QStringLiteral("-%1, ").arg(QChar::fromLatin1(option.Short));
         names += QStringLiteral("--") + Text(option.Long);
         if (option.Value) names += u' ' + Text(option.Value);
-        const QStringList lines = QCoreApplication::translate("Options", option.Help).split(u'\n');
-        text += names.leftJustified(HelpColumn - 2) + QStringLiteral("  ") + lines.front() + u'\n';
-        for (qsizetype k = 1; k < lines.size(); ++k) text += QString(HelpColumn, u' ') + lines[k] + u'\n';
+        text += HelpEntry(names, QCoreApplication::translate("Options", option.Help));
+    }
+    return text;
+}
+
+// The views of --help.
+QString ViewLines() {
+    QString text;
+    for (const ViewDefinition& view : ViewDefinitions()) {
+        QString help = QCoreApplication::translate("Options", view.Help);
+        if (help.contains(u"%1")) help = help.arg(SummaryRowWidth);
+        text += HelpEntry(QStringLiteral("  ") + Text(view.Name), help);
     }
     return text;
 }
@@ -245,21 +264,8 @@ total, returns total or date line.
 Report options:
 )help")
                .arg(EvidenceSizeText()) +
-           OptionLines(HelpSection::Report) + QCoreApplication::translate("CommandLine", R"help(
-Views:
-  full                every record with its running totals, the month
-                      summaries and the closing summary
-  brief               the two summary lines of each month
-  names               the summary lines headed by month names
-  columns             one month per row: sales on the left, returns ending
-                      in column 85
-  csv                 the month table as CSV: the header
-                      "year,month,sales,returns", then a row for each month
-  json                the month table and the grand totals as one JSON
-                      object, amounts as strings
-  xlsx                an Excel workbook (never to a terminal: use -o FILE
-                      or redirect it)
-
+           OptionLines(HelpSection::Report) + QCoreApplication::translate("CommandLine", "\nViews:\n") + ViewLines() +
+           QCoreApplication::translate("CommandLine", R"help(
 With --by quarter, a row adds up the month rows of a calendar quarter, in
 the two-decimal figures the month table shows (a month met twice counts
 twice); a month that is no calendar month (00, 13, ...) goes to quarter 0
@@ -325,7 +331,7 @@ Exit status:
 "kkm-report: FILE:LINE: MESSAGE" for a fault in the data at line LINE of
 FILE, "kkm-report: FILE: MESSAGE" for one in FILE as a whole (one line for
 each source without any record), "kkm-report: MESSAGE" otherwise (standard
-input is named "(standard input)"), or check found something; 2 a wrong
+input is named "%1"), or check found something; 2 a wrong
 command line, or a check that could not be made (a file that cannot be opened
 or read, or any other failure that stops it).
 
@@ -347,7 +353,8 @@ Examples:
   kkm-report --view json --decimal-mark , january.txt february.txt
 
   kkm-report periods --quarters --date-format dd.MM.yyyy 2008-01-01 2008-12-31
-)help");
+)help")
+               .arg(StandardInputName());
 }
 
 }  // namespace kkm::cli

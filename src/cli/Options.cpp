@@ -31,26 +31,37 @@ InputEncoding InputEncodingNamed(const QString& name) {
         QCoreApplication::translate("Options", "Unknown input encoding '%1': use auto, cp1251 or utf-8.").arg(name)};
 }
 
+constexpr ViewDefinition Views[] = {
+    {"full", {ReportOutput::View, ReportView::Full},
+     QT_TRANSLATE_NOOP("Options", "every record with its running totals, the month\n"
+                                  "summaries and the closing summary")},
+    {"brief", {ReportOutput::View, ReportView::Brief},
+     QT_TRANSLATE_NOOP("Options", "the two summary lines of each month")},
+    {"names", {ReportOutput::View, ReportView::Names},
+     QT_TRANSLATE_NOOP("Options", "the summary lines headed by month names")},
+    {"columns", {ReportOutput::View, ReportView::Columns},
+     QT_TRANSLATE_NOOP("Options", "one month per row: sales on the left, returns ending\n"
+                                  "in column %1")},
+    {"csv", {ReportOutput::Csv, ReportView::Full},
+     QT_TRANSLATE_NOOP("Options", "the month table as CSV: the header\n"
+                                  "\"year,month,sales,returns\", then a row for each month")},
+    {"json", {ReportOutput::Json, ReportView::Full},
+     QT_TRANSLATE_NOOP("Options", "the month table and the grand totals as one JSON\n"
+                                  "object, amounts as strings")},
+    {"xlsx", {ReportOutput::Xlsx, ReportView::Full},
+     QT_TRANSLATE_NOOP("Options", "an Excel workbook (never to a terminal: use -o FILE\n"
+                                  "or redirect it)")},
+};
+
 ViewChoice ViewNamed(const QString& name) {
-    struct Named {
-        const char16_t* name;
-        ViewChoice choice;
-    };
-    static constexpr Named views[] = {
-        {u"full", {ReportOutput::View, ReportView::Full}},
-        {u"brief", {ReportOutput::View, ReportView::Brief}},
-        {u"names", {ReportOutput::View, ReportView::Names}},
-        {u"columns", {ReportOutput::View, ReportView::Columns}},
-        {u"csv", {ReportOutput::Csv, ReportView::Full}},
-        {u"json", {ReportOutput::Json, ReportView::Full}},
-        {u"xlsx", {ReportOutput::Xlsx, ReportView::Full}},
-    };
-    for (const Named& v : views) {
-        if (name == QStringView(v.name)) return v.choice;
+    QStringList names;
+    for (const ViewDefinition& v : Views) {
+        if (name == QLatin1StringView(v.Name)) return v.Choice;
+        names << QString::fromLatin1(v.Name);
     }
-    throw BadValue{
-        QCoreApplication::translate("Options", "Unknown view '%1': use full, brief, names, columns, csv, json or xlsx.")
-            .arg(name)};
+    const QString last = names.takeLast();
+    const QString choices = QCoreApplication::translate("Options", "%1 or %2").arg(names.join(u", "), last);
+    throw BadValue{QCoreApplication::translate("Options", "Unknown view '%1': use %2.").arg(name, choices)};
 }
 
 TableGrain GrainNamed(const QString& name) {
@@ -197,6 +208,8 @@ constexpr FormDefinition Forms[] = {
 };
 
 }  // namespace
+
+std::span<const ViewDefinition> ViewDefinitions() { return Views; }
 
 std::span<const OptionDefinition> OptionDefinitions() { return Options; }
 

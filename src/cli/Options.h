@@ -50,6 +50,19 @@ struct ViewChoice {
     ReportView View;  // for ReportOutput::View
 };
 
+// A view --view names: its name, what it chooses and its lines in --help
+// (as an option's Help, in the "Options" context; "%1" in them stands for
+// the column the columns view ends its rows in). The parser, the refusal of
+// an unknown name and the views of --help are made from the one table.
+struct ViewDefinition {
+    const char* Name;
+    ViewChoice Choice;
+    const char* Help;
+};
+
+// Every view, in the order of --help.
+std::span<const ViewDefinition> ViewDefinitions();
+
 // A value that an option cannot take. The message says why, in one sentence.
 struct BadValue {
     QString Message;

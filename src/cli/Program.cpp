@@ -14,6 +14,7 @@
 #include "Check.h"
 #include "Cp1251Codec.h"
 #include "Error.h"
+#include "FileError.h"
 #include "ForeignMarkers.h"
 #include "Locale.h"
 #include "MonthTable.h"
@@ -155,7 +156,7 @@ struct MonthRun : ReportSink {
     void Month(const MonthSummary& month) override { Table.Months.push_back(month); }
     void Record(RecordSummary&& record) override { Records.push_back(std::move(record)); }
     void FileBegins(std::size_t, const std::string& name, std::size_t linesBefore) override {
-        Sources.push_back({QFileInfo(QString::fromStdString(name)).fileName().toStdString(), linesBefore});
+        Sources.push_back({WorkbookSourceName(QString::fromStdString(name)), linesBefore});
     }
 };
 
@@ -383,23 +384,21 @@ int WriteOutcome(const Outcome& outcome, std::FILE* out, std::FILE* err) {
         written = !failed;
     } else {
         // A block a write (OutputBlocks::BlockSize).
-        for (const std::string_view piece : outcome.Out.Pieces()) {
-            written = written && std::fwrite(piece.data(), 1, piece.size(), out) == piece.size();
-        }
+        written = WriteBytes(out, outcome.Out.Pieces());
     }
     if (!written || std::fflush(out) != 0) {
         const int error = errno;
         // The system's reason as the system words it (in the locale's
         // encoding), written in the output's encoding like the rest.
-        const QString why = error != 0 ? QString::fromLocal8Bit(std::strerror(error))
+        const QString why = error != 0 ? ErrorNumberText(error)
                                        : QCoreApplication::translate("Program", "write failed");
         const QString text = QCoreApplication::translate("Program", "Cannot write the output: %1.").arg(why);
         std::fputs(ErrorLine(Encode(text, outcome.Encoding)).c_str(), err);
         return ExitFailure;
     }
     if (!outcome.Err.empty() && !WrittenToConsole(err, {outcome.Err}, outcome.Encoding, failed)) {
-        std::fwrite(outcome.Err.data(), 1, outcome.Err.size(), err);
-        std::fflush(err);
+        const std::string_view bytes = outcome.Err;
+        WriteBytes(err, {&bytes, 1});
     }
     return outcome.ExitCode;
 }

@@ -210,7 +210,8 @@ std::string WhyTotal(const TotalReading& reading, const Words& words) {
     return Joined(why, ", ");
 }
 
-std::string Worded(const CheckNote& note, const Words& words) {
+// The message of one note, in the words given.
+std::string NoteMessage(const CheckNote& note, const Words& words) {
     const std::string month = MonthFigure(note.Month, note.Year);
     const std::string before = MonthFigure(note.BeforeMonth, note.BeforeYear);
     switch (note.Kind) {
@@ -320,7 +321,9 @@ std::string Worded(const CheckNote& note, const Words& words) {
     return {};
 }
 
-std::string Taken(const CheckNote& note, const Words& words) {
+// What the report takes the note's line for (the value, the month, nothing
+// or its stop); empty where the note says nothing of it.
+std::string NoteTakenAs(const CheckNote& note, const Words& words) {
     switch (note.Kind) {
         case NoteKind::TotalRead:
             return AmountFigure(note.Reading.Value);
@@ -354,13 +357,13 @@ bool IsBeyondSpreadsheetDigits(Amount value) noexcept {
     return value.Units() >= Limit || value.Units() <= -Limit;
 }
 
-std::string WordNote(const CheckNote& note, const Wording& wording) { return Worded(note, Words(wording)); }
+std::string WordNote(const CheckNote& note, const Wording& wording) { return NoteMessage(note, Words(wording)); }
 
 std::string WordFinding(const Finding& finding, const Wording& wording) {
     const Words words(wording);
     std::vector<std::string> notes;
     notes.reserve(finding.Notes.size());
-    for (const CheckNote& note : finding.Notes) notes.push_back(Worded(note, words));
+    for (const CheckNote& note : finding.Notes) notes.push_back(NoteMessage(note, words));
     return Joined(notes, "; ");
 }
 
@@ -368,7 +371,7 @@ std::string WordTaken(const Finding& finding, const Wording& wording) {
     const Words words(wording);
     std::vector<std::string> taken;
     for (const CheckNote& note : finding.Notes) {
-        std::string text = Taken(note, words);
+        std::string text = NoteTakenAs(note, words);
         if (text.empty()) continue;
         bool again = false;
         for (const std::string& t : taken) again = again || t == text;

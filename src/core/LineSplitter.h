@@ -35,7 +35,7 @@ constexpr std::size_t LineEndLength(const Char* p, const Char* end) noexcept {
 }
 
 // Splits a text into its lines as it arrives, block by block, wherever the
-// blocks are cut: lines that lie wholly inside a block are handed on as
+// blocks are cut: lines that lie wholly inside a block are passed on as
 // views into it, without copying; only a line that runs past the end of a
 // block is gathered until its end arrives.
 class LineSplitter {

@@ -31,6 +31,10 @@ static_assert(MonthNames[11].size() == 7 && MonthNames[0].size() == 6);
 
 bool IsLeapYear(int year) noexcept { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
+bool IsCalendarDay(int year, MonthNumber month, int day) noexcept {
+    return year >= 1 && month.ok() && day >= 1 && day <= month.Days(year);
+}
+
 std::uint16_t MonthNumber::Days(int year) const noexcept {
     switch (number_) {
         case 1: case 3: case 5: case 7: case 8: case 10: case 12:

@@ -36,4 +36,8 @@ private:
 
 bool IsLeapYear(int year) noexcept;
 
+// A day of the Gregorian calendar in the years 1 and on: the month one of
+// the calendar's and the day one of that month's days in that year.
+bool IsCalendarDay(int year, MonthNumber month, int day) noexcept;
+
 }  // namespace kkm

@@ -44,6 +44,19 @@ std::size_t SkipBlanks(std::string_view text, std::size_t pos) noexcept {
     return pos;
 }
 
+// An optional "+" or "-" at `pos`: the place after it, and whether it is
+// a "-" in `negative`.
+std::size_t SkipSign(std::string_view text, std::size_t pos, bool& negative) noexcept {
+    negative = pos < text.size() && text[pos] == '-';
+    return pos < text.size() && (negative || text[pos] == '+') ? pos + 1 : pos;
+}
+
+// The blanks a number may begin with and its sign, as both readers take
+// them.
+std::size_t SkipBlanksAndSign(std::string_view text, bool& negative) noexcept {
+    return SkipSign(text, SkipBlanks(text, 0), negative);
+}
+
 std::size_t SkipDigits(std::string_view text, std::size_t pos) noexcept {
     while (pos < text.size() && IsDigit(text[pos])) ++pos;
     return pos;
@@ -181,13 +194,8 @@ std::string AmountToText(Amount value, const NumberFormat& format) {
 
 Amount TextToAmount(std::string_view text, const NumberFormat& format) {
     const char mark = format.DecimalMark;
-    std::size_t pos = SkipBlanks(text, 0);
-
     bool negative = false;
-    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
-        negative = text[pos] == '-';
-        ++pos;
-    }
+    std::size_t pos = SkipBlanksAndSign(text, negative);
 
     const std::size_t integerBegin = pos;
     pos = SkipDigits(text, pos);
@@ -206,12 +214,8 @@ Amount TextToAmount(std::string_view text, const NumberFormat& format) {
     // The exponent's digits may be missing ("2E" is 2).
     std::int64_t exponent = 0;
     if (pos < text.size() && (text[pos] == 'E' || text[pos] == 'e')) {
-        ++pos;
         bool exponentNegative = false;
-        if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
-            exponentNegative = text[pos] == '-';
-            ++pos;
-        }
+        pos = SkipSign(text, pos + 1, exponentNegative);
         for (; pos < text.size() && IsDigit(text[pos]); ++pos) {
             const int digit = text[pos] - '0';
             exponent = exponent > (ExponentCap - digit) / 10 ? ExponentCap : exponent * 10 + digit;
@@ -250,13 +254,8 @@ std::int32_t TextToInteger(std::string_view text) {
     }
 
     // The empty text needs no check of its own: it has no digits.
-    std::size_t pos = SkipBlanks(text, 0);
-
     bool negative = false;
-    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
-        negative = text[pos] == '-';
-        ++pos;
-    }
+    std::size_t pos = SkipBlanksAndSign(text, negative);
 
     // A hexadecimal number starts with "$", "x", "X", "0x" or "0X".
     std::size_t hexPrefix = 0;

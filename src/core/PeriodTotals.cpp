@@ -15,9 +15,9 @@ constexpr std::int64_t UnitsPerKopeck = Amount::UnitsPerOne / 100;
 }  // namespace
 
 // Integer division cuts towards zero, as the text of the sum does.
-Amount ShownAmount(Amount value) noexcept {
-    return Amount::FromUnits(value.Units() / UnitsPerKopeck * UnitsPerKopeck);
-}
+std::int64_t ShownKopecks(Amount value) noexcept { return value.Units() / UnitsPerKopeck; }
+
+Amount ShownAmount(Amount value) noexcept { return Amount::FromUnits(ShownKopecks(value) * UnitsPerKopeck); }
 
 std::vector<PeriodRow> PeriodRows(std::span<const PeriodRow> months, TableGrain by) {
     if (by == TableGrain::Month) return {months.begin(), months.end()};

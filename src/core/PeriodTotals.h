@@ -11,8 +11,10 @@
 
 namespace kkm {
 
-// The amount as the month table shows it: cut (never rounded) to whole
-// kopecks, towards zero, as SumText writes it.
+// The amount in whole kopecks, cut (never rounded) towards zero, as SumText
+// writes it.
+std::int64_t ShownKopecks(Amount value) noexcept;
+// The amount as the month table shows it: its ShownKopecks.
 Amount ShownAmount(Amount value) noexcept;
 
 // The periods a month table is given by.

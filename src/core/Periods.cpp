@@ -4,6 +4,7 @@
 
 #include "Cp1251.h"
 #include "Error.h"
+#include "MonthNumber.h"
 #include "fmKKM.h"
 
 namespace kkm {
@@ -39,8 +40,8 @@ CalendarDate QuarterEnd(std::int32_t quarter, std::int32_t year) noexcept {
 
 // Months outside 1..12 fall back to the first quarter.
 std::uint16_t QuarterOf(CalendarDate date) noexcept {
-    const bool calendarMonth = date.Month >= 1 && date.Month <= 12;
-    return static_cast<std::uint16_t>(calendarMonth ? (date.Month + 2) / 3 : 1);
+    const std::uint16_t quarter = MonthNumber(date.Month).Quarter();
+    return quarter != 0 ? quarter : 1;
 }
 
 CalendarDate QuarterEndOf(CalendarDate date) noexcept {

@@ -148,7 +148,7 @@ template <class Report>
 class LineReader {
 public:
     LineReader(ReportState& state, Report& report, const NumberFormat& format, RunSink* sink,
-               ReadingNotes* notes, RecordTeller* records) noexcept
+               ReadingListener* notes, RecordCollector* records) noexcept
         : state_(state),
           report_(report),
           format_(format),
@@ -329,8 +329,8 @@ private:
     Report& report_;
     const NumberFormat& format_;
     RunSink* sink_;
-    ReadingNotes* notes_;
-    RecordTeller* records_;
+    ReadingListener* notes_;
+    RecordCollector* records_;
 };
 
 }  // namespace
@@ -357,51 +357,14 @@ std::string SumText(Amount value) {
     return FormatSum2(AmountToText(value, NumberFormat{'.'}));
 }
 
-void RecordTeller::Total(LineKind kind, Amount value) {
-    if (kind == LineKind::SalesTotal) {
-        open_.Sales += value;
-    } else {
-        open_.Returns += value;
-    }
-    open_.Line = line_;
-    openHasTotals_ = true;
-}
-
-void RecordTeller::Date(std::string_view dateText) {
-    open_.DateText.assign(dateText);
-    open_.Dated = true;
-    open_.Line = line_;
-    held_.push_back(std::move(open_));
-    open_ = RecordSummary{};
-    openHasTotals_ = false;
-}
-
-void RecordTeller::MonthClosed(std::uint16_t year, std::uint16_t month) {
-    for (RecordSummary& record : held_) {
-        record.Year = year;
-        record.Month = month;
-        sink_.Record(std::move(record));
-    }
-    held_.clear();
-}
-
-void RecordTeller::End(std::uint16_t year, std::uint16_t month) {
-    if (openHasTotals_) {
-        held_.push_back(std::move(open_));
-        open_ = RecordSummary{};
-        openHasTotals_ = false;
-    }
-    MonthClosed(year, month);
-}
-
 template <class Report>
-ReportRun<Report>::ReportRun(Report& report, const NumberFormat& format, RunSink* sink, ReadingNotes* notes)
+ReportRun<Report>::ReportRun(Report& report, const NumberFormat& format, RunSink* sink, ReadingListener* notes)
     : report_(report), format_(format), sink_(sink), notes_(notes) {}
 
 template <class Report>
 void ReportRun<Report>::TellRecords() {
     KKM_CHECK(sink_ != nullptr, "ReportRun::TellRecords: records need a sink");
-    records_ = std::make_unique<RecordTeller>(*sink_);
+    records_ = std::make_unique<RecordCollector>(*sink_);
 }
 
 template <class Report>

@@ -18,14 +18,9 @@ std::uint32_t MonthKey(std::int64_t year, std::int64_t month) noexcept {
     return static_cast<std::uint32_t>(((year & 0xFFFF) << 16) | (month & 0xFFFF));
 }
 
-// A day, a month and a year that name a day of the calendar, the day read
-// from the date text (the report reads only the month and the year).
-bool IsCalendarDate(std::string_view dateText, std::int32_t month, std::int32_t year) {
-    const int day = DigitsAt(DateDayText(dateText), 0, 2);
-    return day >= 1 && MonthNumber(month).ok() && year >= 1 && day <= MonthNumber(month).Days(year);
+bool IsFourDigits(std::string_view text) noexcept {
+    return text.size() == DateYear.Width && DigitsAt(text, 0, DateYear.Width) >= 0;
 }
-
-bool IsFourDigits(std::string_view text) noexcept { return text.size() == 4 && DigitsAt(text, 0, 4) >= 0; }
 
 // A sum of the check's own: one that leaves the Amount range (the report
 // stops there) stands at the range's end.
@@ -292,7 +287,9 @@ void ReportCheck::Total(LineKind kind, std::string_view text, const TotalReading
 
 void ReportCheck::Date(std::string_view dateText, std::int32_t month, std::int32_t year, const ReportState& before,
                        bool closesMonth) {
-    if (!IsCalendarDate(dateText, month, year)) {
+    // The day is read here alone: the report reads only the month and the
+    // year.
+    if (!IsCalendarDay(year, MonthNumber(month), DigitsAt(DateDayText(dateText), 0, DateDay.Width))) {
         CheckNote& note = Note(NoteKind::NoCalendarDate);
         note.Text.assign(dateText);
         note.Month = month;

@@ -3,7 +3,7 @@
 // window's check page.
 //
 // The check reads nothing itself. It listens to the report's one reading of
-// each line (ReadingNotes) and keeps, as data (Findings.h), what that reading
+// each line (ReadingListener) and keeps, as data (Findings.h), what that reading
 // dropped, cut or assumed, and what the report does with it. Whoever runs the
 // report tells it where the files and lines begin and end.
 #pragma once
@@ -22,7 +22,7 @@
 
 namespace kkm {
 
-class ReportCheck final : public ReadingNotes {
+class ReportCheck final : public ReadingListener {
 public:
     // A file begins, named as the user named it (UTF-8; empty for a text
     // area). The files of a run are one report, so the order of the records

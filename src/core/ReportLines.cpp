@@ -57,26 +57,30 @@ std::string SummaryLine(SummaryPlace place, SummaryOf what, std::uint16_t month,
     return line;
 }
 
-std::string_view DateDayText(std::string_view date) noexcept { return Chars(date, 0, 2); }
-std::string_view DateMonthText(std::string_view date) noexcept { return Chars(date, 3, 2); }
-std::string_view DateYearText(std::string_view date) noexcept { return Chars(date, 6, 4); }
+std::string_view DateDayText(std::string_view date) noexcept { return Chars(date, DateDay.At, DateDay.Width); }
+std::string_view DateMonthText(std::string_view date) noexcept { return Chars(date, DateMonth.At, DateMonth.Width); }
+std::string_view DateYearText(std::string_view date) noexcept { return Chars(date, DateYear.At, DateYear.Width); }
 
 std::optional<DateTimeParts> ReadDateTime(std::string_view date) noexcept {
-    const int day = DigitsAt(date, 0, 2);
-    const int month = DigitsAt(date, 3, 2);
-    const int year = DigitsAt(date, 6, 4);
-    if (day < 0 || month < 0 || year < 0 || date[2] != '.' || date[5] != '.') return std::nullopt;
-    if (year < 1 || !MonthNumber(month).ok() || day < 1 || day > MonthNumber(month).Days(year)) return std::nullopt;
+    static_assert(DateDay.End() + 1 == DateMonth.At && DateMonth.End() + 1 == DateYear.At);
+    const int day = DigitsAt(date, DateDay.At, DateDay.Width);
+    const int month = DigitsAt(date, DateMonth.At, DateMonth.Width);
+    const int year = DigitsAt(date, DateYear.At, DateYear.Width);
+    if (day < 0 || month < 0 || year < 0 || date[DateDay.End()] != '.' || date[DateMonth.End()] != '.') {
+        return std::nullopt;
+    }
+    if (!IsCalendarDay(year, MonthNumber(month), day)) return std::nullopt;
     DateTimeParts parts;
     parts.Year = static_cast<std::uint16_t>(year);
     parts.Month = static_cast<std::uint8_t>(month);
     parts.Day = static_cast<std::uint8_t>(day);
 
-    std::size_t at = 10;
+    const std::size_t dateEnd = DateYear.End();
+    std::size_t at = dateEnd;
     if (at == date.size()) return parts;
     // The time, after at least one blank.
     while (at < date.size() && (date[at] == ' ' || date[at] == '\t')) ++at;
-    if (at == 10 || at == date.size()) return std::nullopt;
+    if (at == dateEnd || at == date.size()) return std::nullopt;
     const bool oneDigitHour = at + 1 < date.size() && date[at + 1] == ':';
     const int hour = DigitsAt(date, at, oneDigitHour ? 1 : 2);
     at += oneDigitHour ? 1 : 2;

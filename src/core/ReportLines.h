@@ -1,6 +1,7 @@
-// The layout of the lines the report writes and reads back: a month summary
-// line, written by the run and read by the month naming, and a date line's
-// date, read by the run and by the check.
+// The layout of the lines the report writes and reads back: the markers of
+// the source lines that matter, a month summary line, written by the run and
+// read by the month naming, and a date line's date, read by the run and by
+// the check.
 //
 // Both are read at fixed positions, whatever the line holds: a line the user
 // typed is read at the same places as one the run wrote, and a position the
@@ -16,6 +17,24 @@
 #include "Cp1251.h"
 
 namespace kkm {
+
+// ---------------------------------------------------------------------------
+// The markers of the three kinds of source line that matter.
+inline constexpr Cp1251Literal MarkDate{"Дата:"};
+inline constexpr Cp1251Literal MarkSalesTotal{"Итог продаж:"};
+inline constexpr Cp1251Literal MarkReturnsTotal{"Итог возвратов продаж:"};
+
+// Which of the three kinds of source line a marker makes.
+enum class LineKind { Date, SalesTotal, ReturnsTotal };
+
+// Where the markers stand in a source line, counted from 0: npos for a
+// marker the line does not hold. The first place of each is given.
+struct MarkerPlaces {
+    static constexpr std::size_t npos = std::string_view::npos;
+    std::size_t Date = npos;
+    std::size_t SalesTotal = npos;
+    std::size_t ReturnsTotal = npos;
+};
 
 // ---------------------------------------------------------------------------
 // A month summary line: "Месяц MM год YYYY продажи:  SUM" and its kin.
@@ -76,12 +95,23 @@ inline constexpr bool IsMonthSummaryLine(std::string_view line) noexcept {
 // when a character there is no digit or the text ends first.
 int DigitsAt(std::string_view text, std::size_t at, std::size_t count) noexcept;
 
-std::string_view DateDayText(std::string_view date) noexcept;    // characters 1-2
-std::string_view DateMonthText(std::string_view date) noexcept;  // characters 4-5
-std::string_view DateYearText(std::string_view date) noexcept;   // characters 7-10
+// Where each part stands, counted from 0, and how many characters it has.
+struct DateField {
+    std::size_t At;
+    std::size_t Width;
+    constexpr std::size_t End() const noexcept { return At + Width; }
+};
+inline constexpr DateField DateDay{0, 2};    // characters 1-2
+inline constexpr DateField DateMonth{3, 2};  // characters 4-5
+inline constexpr DateField DateYear{6, 4};   // characters 7-10
+
+std::string_view DateDayText(std::string_view date) noexcept;
+std::string_view DateMonthText(std::string_view date) noexcept;
+std::string_view DateYearText(std::string_view date) noexcept;
 
 // A date line's date as a calendar date and time of day, for whoever shows
-// it as one (the workbook): "DD.MM.YYYY", then optionally blanks and the
+// it as one (the workbook): the date above, "." between its parts, then
+// optionally blanks and the
 // time "H:MM", "HH:MM" or "HH:MM:SS", and nothing else; a day of the
 // Gregorian calendar in the years 0001-9999 and a time 00:00:00-23:59:59.
 // The report itself reads only the month and the year (above).

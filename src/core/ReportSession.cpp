@@ -175,6 +175,18 @@ ReportResult ReportSession::Run(Report& report, std::vector<NamedSource>& source
     SessionRun<Report> run(options_, sink_, report, 0);
     SourceLineReader reader(options_.Input);
     reader.LimitLines(options_.LineLimit);
+    // Stops the run at a reading error and throws it on: as it came where
+    // the front end gives no words for it (`throw;`, from within the error's
+    // handler, throws it unchanged), else in the words `reword` gives.
+    const auto stopAt = [&run](const KkmError& error, bool hasWords, const auto& reword) {
+        if (!hasWords) {
+            run.Stop(error);
+            throw;
+        }
+        const KkmError worded = Reworded(error, reword());
+        run.Stop(worded);
+        throw worded;
+    };
     try {
         for (std::size_t k = 0; k < sources.size(); ++k) {
             const std::string& name = sources[k].Name;
@@ -184,21 +196,10 @@ ReportResult ReportSession::Run(Report& report, std::vector<NamedSource>& source
                     run.Line(line, text, [&reader] { return reader.GuessedCp1251(); });
                 });
             } catch (const SourceTextError& error) {
-                if (!options_.SourceTextWording) {
-                    run.Stop(error);
-                    throw;
-                }
-                const KkmError worded = Reworded(error, options_.SourceTextWording(error));
-                run.Stop(worded);
-                throw worded;
+                stopAt(error, bool(options_.SourceTextWording), [&] { return options_.SourceTextWording(error); });
             } catch (const LineTooLongError& error) {
-                if (!options_.LineTooLongWording) {
-                    run.Stop(error);
-                    throw;
-                }
-                const KkmError worded = Reworded(error, options_.LineTooLongWording(error.Limit()));
-                run.Stop(worded);
-                throw worded;
+                stopAt(error, bool(options_.LineTooLongWording),
+                       [&] { return options_.LineTooLongWording(error.Limit()); });
             } catch (const OutOfMemoryError& error) {
                 if (!options_.OutOfMemoryWording) {
                     run.Stop(error);

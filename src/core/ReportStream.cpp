@@ -48,7 +48,7 @@ ReportStream::ReportStream(Consumer consumer, std::size_t batchSize, LineFilter 
     }
 }
 
-void ReportStream::HandOn(std::size_t keep) {
+void ReportStream::DeliverBatch(std::size_t keep) {
     // The consumer takes the final lines; the kept ones begin the next
     // batch. The batch shows the consumer only the final lines: their text
     // is cut off the kept ones, which wait in keptText_.
@@ -92,14 +92,14 @@ void ReportStream::Add(std::initializer_list<std::string_view> pieces) {
     } else {
         batch_.Add({}, origin_);
     }
-    if (batch_.Count() >= batchSize_ + TailSize) HandOn(TailSize);
+    if (batch_.Count() >= batchSize_ + TailSize) DeliverBatch(TailSize);
 }
 
 void ReportStream::AddRefused() {
     ++count_;
     if (!consumer_) return;
     batch_.Add({}, origin_);
-    if (batch_.Count() >= batchSize_ + TailSize) HandOn(TailSize);
+    if (batch_.Count() >= batchSize_ + TailSize) DeliverBatch(TailSize);
 }
 
 void ReportStream::Insert(Index i, std::string_view line) {
@@ -114,11 +114,11 @@ void ReportStream::Insert(Index i, std::string_view line) {
               "ReportStream: a final line cannot move");
     ++count_;
     batch_.Insert(static_cast<std::size_t>(at), Keeps(FirstOf({line})) ? line : std::string_view(), origin_);
-    if (batch_.Count() >= batchSize_ + TailSize) HandOn(TailSize);
+    if (batch_.Count() >= batchSize_ + TailSize) DeliverBatch(TailSize);
 }
 
 void ReportStream::Finish() {
-    if (consumer_ && batch_.Count() != 0) HandOn(0);
+    if (consumer_ && batch_.Count() != 0) DeliverBatch(0);
 }
 
 }  // namespace kkm

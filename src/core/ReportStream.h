@@ -5,7 +5,7 @@
 // the stream writes every line into a batch, one text of lines each followed
 // by "\n" (an insert moves no more than the last two), and hands all but the
 // last two lines on to a consumer (an encoder, a filter) once the batch is
-// full. Nothing is kept once handed on, and no line is stored as a string of
+// full. Nothing is kept once passed on, and no line is stored as a string of
 // its own.
 //
 // A stream without a consumer keeps no line at all, only the count: the
@@ -38,7 +38,7 @@ public:
     // asks Keeps before it builds a running line; no filter wants every line.
     using LineFilter = bool (*)(char first) noexcept;
 
-    // Final lines, handed on together.
+    // Final lines, passed on together.
     class Batch {
     public:
         // The lines, each followed by "\n". A consumer may move it out.
@@ -76,7 +76,7 @@ public:
     // Whether the consumer wants a line that begins with `first`.
     bool Keeps(char first) const noexcept { return consumer_ && (filter_ == nullptr || filter_(first)); }
 
-    // The count of lines written so far, handed on or not.
+    // The count of lines written so far, passed on or not.
     Index Count() const noexcept { return count_; }
 
     // The origin of the lines written from now on (0 at first).
@@ -104,14 +104,15 @@ private:
     // The lines that an insert may still move.
     static constexpr std::size_t TailSize = 2;
 
-    // Hands on the batch but for its last `keep` lines, which begin the next.
-    void HandOn(std::size_t keep);
+    // Gives the consumer the batch but for its last `keep` lines, which
+    // begin the next.
+    void DeliverBatch(std::size_t keep);
 
     Consumer consumer_;
     std::size_t batchSize_;
     LineFilter filter_;
     Batch batch_;
-    std::string keptText_;  // the kept lines' text while the batch is handed on
+    std::string keptText_;  // the kept lines' text while the batch is passed on
     Index count_ = 0;
     Origin origin_ = 0;
 };

@@ -37,7 +37,7 @@ public:
     // made with Filter() (ProgramError for a batch of another filter).
     void Take(ReportStream::Batch& batch);
 
-    // The report has ended: hands on the rest of the view. Throws a naming
+    // The report has ended: passes on the rest of the view. Throws a naming
     // error; OriginOf tells where the line it names came from.
     void Finish();
 

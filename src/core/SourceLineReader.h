@@ -89,7 +89,7 @@ private:
     std::unique_ptr<char[]> block_;
     LineSplitter splitter_;
     SourceDecoder decoder_;  // of the source being read
-    std::size_t line_ = 0;   // the line being handed on
+    std::size_t line_ = 0;   // the line being passed on
 };
 
 template <class OnLine>
@@ -103,7 +103,7 @@ void SourceLineReader::Read(ByteSource& bytes, const std::string& name, OnLine&&
         throw error;
     };
     // Memory that runs out is told at the line that took it: the one being
-    // handed on, or the one being gathered.
+    // passed on, or the one being gathered.
     bool inLine = false;
     const auto take = [&](std::string_view text) {
         ++line_;
@@ -125,9 +125,10 @@ void SourceLineReader::Read(ByteSource& bytes, const std::string& name, OnLine&&
             throw;
         }
     };
-    // The lines handed on are the line ends of the text decoded so far (the
-    // splitter's rule and the decoder's CountLineEnds are one): the decoder
-    // is told them, to place an error, instead of counting them again.
+    // The lines passed on are the line ends of the text decoded so far: the
+    // splitter and CountLineEnds both follow EndsLine (a test holds
+    // CountLineEnds to it), so the decoder is given this count to place an
+    // error instead of counting the lines again.
     try {
         for (std::size_t got = 0; (got = bytes.Read(block_.get(), BlockSize)) != 0;) {
             splitter_.Feed(decoded([&] { return decoder_.Decode(std::string_view(block_.get(), got), line_); }),

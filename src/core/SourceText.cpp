@@ -113,11 +113,7 @@ std::size_t CountLineEnds(std::string_view text, bool afterCr) noexcept {
     // byte overflows) into the top one: std::popcount is a library call on
     // processors the build does not assume to have the instruction.
     constexpr std::uint64_t Ones = 0x0101010101010101u;
-    constexpr std::uint64_t Low7 = 0x7F7F7F7F7F7F7F7Fu;
-    const auto equal = [](std::uint64_t w, unsigned char c) noexcept {
-        const std::uint64_t x = w ^ (Ones * c);
-        return ~(((x & Low7) + Low7) | x | Low7);
-    };
+    const auto equal = [](std::uint64_t w, unsigned char c) noexcept { return detail::EqualBytes(w, Ones * c); };
     std::size_t ends = 0;
     std::uint64_t crBefore = afterCr ? 0x80u : 0;  // a CR in the byte before the group
     std::size_t i = 0;
@@ -171,7 +167,7 @@ std::string_view SourceDecoder::Decode(std::string_view block, std::size_t lines
     } else {
         text = ConvertAfterHeld(block);
     }
-    return HandOn(text);
+    return NoteLastChar(text);
 }
 
 std::string_view SourceDecoder::ConvertAfterHeld(std::string_view block) {
@@ -206,10 +202,10 @@ std::string_view SourceDecoder::Finish(std::size_t linesBefore) {
         pending_.clear();
         text = Convert(joined_, true);
     }
-    return HandOn(text);
+    return NoteLastChar(text);
 }
 
-std::string_view SourceDecoder::HandOn(std::string_view text) noexcept {
+std::string_view SourceDecoder::NoteLastChar(std::string_view text) noexcept {
     if (!text.empty()) lastChar_ = text.back();
     return text;
 }
@@ -322,17 +318,17 @@ std::string_view SourceDecoder::ConvertOn(std::string_view in, bool atEnd) {
         switch (form_) {
             case Form::Cp1251: {
                 bool whole = false;
-                const std::size_t stop = Cp1251Part(in, at, atEnd, whole);
+                const std::size_t stop = ConvertCp1251Run(in, at, atEnd, whole);
                 if (whole) return in.substr(0, stop);
                 at = stop;
                 break;
             }
             case Form::Utf8:
-                at = Utf8Part(in, at, atEnd);
+                at = ConvertUtf8Run(in, at, atEnd);
                 break;
             case Form::Utf16LE:
             case Form::Utf16BE:
-                at = Utf16Part(in, at, atEnd);
+                at = ConvertUtf16Run(in, at, atEnd);
                 break;
             case Form::Undecided:
                 // A source is decided before its text is converted.
@@ -355,7 +351,7 @@ void SourceDecoder::MarkStartsText(Form form, Reading why) {
     if (form == Form::Utf8) why_ = why;
 }
 
-std::size_t SourceDecoder::Cp1251Part(std::string_view in, std::size_t at, bool atEnd, bool& whole) {
+std::size_t SourceDecoder::ConvertCp1251Run(std::string_view in, std::size_t at, bool atEnd, bool& whole) {
     const std::size_t n = in.size();
     std::size_t hold = 0;
     if (encoding_ == InputEncoding::Auto) {
@@ -417,7 +413,7 @@ std::size_t SourceDecoder::Cp1251Part(std::string_view in, std::size_t at, bool 
     return n;
 }
 
-std::size_t SourceDecoder::Utf8Part(std::string_view in, std::size_t at, bool atEnd) {
+std::size_t SourceDecoder::ConvertUtf8Run(std::string_view in, std::size_t at, bool atEnd) {
     // One pass: every character is written as its Windows-1251 byte as it
     // is read. The text is never longer than its UTF-8 bytes: it is written
     // straight into room made first, and the room left over is cut at the
@@ -443,14 +439,14 @@ std::size_t SourceDecoder::Utf8Part(std::string_view in, std::size_t at, bool at
             continue;
         }
         out_.resize(static_cast<std::size_t>(w - first));
-        return Utf8Stop(in, p, atEnd, sequence, length);
+        return ConvertAtUtf8RunEnd(in, p, atEnd, sequence, length);
     }
     out_.resize(static_cast<std::size_t>(w - first));
     return n;
 }
 
-std::size_t SourceDecoder::Utf8Stop(std::string_view in, std::size_t p, bool atEnd, Utf8Sequence sequence,
-                                    std::size_t length) {
+std::size_t SourceDecoder::ConvertAtUtf8RunEnd(std::string_view in, std::size_t p, bool atEnd,
+                                                Utf8Sequence sequence, std::size_t length) {
     switch (sequence) {
         case Utf8Sequence::Whole:  // a UTF-8 mark: a UTF-8 file joined on
             MarkStartsText(Form::Utf8, Reading::Utf8AfterMark);
@@ -485,7 +481,7 @@ std::size_t SourceDecoder::Utf8Stop(std::string_view in, std::size_t p, bool atE
     Fail();
 }
 
-std::size_t SourceDecoder::Utf16Part(std::string_view in, std::size_t at, bool atEnd) {
+std::size_t SourceDecoder::ConvertUtf16Run(std::string_view in, std::size_t at, bool atEnd) {
     out_.reserve(out_.size() + (in.size() - at) / 2);
     const bool little = form_ == Form::Utf16LE;
     const auto unit = [&](std::size_t i) { return Unit(in, i, little); };

@@ -100,7 +100,7 @@ public:
     // until the next call. Throws SourceTextError with the line (counted
     // from 1) where bytes of no character stand.
     //
-    // `linesBefore` is the number of line ends in all the text handed on
+    // `linesBefore` is the number of line ends in all the text passed on
     // before this call (CountLineEnds of it, the lines a splitter has split
     // off it): whoever reads the text counts its lines anyway, so the
     // decoder does not look at every byte a second time. It counts only the
@@ -114,7 +114,7 @@ public:
 
     // What the source has been taken for so far (the text being read now,
     // after a mark that changed it).
-    Form Taken() const noexcept { return form_; }
+    Form CurrentForm() const noexcept { return form_; }
 
     // The lines read as Windows-1251 because the start of the source decided
     // so (the encoding not asked for, no mark first): those before the
@@ -135,8 +135,9 @@ private:
     // error of bytes of no character says it.
     using Reading = SourceTextError::Reading;
 
-    // The text a call hands on, its last character noted.
-    std::string_view HandOn(std::string_view text) noexcept;
+    // The text a call gives back, its last character noted: a CR there and
+    // an LF at the start of the next call's text are one line end.
+    std::string_view NoteLastChar(std::string_view text) noexcept;
     // Tries to decide the encoding from the start of the source `in` (all
     // of it that has arrived); false while more of it is needed. `start`
     // gets where the text begins (after a mark at the start).
@@ -164,13 +165,15 @@ private:
     // Each appends the text of `in` from `at` to out_ until the text ends,
     // bytes are held back for the next block, or a mark changes the form;
     // gives where it stopped.
-    std::size_t Cp1251Part(std::string_view in, std::size_t at, bool atEnd, bool& whole);
-    std::size_t Utf8Part(std::string_view in, std::size_t at, bool atEnd);
-    // Where Utf8Part meets what is not a character of the text (a mark, a
-    // character not yet whole or bytes of none: the `sequence` at `at`, of
-    // `length` bytes when whole): what happens next, and where it goes on.
-    std::size_t Utf8Stop(std::string_view in, std::size_t at, bool atEnd, Utf8Sequence sequence, std::size_t length);
-    std::size_t Utf16Part(std::string_view in, std::size_t at, bool atEnd);
+    std::size_t ConvertCp1251Run(std::string_view in, std::size_t at, bool atEnd, bool& whole);
+    std::size_t ConvertUtf8Run(std::string_view in, std::size_t at, bool atEnd);
+    // Where ConvertUtf8Run meets what is not a character of the text (a
+    // mark, a character not yet whole or bytes of none: the `sequence` at
+    // `at`, of `length` bytes when whole): what happens next, and where it
+    // goes on.
+    std::size_t ConvertAtUtf8RunEnd(std::string_view in, std::size_t at, bool atEnd, Utf8Sequence sequence,
+                                    std::size_t length);
+    std::size_t ConvertUtf16Run(std::string_view in, std::size_t at, bool atEnd);
     // A mark inside a line ends the line, as the end of a file would.
     void MarkStartsText(Form form, Reading why);
     bool AtLineStart() const noexcept;
@@ -187,8 +190,8 @@ private:
     std::string pending_;     // bytes held back: a mark or a character not yet whole
     std::string joined_;      // pending_ followed by the block
     std::string out_;         // the converted text of the last block
-    std::size_t lineEnds_ = 0;       // in the text handed on before this call (as told)
-    char lastChar_ = '\n';           // the last character handed on ('\n': none yet)
+    std::size_t lineEnds_ = 0;       // in the text passed on before this call (as told)
+    char lastChar_ = '\n';           // the last character passed on ('\n': none yet)
     std::size_t guessedCp1251Until_ = 0;
 };
 

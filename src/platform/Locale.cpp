@@ -25,10 +25,15 @@ char DecimalMarkOf(const QLocale& locale) {
     return bytes.front();
 }
 
+CalendarDate CalendarDateOf(const QDate& date) {
+    return CalendarDate{static_cast<std::uint16_t>(date.year()), static_cast<std::uint16_t>(date.month()),
+                        static_cast<std::uint16_t>(date.day())};
+}
+
+QDate QDateOf(CalendarDate date) { return QDate(date.Year, date.Month, date.Day); }
+
 DateTextFn DateTextWithFormat(const QString& format, const QLocale& locale) {
-    return [format, locale](CalendarDate date) {
-        return ToCp1251(locale.toString(QDate(date.Year, date.Month, date.Day), format));
-    };
+    return [format, locale](CalendarDate date) { return ToCp1251(locale.toString(QDateOf(date), format)); };
 }
 
 DateTextFn LocaleDateText(const QLocale& locale) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDate>
 #include <QLocale>
 #include <QString>
 
@@ -12,6 +13,10 @@ namespace kkm {
 // The first character of the locale's decimal symbol as a Windows-1251
 // byte, or '.' when the locale gives none.
 char DecimalMarkOf(const QLocale& locale);
+
+// A valid Qt date as the core's calendar date, and back.
+CalendarDate CalendarDateOf(const QDate& date);
+QDate QDateOf(CalendarDate date);
 
 // Dates written with a Qt date format ("dd.MM.yyyy") as Windows-1251 text.
 DateTextFn DateTextWithFormat(const QString& format, const QLocale& locale = QLocale());

@@ -110,4 +110,11 @@ QString OpenFailureReason(int error) { return ErrorNumberText(error); }
 
 #endif
 
+bool WriteBytes(std::FILE* stream, std::span<const std::string_view> pieces) {
+    for (const std::string_view piece : pieces) {
+        if (std::fwrite(piece.data(), 1, piece.size(), stream) != piece.size()) return false;
+    }
+    return std::fflush(stream) == 0;
+}
+
 }  // namespace kkm

@@ -5,6 +5,8 @@
 #include <QStringView>
 #include <cstdio>
 #include <filesystem>
+#include <span>
+#include <string_view>
 
 namespace kkm {
 
@@ -46,6 +48,11 @@ enum class ConsoleWrite { NotAConsole, Written, Failed };
 // stream is no console (a pipe, a file), and on every system whose terminals
 // take bytes: the caller then writes the bytes itself.
 ConsoleWrite WriteToConsole(std::FILE* stream, QStringView text);
+
+// Writes the pieces to `stream` in turn, as they are, and flushes it:
+// whether all of it was written. When not, errno holds the C library's
+// reason (0 where it gave none).
+bool WriteBytes(std::FILE* stream, std::span<const std::string_view> pieces);
 
 // Opens a file for reading bytes, by its name as the system spells it (wide
 // characters on Windows, bytes elsewhere). nullptr with errno set when it

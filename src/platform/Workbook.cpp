@@ -102,13 +102,10 @@ std::optional<std::time_t> FixedCreationTime() {
     return static_cast<std::time_t>(seconds);
 }
 
-// The number of a two-decimal figure the month table shows (ShownAmount):
-// whole kopecks, an exact integer in a double up to 2^53 of them, divided
+// The number of a two-decimal figure the month table shows: whole kopecks
+// (ShownKopecks), an exact integer in a double up to 2^53 of them, divided
 // into the double nearest to the figure.
-double ShownValue(Amount value) {
-    const std::int64_t kopecks = ShownAmount(value).Units() / (Amount::UnitsPerOne / 100);
-    return static_cast<double>(kopecks) / 100.0;
-}
+double ShownValue(Amount value) { return static_cast<double>(ShownKopecks(value)) / 100.0; }
 
 // The number of an amount as read, every decimal it holds: the double
 // nearest to it.
@@ -200,6 +197,12 @@ struct TableColumn {
     const char* Head;
     ColumnKind Kind = ColumnKind::Key;
 };
+
+// The heads of the amount columns, which Выручка's formula names too: each
+// written once, so that a head and the formula that names it cannot part.
+constexpr const char* SalesHead = "Продажи";
+constexpr const char* ReturnsHead = "Возвраты";
+constexpr const char* NetHead = "Выручка";
 
 // Printed on A4, one page wide, the header row on every page; above each
 // page the sheet's name (&A) and the period, below it the page's number
@@ -402,14 +405,14 @@ private:
             if (columns_[c].Kind == ColumnKind::Net) return static_cast<lxw_col_t>(c);
         }
         CannotMake(QCoreApplication::translate("Workbook", "the table %1 has no %2")
-                       .arg(NameText(name_), QStringLiteral("Выручка")));
+                       .arg(NameText(name_), QString::fromUtf8(NetHead)));
     }
 
     // Выручка = Продажи - Возвраты of the same row, named as a table names
     // its columns.
     std::string NetFormula() const {
         const std::string row = name_ + "[[#This Row],[";
-        return "=" + row + "Продажи]]-" + row + "Возвраты]]";
+        return "=" + row + SalesHead + "]]-" + row + ReturnsHead + "]]";
     }
 
     lxw_worksheet* sheet_;
@@ -521,9 +524,9 @@ void WriteMonths(lxw_workbook* book, std::span<const MonthSummary> months, const
                      {{"Месяц"},
                       {"Год"},
                       {"Номер месяца"},
-                      {"Продажи", ColumnKind::Amount},
-                      {"Возвраты", ColumnKind::Amount},
-                      {"Выручка", ColumnKind::Net}},
+                      {SalesHead, ColumnKind::Amount},
+                      {ReturnsHead, ColumnKind::Amount},
+                      {NetHead, ColumnKind::Net}},
                      formats);
     lxw_row_t row = 0;
     for (const MonthSummary& month : months) {
@@ -554,9 +557,9 @@ void WriteMonths(lxw_workbook* book, std::span<const MonthSummary> months, const
 void WritePeriods(lxw_workbook* book, const char* name, std::vector<TableColumn> keys,
                   const std::vector<PeriodSums>& rows, const Formats& formats, const std::string& period) {
     const std::size_t keyCount = keys.size();
-    keys.push_back({"Продажи", ColumnKind::Amount});
-    keys.push_back({"Возвраты", ColumnKind::Amount});
-    keys.push_back({"Выручка", ColumnKind::Net});
+    keys.push_back({SalesHead, ColumnKind::Amount});
+    keys.push_back({ReturnsHead, ColumnKind::Amount});
+    keys.push_back({NetHead, ColumnKind::Net});
     keys.push_back({"Месяцев"});
     keys.push_back({"Примечание", ColumnKind::Text});
     TableSheet sheet(book, name, std::move(keys), formats);
@@ -639,8 +642,8 @@ void WriteRecords(lxw_workbook* book, const WorkbookContent& content, std::uint3
         TableSheet sheet(book, name,
                          {{"Дата и время"},
                           {"Дата в отчете", ColumnKind::Text},
-                          {"Продажи", ColumnKind::Amount},
-                          {"Возвраты", ColumnKind::Amount},
+                          {SalesHead, ColumnKind::Amount},
+                          {ReturnsHead, ColumnKind::Amount},
                           {"Год"},
                           {"Номер месяца"},
                           {"Файл", ColumnKind::Text},
@@ -874,21 +877,6 @@ std::string ReadBack(const QString& path) {
 }
 
 }  // namespace
-
-QString WorkbookTemporaryBase() {
-#ifdef _WIN32
-    return QDir::tempPath();
-#else
-    const QString given = qEnvironmentVariable("TMPDIR");
-    return given.isEmpty() ? QStringLiteral("/tmp") : given;
-#endif
-}
-
-std::string WorkbookFolderMessage(const QString& base, const QString& why) {
-    return ToCp1251(
-        QCoreApplication::translate("Workbook", "Cannot make a temporary folder for the workbook in \"%1\": %2")
-            .arg(QDir::toNativeSeparators(base), why));
-}
 
 std::string WorkbookBytes(const WorkbookContent& content, std::uint32_t sheetRows) {
     KKM_CHECK(sheetRows >= 4 && sheetRows <= MaxSheetRows, "WorkbookBytes: a sheet holds 4 to 1048576 rows");

@@ -3,6 +3,7 @@
 // accounting program.
 #pragma once
 
+#include <QFileInfo>
 #include <QString>
 #include <cstddef>
 #include <cstdint>
@@ -28,6 +29,13 @@ struct WorkbookSource {
     std::string Name;             // UTF-8: the file's name without its folder
     std::size_t LinesBefore = 0;  // the report's lines in the sources before it
 };
+
+// The name of the source at `path` as the workbook gives it
+// (WorkbookSource::Name): the window and kkm-report both name a file so,
+// so that the same report gives the same workbook in both. Inline: the
+// workbook itself is a module of its own that kkm-report loads only to make
+// one.
+inline std::string WorkbookSourceName(const QString& path) { return QFileInfo(path).fileName().toStdString(); }
 
 // What a workbook is made of: the month summaries and the records of one
 // full run (ReportRun), and the sources it read, in order. A record's line

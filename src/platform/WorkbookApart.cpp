@@ -27,6 +27,25 @@
 
 namespace kkm {
 
+// Here, not in Workbook.cpp: kkm-report asks for them without making a
+// workbook, and Workbook.cpp brings the spreadsheet library with it, which
+// kkm-report loads as a module only to make one (the workbook module takes
+// them from the program).
+QString WorkbookTemporaryBase() {
+#ifdef _WIN32
+    return QDir::tempPath();
+#else
+    const QString given = qEnvironmentVariable("TMPDIR");
+    return given.isEmpty() ? QStringLiteral("/tmp") : given;
+#endif
+}
+
+std::string WorkbookFolderMessage(const QString& base, const QString& why) {
+    return ToCp1251(
+        QCoreApplication::translate("Workbook", "Cannot make a temporary folder for the workbook in \"%1\": %2")
+            .arg(QDir::toNativeSeparators(base), why));
+}
+
 std::string WorkbookMemoryMessage(std::size_t records) {
     return ToCp1251(QCoreApplication::translate("Workbook", "not enough memory to make the workbook (%n records)",
                                                 nullptr, static_cast<int>(records)));

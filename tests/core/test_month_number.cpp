@@ -46,5 +46,25 @@ TEST(MonthNumber, OnlyOneToTwelveAreMonthsWithAQuarterDaysAndAName) {
     EXPECT_FALSE(IsLeapYear(2100));
 }
 
+// The one rule of a calendar day, which the date reading of the workbook and
+// the check's finding of a date that is none both ask.
+TEST(MonthNumber, ACalendarDayHasACalendarMonthAYearFromOneAndADayOfThatMonth) {
+    struct Case {
+        int year;
+        std::int32_t month;
+        int day;
+        bool ok;
+    };
+    const Case cases[] = {
+        {2008, 2, 29, true},  {2009, 2, 29, false}, {2009, 2, 28, true},  {2100, 2, 29, false},
+        {2000, 2, 29, true},  {2008, 4, 31, false}, {2008, 12, 31, true}, {2008, 1, 0, false},
+        {2008, 1, -1, false}, {2008, 0, 1, false},  {2008, 13, 1, false}, {1, 1, 1, true},
+        {0, 1, 1, false},     {-1, 1, 1, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsCalendarDay(c.year, MonthNumber(c.month), c.day), c.ok) << c.day << "." << c.month << "." << c.year;
+    }
+}
+
 }  // namespace
 }  // namespace kkm

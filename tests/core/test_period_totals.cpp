@@ -24,7 +24,10 @@ TEST(ShownAmount, CutsToKopecksTowardsZero) {
         {-50, 0},     {-12'390, -12'300}, {-100, -100},
         {9'999'999'999'999'999, 9'999'999'999'999'900},
     };
-    for (const auto& c : cases) EXPECT_EQ(ShownAmount(Units(c.units)), Units(c.shown)) << c.units;
+    for (const auto& c : cases) {
+        EXPECT_EQ(ShownAmount(Units(c.units)), Units(c.shown)) << c.units;
+        EXPECT_EQ(ShownKopecks(Units(c.units)), c.shown / 100) << c.units;
+    }
 }
 
 // Months as a report gives them: across a year boundary, January met twice

@@ -187,7 +187,7 @@ TEST_F(ReportTest, MarkersAnywhereInTheLine) {
 // random lines of whole markers, cut ones (the start of a marker and no
 // more), their first letters alone and other bytes, at every position.
 TEST(ReportMarkers, FoundWhereAPlainSearchForEachFindsThem) {
-    struct Places : ReadingNotes {
+    struct Places : ReadingListener {
         void Markers(const MarkerPlaces& p) override {
             places = p;
             told = true;

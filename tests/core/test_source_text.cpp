@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Cp1251.h"
+#include "LineSplitter.h"
 #include "SourceText.h"
 #include "TextBytes.h"
 
@@ -64,6 +65,27 @@ std::string RandomUtf8(std::mt19937& random, std::size_t characters) {
         }
     }
     return utf8;
+}
+
+// CountLineEnds counts eight bytes at a time; it counts what the line-end
+// rule (EndsLine) gives one character at a time, in texts of CR, LF and
+// other bytes of every length around a group's, after a CR or not.
+TEST(LineEnds, CountedEightAtATimeAsTheRuleOneAtATime) {
+    std::mt19937 random(45);
+    const char bytes[] = {'\r', '\n', 'a', '\x8A', '\x8D', '\0'};
+    for (int round = 0; round < 2000; ++round) {
+        std::string text(random() % 40, ' ');
+        for (char& c : text) c = bytes[random() % sizeof bytes];
+        for (const bool afterCr : {false, true}) {
+            std::size_t expected = 0;
+            bool cr = afterCr;
+            for (const char c : text) {
+                expected += EndsLine(c, cr) ? 1 : 0;
+                cr = c == '\r';
+            }
+            ASSERT_EQ(CountLineEnds(text, afterCr), expected) << round << " " << afterCr;
+        }
+    }
 }
 
 TEST(SourceTextUtf8, DecodedInBlocksOfEverySizeAsOneCharacterAtATime) {

@@ -84,7 +84,7 @@ TEST(SourceText, EveryEncodingGivesTheWindows1251TextInBlocksOfAnySize) {
             for (std::size_t at = 0; at < c.bytes.size(); at += size) text.append(decoder.Decode(c.bytes.substr(at, size)));
             text.append(decoder.Finish());
             EXPECT_EQ(text, expected) << c.name << ", blocks of " << size;
-            EXPECT_EQ(decoder.Taken(), c.form) << c.name << ", blocks of " << size;
+            EXPECT_EQ(decoder.CurrentForm(), c.form) << c.name << ", blocks of " << size;
         }
     }
 }
@@ -199,7 +199,7 @@ TEST(SourceText, TheFirst64KiBDecide) {
                 decoder.Finish();
             } catch (const SourceTextError&) {
             }
-            EXPECT_EQ(decoder.Taken(), c.form) << c.name << ", blocks of " << size;
+            EXPECT_EQ(decoder.CurrentForm(), c.form) << c.name << ", blocks of " << size;
             // Never more than the deciding block and the block that completed it.
             EXPECT_LE(held, SourceDecoder::EvidenceSize + size) << c.name << ", blocks of " << size;
         }
@@ -231,7 +231,7 @@ TEST(SourceText, RandomWindows1251ReportsAreNeverRefused) {
         std::string text;
         ASSERT_NO_THROW(text = std::string(decoder.Decode(source)) + std::string(decoder.Finish())) << i;
         EXPECT_EQ(text, source) << i;
-        EXPECT_EQ(decoder.Taken(), SourceDecoder::Form::Cp1251) << i;
+        EXPECT_EQ(decoder.CurrentForm(), SourceDecoder::Form::Cp1251) << i;
     }
 }
 
@@ -360,11 +360,11 @@ TEST(SourceText, AUtf16MarkIsOneOnlyWhereUtf16TextFollowsIt) {
             std::size_t held = 0;
             for (std::size_t at = 0; at < c.bytes.size(); at += size) {
                 text.append(decoder.Decode(std::string_view(c.bytes).substr(at, size)));
-                if (decoder.Taken() != Form::Undecided) held = std::max(held, decoder.HeldBack());
+                if (decoder.CurrentForm() != Form::Undecided) held = std::max(held, decoder.HeldBack());
             }
             text.append(decoder.Finish());
             ASSERT_EQ(text, c.expected) << c.name << ", blocks of " << size;
-            EXPECT_EQ(decoder.Taken(), c.form) << c.name << ", blocks of " << size;
+            EXPECT_EQ(decoder.CurrentForm(), c.form) << c.name << ", blocks of " << size;
             EXPECT_LE(held, SourceDecoder::MostHeldBack) << c.name << ", blocks of " << size;
         }
     }
