@@ -26,7 +26,7 @@ void RecordCollector::Date(std::string_view dateText) {
 void RecordCollector::MonthClosed(std::uint16_t year, std::uint16_t month) {
     for (RecordSummary& record : held_) {
         record.Year = year;
-        record.Month = month;
+        record.Month = MonthNumber(month);
         sink_.Record(std::move(record));
     }
     held_.clear();

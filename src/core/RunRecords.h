@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Amount.h"
+#include "MonthNumber.h"
 #include "ReportLines.h"
 
 namespace kkm {
@@ -41,7 +42,7 @@ struct RecordSummary {
     Amount Returns;  // the sum of its returns totals
     // The month summary that sums its totals up.
     std::uint16_t Year = 0;
-    std::uint16_t Month = 0;
+    MonthNumber Month;
 
     friend bool operator==(const RecordSummary&, const RecordSummary&) = default;
 };

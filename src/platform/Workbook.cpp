@@ -611,7 +611,7 @@ void WriteRecord(TableSheet& sheet, lxw_row_t row, const RecordSummary& record, 
     sheet.Money(row, 2, ExactValue(record.Sales), record.Sales);
     sheet.Money(row, 3, ExactValue(record.Returns), record.Returns);
     sheet.Number(row, 4, record.Year);
-    sheet.Number(row, 5, record.Month);
+    sheet.Number(row, 5, record.Month.Number());
     // The source whose lines hold the record's: the last one that begins
     // before it.
     const auto after =

@@ -645,14 +645,14 @@ RecordSummary Record(const RecordCase& c) {
     record.Sales = Units(c.sales);
     record.Returns = Units(c.returns);
     record.Year = c.year;
-    record.Month = c.month;
+    record.Month = MonthNumber(c.month);
     return record;
 }
 
 std::string Describe(const RecordSummary& r) {
     return "{" + r.DateText + (r.Dated ? "" : " (no date)") + " line " + std::to_string(r.Line) + " sales " +
            std::to_string(r.Sales.Units()) + " returns " + std::to_string(r.Returns.Units()) + " in " +
-           std::to_string(r.Month) + "." + std::to_string(r.Year) + "}";
+           std::to_string(r.Month.Number()) + "." + std::to_string(r.Year) + "}";
 }
 
 // Each record is the totals since the date line before it, closed by its
@@ -729,7 +729,7 @@ TEST_F(ReportTest, RecordsAddUpToTheMonthSummaryTheyComeBefore) {
             MonthSummary sum{months[m].Year, months[m].Number, {}, {}};
             for (std::size_t r = first; r < recordsBefore[m]; ++r) {
                 EXPECT_EQ(records[r].Year, sum.Year) << Describe(records[r]);
-                EXPECT_EQ(records[r].Month, sum.Number) << Describe(records[r]);
+                EXPECT_EQ(records[r].Month.Number(), sum.Number) << Describe(records[r]);
                 sum.Sales += records[r].Sales;
                 sum.Returns += records[r].Returns;
             }
