@@ -588,8 +588,8 @@ TEST_F(ReportTest, RunTellsOfTheMonthSummariesItsReportTook) {
     run.Close();
     // November closed while the report held one line: no block, no row.
     ASSERT_EQ(months.size(), 2u);
-    EXPECT_EQ(months[0], (MonthSummary{2007, 12, Units(50000), Units(10000)}));
-    EXPECT_EQ(months[1], (MonthSummary{2008, 1, Units(20000), Units(0)}));
+    EXPECT_EQ(months[0], (MonthSummary{2007, MonthNumber(12), Units(50000), Units(10000)}));
+    EXPECT_EQ(months[1], (MonthSummary{2008, MonthNumber(1), Units(20000), Units(0)}));
     BriefByMonths(r);
     EXPECT_EQ(r.Items(), (std::vector<std::string>{
                              W<"Месяц 12 год 2007 продажи:  5.00">(),
@@ -726,10 +726,10 @@ TEST_F(ReportTest, RecordsAddUpToTheMonthSummaryTheyComeBefore) {
         EXPECT_EQ(recordsBefore.back(), records.size());
         std::size_t first = 0;
         for (std::size_t m = 0; m < months.size(); ++m) {
-            MonthSummary sum{months[m].Year, months[m].Number, {}, {}};
+            MonthSummary sum{months[m].Year, months[m].Month, {}, {}};
             for (std::size_t r = first; r < recordsBefore[m]; ++r) {
                 EXPECT_EQ(records[r].Year, sum.Year) << Describe(records[r]);
-                EXPECT_EQ(records[r].Month.Number(), sum.Number) << Describe(records[r]);
+                EXPECT_EQ(records[r].Month, sum.Month) << Describe(records[r]);
                 sum.Sales += records[r].Sales;
                 sum.Returns += records[r].Returns;
             }
