@@ -9,6 +9,11 @@ execute_process(COMMAND ${CMARK} ${IN} OUTPUT_VARIABLE body RESULT_VARIABLE stat
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "cmark failed on ${IN}: ${status}")
 endif()
+# cmark knows no tables: a table in the guide would reach the page as lines
+# of bars. The guides write such lists as lists.
+if(body MATCHES "<p>\\|[^\n]*\\|")
+  message(FATAL_ERROR "${IN} holds a table, which cmark leaves as text: write it as a list")
+endif()
 string(REGEX REPLACE "href=\"guide\\.([a-z][a-z])\\.md" "href=\"guide.\\1.html" body "${body}")
 
 set(upper А Б В Г Д Е Ё Ж З И Й К Л М Н О П Р С Т У Ф Х Ц Ч Ш Щ Ъ Ы Ь Э Ю Я)
