@@ -42,7 +42,7 @@ Amount Less(Amount a, Amount b) noexcept {
 std::string ReportCheck::NoRecordMessage(const Wording& wording) {
     CheckNote note;
     note.Kind = NoteKind::NoRecord;
-    return WordNote(note, wording);
+    return CheckNoteMessage(note, wording);
 }
 
 void ReportCheck::BeginFile(std::string name) {
