@@ -539,10 +539,13 @@ void TForm1::ShowFindings(std::vector<kkm::Finding> findings, bool ran) {
                          : count == 1 ? tr("1 line reads otherwise than written")
                                       : tr("%n lines read otherwise than written", nullptr, n);
     checkLink_->setText(QStringLiteral("<a href=\"#check\">%1</a>").arg(said.toHtmlEscaped()));
-    // Under the save button, as wide as the page leaves it.
+    // Under the save button, from the report area's edge to the page's: the
+    // widest room there is, so that the text takes two lines rather than
+    // three, which the page's foot would cut off.
     const QRect below = SaveXlsxButton->geometry();
-    const int width = std::max(below.width(), TabSheet3->width() - below.x() - 4);
-    checkLink_->setGeometry(below.x(), below.bottom() + 8, width, checkLink_->heightForWidth(width));
+    const int left = std::min(below.x(), RichEdit3->geometry().right() + 8);
+    const int width = std::max(below.width(), TabSheet3->width() - left - 4);
+    checkLink_->setGeometry(left, below.bottom() + 6, width, checkLink_->heightForWidth(width));
     checkLink_->show();
 }
 

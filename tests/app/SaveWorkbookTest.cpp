@@ -301,7 +301,9 @@ TEST_F(SaveWorkbookTest, NeverReplacesTheSourceNorAFileTheUserMayNotWrite) {
 #endif
     Click("SaveXlsxButton");
 #ifndef _WIN32
-    if (root) ASSERT_EQ(seteuid(0), 0);
+    if (root) {
+        ASSERT_EQ(seteuid(0), 0);
+    }
 #endif
     const QString reason = kkm::test::AccessDeniedReason() + u'.';
     ASSERT_EQ(dialogs_->errors.size(), 1u);
