@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const kkm::Finding& finding : findings) {
         if (finding.Line > line) Fail("a finding past the last line", finding.LineText);
         if (finding.Notes.empty()) Fail("a finding without a note", finding.LineText);
-        const std::string text = kkm::WordFinding(finding, EchoWording);
+        const std::string text = kkm::FindingMessage(finding, EchoWording);
         if (text.empty()) Fail("a finding worded as nothing", finding.LineText);
         if (text.find_first_of("\r\n") != std::string::npos) Fail("a finding of more than one line", text);
         // (A source that holds "%" may be quoted with it.)
@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             (text.find("%n") != std::string::npos || text.find("%1") != std::string::npos)) {
             Fail("a placeholder left in a finding", text);
         }
-        (void)kkm::WordTaken(finding, EchoWording);
+        (void)kkm::FindingTakenAs(finding, EchoWording);
     }
     if (stoppedAt != 0) {
         if (findings.empty() || findings.back().Line != stoppedAt) Fail("a stop without its finding", source);

@@ -10,7 +10,7 @@
 
 #include "Cp1251Codec.h"
 #include "Error.h"
-#include "FindingText.h"
+#include "TranslatedWording.h"
 
 void TCheckModel::SetFindings(std::vector<kkm::Finding> findings) {
     beginResetModel();
@@ -46,9 +46,9 @@ QVariant TCheckModel::data(const QModelIndex& index, int role) const {
         case TextColumn:
             return kkm::FromCp1251(finding.LineText);
         case TakenColumn:
-            return kkm::FromCp1251(kkm::WordTaken(finding, kkm::TranslatedWording()));
+            return kkm::FromCp1251(kkm::FindingTakenAs(finding, kkm::TranslatedWording()));
         case WhyColumn:
-            return kkm::FromCp1251(kkm::WithFullStop(kkm::WordFinding(finding, kkm::TranslatedWording())));
+            return kkm::FromCp1251(kkm::WithFullStop(kkm::FindingMessage(finding, kkm::TranslatedWording())));
         default:
             return {};
     }

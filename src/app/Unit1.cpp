@@ -35,7 +35,7 @@
 #include "ProgramIcon.h"
 #include "SourceReader.h"
 #include "Report.h"
-#include "FindingText.h"
+#include "TranslatedWording.h"
 #include "ReportCheck.h"
 #include "ReportFiles.h"
 #include "SourceDrop.h"

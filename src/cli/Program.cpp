@@ -22,7 +22,7 @@
 #include "OutputFile.h"
 #include "Periods.h"
 #include "Report.h"
-#include "FindingText.h"
+#include "TranslatedWording.h"
 #include "ReportCheck.h"
 #include "ReportStream.h"
 #include "ReportSession.h"
@@ -199,7 +199,7 @@ struct CheckSink : ReportSink {
     explicit CheckSink(OutputEncoding encoding) : Encoding(encoding) {}
     void Found(Finding&& finding) override {
         Text += EncodeUtf8(PlaceText(finding.File, finding.Line), Encoding) +
-                Encode(WithFullStop(WordFinding(finding, TranslatedWording())), Encoding) + '\n';
+                Encode(WithFullStop(FindingMessage(finding, TranslatedWording())), Encoding) + '\n';
     }
     OutputEncoding Encoding;
     std::string Text;

@@ -357,9 +357,9 @@ bool IsBeyondSpreadsheetDigits(Amount value) noexcept {
     return value.Units() >= Limit || value.Units() <= -Limit;
 }
 
-std::string WordNote(const CheckNote& note, const Wording& wording) { return NoteMessage(note, Words(wording)); }
+std::string CheckNoteMessage(const CheckNote& note, const Wording& wording) { return NoteMessage(note, Words(wording)); }
 
-std::string WordFinding(const Finding& finding, const Wording& wording) {
+std::string FindingMessage(const Finding& finding, const Wording& wording) {
     const Words words(wording);
     std::vector<std::string> notes;
     notes.reserve(finding.Notes.size());
@@ -367,7 +367,7 @@ std::string WordFinding(const Finding& finding, const Wording& wording) {
     return Joined(notes, "; ");
 }
 
-std::string WordTaken(const Finding& finding, const Wording& wording) {
+std::string FindingTakenAs(const Finding& finding, const Wording& wording) {
     const Words words(wording);
     std::vector<std::string> taken;
     for (const CheckNote& note : finding.Notes) {

@@ -1,8 +1,8 @@
 // The findings of a check as data: what the report's reading of a line took
 // otherwise than a person reading the file would, one note for each thing,
-// with the figures it concerns. The front ends word them (WordFinding) in the
-// user's language and show them: kkm-report check as text, the window as a
-// list.
+// with the figures it concerns. The front ends put each into a message in
+// the user's language (FindingMessage) and show them: kkm-report check as
+// text, the window as a list.
 #pragma once
 
 #include <cstddef>
@@ -91,12 +91,12 @@ struct Finding {
 using Wording = std::function<std::string(const char* english, int n)>;
 
 // What a finding says: its notes, worded and joined with "; ".
-std::string WordFinding(const Finding& finding, const Wording& wording = {});
+std::string FindingMessage(const Finding& finding, const Wording& wording = {});
 // One note, worded.
-std::string WordNote(const CheckNote& note, const Wording& wording = {});
+std::string CheckNoteMessage(const CheckNote& note, const Wording& wording = {});
 // What the report took of the line, in short ("20.00", "month 04.2008"),
 // each note's once, joined with "; ": empty when the notes take nothing
 // that can be named.
-std::string WordTaken(const Finding& finding, const Wording& wording = {});
+std::string FindingTakenAs(const Finding& finding, const Wording& wording = {});
 
 }  // namespace kkm

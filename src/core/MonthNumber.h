@@ -16,6 +16,7 @@ public:
     constexpr explicit MonthNumber(std::int32_t number) noexcept : number_(number) {}
 
     constexpr std::int32_t Number() const noexcept { return number_; }
+    friend constexpr bool operator==(MonthNumber, MonthNumber) noexcept = default;
     // A month of the calendar: 1 to 12.
     constexpr bool ok() const noexcept { return number_ >= 1 && number_ <= 12; }
 

@@ -19,22 +19,29 @@ std::int64_t ShownKopecks(Amount value) noexcept { return value.Units() / UnitsP
 
 Amount ShownAmount(Amount value) noexcept { return Amount::FromUnits(ShownKopecks(value) * UnitsPerKopeck); }
 
-std::vector<PeriodRow> PeriodRows(std::span<const PeriodRow> months, TableGrain by) {
-    if (by == TableGrain::Month) return {months.begin(), months.end()};
+std::vector<PeriodRow> PeriodRows(std::span<const MonthSummary> months, TableGrain by) {
+    std::vector<PeriodRow> ordered;
+    if (by == TableGrain::Month) {
+        ordered.reserve(months.size());
+        for (const MonthSummary& month : months) {
+            ordered.push_back(PeriodRow{month.Year, static_cast<std::uint16_t>(month.Month.Number()), month.Sales,
+                                        month.Returns});
+        }
+        return ordered;
+    }
     std::map<std::pair<std::uint16_t, std::uint16_t>, PeriodRow> rows;
-    for (const PeriodRow& month : months) {
-        const std::uint16_t number = by == TableGrain::Quarter ? MonthNumber(month.Number).Quarter() : 0;
+    for (const MonthSummary& month : months) {
+        const std::uint16_t number = by == TableGrain::Quarter ? month.Month.Quarter() : 0;
         auto [at, added] = rows.try_emplace(std::pair{month.Year, number}, PeriodRow{month.Year, number, {}, {}});
         at->second.Sales += ShownAmount(month.Sales);
         at->second.Returns += ShownAmount(month.Returns);
     }
-    std::vector<PeriodRow> ordered;
     ordered.reserve(rows.size());
     for (auto& [key, row] : rows) ordered.push_back(row);
     return ordered;
 }
 
-std::vector<PeriodSums> PeriodSumsOf(std::span<const PeriodRow> months, TableGrain by) {
+std::vector<PeriodSums> PeriodSumsOf(std::span<const MonthSummary> months, TableGrain by) {
     std::vector<PeriodSums> sums;
     for (const PeriodRow& row : PeriodRows(months, by)) sums.push_back(PeriodSums{row, 0, false});
     if (by == TableGrain::Month) {
@@ -43,8 +50,8 @@ std::vector<PeriodSums> PeriodSumsOf(std::span<const PeriodRow> months, TableGra
     }
     // Each period's calendar months as bits 1..12; quarter 0 counts rows.
     std::map<std::pair<std::uint16_t, std::uint16_t>, std::pair<std::uint16_t, int>> cover;
-    for (const PeriodRow& month : months) {
-        const MonthNumber number(month.Number);
+    for (const MonthSummary& month : months) {
+        const MonthNumber number = month.Month;
         const std::uint16_t period = by == TableGrain::Quarter ? number.Quarter() : 0;
         auto& [bits, rows] = cover[std::pair{month.Year, period}];
         if (number.ok()) bits = static_cast<std::uint16_t>(bits | (1u << number.Number()));

@@ -26,7 +26,7 @@ enum class TableGrain { Month, Quarter, Year };
 // quarters of a year still add up to it) or by year (Number 0), in calendar
 // order. Every month row counts, a month met twice twice. Throws KkmError
 // when a sum leaves the Amount range.
-std::vector<PeriodRow> PeriodRows(std::span<const PeriodRow> months, TableGrain by);
+std::vector<PeriodRow> PeriodRows(std::span<const MonthSummary> months, TableGrain by);
 
 // A row of the month table with how much of its period the report covers.
 // Months: for a quarter or a year, the distinct calendar months of it that
@@ -43,6 +43,6 @@ struct PeriodSums {
 };
 
 // PeriodRows with each row's cover, in the same order.
-std::vector<PeriodSums> PeriodSumsOf(std::span<const PeriodRow> months, TableGrain by);
+std::vector<PeriodSums> PeriodSumsOf(std::span<const MonthSummary> months, TableGrain by);
 
 }  // namespace kkm

@@ -269,11 +269,11 @@ private:
     // and the date go above the record's two running lines.
     void CloseMonth(std::string_view dateText, std::int32_t month) {
         ReportState& state = state_;
-        const MonthSummary closed{state.CurYear, state.CurMonth, state.MonthSales - state.LastSales,
+        const MonthSummary closed{state.CurYear, MonthNumber(state.CurMonth), state.MonthSales - state.LastSales,
                                   state.MonthReturns - state.LastReturns};
-        std::string salesSummary = SummaryLine(SummaryPlace::InRun, SummaryOf::Sales, closed.Number, closed.Year,
+        std::string salesSummary = SummaryLine(SummaryPlace::InRun, SummaryOf::Sales, state.CurMonth, closed.Year,
                                                SumText(closed.Sales));
-        std::string returnsSummary = SummaryLine(SummaryPlace::InRun, SummaryOf::Returns, closed.Number,
+        std::string returnsSummary = SummaryLine(SummaryPlace::InRun, SummaryOf::Returns, state.CurMonth,
                                                  closed.Year, SumText(closed.Returns));
         state.MonthSales = state.LastSales;
         state.MonthReturns = state.LastReturns;
@@ -288,7 +288,7 @@ private:
         // A block the report could not take sums up no month: its records
         // wait for the next one.
         if (report_.Count() != before) {
-            if (records_ != nullptr) records_->MonthClosed(closed.Year, closed.Number);
+            if (records_ != nullptr) records_->MonthClosed(closed.Year, closed.Month);
             if (sink_ != nullptr) sink_->Month(closed);
         }
     }
@@ -379,14 +379,14 @@ bool ReportRun<Report>::Read(std::string_view line) {
 // month were added to them.
 template <class Report>
 ReportTotals ReportRun<Report>::Close() {
-    const MonthSummary last{state_.CurYear, state_.CurMonth, state_.MonthSales, state_.MonthReturns};
+    const MonthSummary last{state_.CurYear, MonthNumber(state_.CurMonth), state_.MonthSales, state_.MonthReturns};
     AddLine(report_, ClosingSeparator);
-    AddLine(report_, SummaryLine(SummaryPlace::Closing, SummaryOf::Sales, last.Number, last.Year,
+    AddLine(report_, SummaryLine(SummaryPlace::Closing, SummaryOf::Sales, state_.CurMonth, last.Year,
                                  SumText(last.Sales)));
-    AddLine(report_, SummaryLine(SummaryPlace::Closing, SummaryOf::Returns, last.Number, last.Year,
+    AddLine(report_, SummaryLine(SummaryPlace::Closing, SummaryOf::Returns, state_.CurMonth, last.Year,
                                  SumText(last.Returns)));
     AddLine(report_, Spacer);
-    if (records_) records_->End(last.Year, last.Number);
+    if (records_) records_->End(last.Year, last.Month);
     if (sink_ != nullptr) sink_->Month(last);
     return ReportTotals{SumText(state_.GrandSales), SumText(state_.GrandReturns)};
 }

@@ -42,7 +42,7 @@ Amount Less(Amount a, Amount b) noexcept {
 std::string ReportCheck::NoRecordMessage(const Wording& wording) {
     CheckNote note;
     note.Kind = NoteKind::NoRecord;
-    return WordNote(note, wording);
+    return CheckNoteMessage(note, wording);
 }
 
 void ReportCheck::BeginFile(std::string name) {
@@ -166,9 +166,9 @@ void ReportCheck::NoteSumsAtEnd(const ReportState& state) {
     // last date line.
     if (salesSinceDate_ != 0 || returnsSinceDate_ != 0) {
         const Place where{lastTotalFile_, lastTotalLine_, lastTotalText_, findings_.size() - 1, places_++};
-        months_.push_back({PeriodRow{state.CurYear, state.CurMonth, state.MonthSales, state.MonthReturns}, where});
+        months_.push_back({MonthSummary{state.CurYear, MonthNumber(state.CurMonth), state.MonthSales, state.MonthReturns}, where});
     } else if (anyDate_) {
-        months_.push_back({PeriodRow{state.CurYear, state.CurMonth, state.MonthSales, state.MonthReturns}, lastDate_});
+        months_.push_back({MonthSummary{state.CurYear, MonthNumber(state.CurMonth), state.MonthSales, state.MonthReturns}, lastDate_});
     } else {
         return;  // no record at all
     }
@@ -187,11 +187,11 @@ void ReportCheck::NoteSumsAtEnd(const ReportState& state) {
     };
     CheckNote pattern;
     std::vector<CheckNote> found;
-    const PeriodRow& last = months_.back().Row;
-    NoteBeyondDigits(pattern, SumOf::Month, last.Sales, last.Returns, last.Number, last.Year, found);
+    const MonthSummary& last = months_.back().Row;
+    NoteBeyondDigits(pattern, SumOf::Month, last.Sales, last.Returns, last.Month.Number(), last.Year, found);
     add(months_.back().Where, std::move(found));
 
-    std::vector<PeriodRow> rows;
+    std::vector<MonthSummary> rows;
     rows.reserve(months_.size());
     for (const ClosedMonth& month : months_) rows.push_back(month.Row);
     for (const TableGrain grain : {TableGrain::Quarter, TableGrain::Year}) {
@@ -209,7 +209,7 @@ void ReportCheck::NoteSumsAtEnd(const ReportState& state) {
             if (found.empty()) continue;
             // The period's last month in the report's order.
             const auto month = std::find_if(months_.rbegin(), months_.rend(), [&](const ClosedMonth& m) {
-                return m.Row.Year == period.Year && (byYear || MonthNumber(m.Row.Number).Quarter() == period.Number);
+                return m.Row.Year == period.Year && (byYear || m.Row.Month.Quarter() == period.Number);
             });
             add(month->Where, std::move(found));
         }
@@ -327,11 +327,11 @@ void ReportCheck::Date(std::string_view dateText, std::int32_t month, std::int32
     recordSales_ = Amount();
     recordReturns_ = Amount();
     if (closesMonth) {
-        const PeriodRow closed{before.CurYear, before.CurMonth, Less(before.MonthSales, before.LastSales),
+        const MonthSummary closed{before.CurYear, MonthNumber(before.CurMonth), Less(before.MonthSales, before.LastSales),
                                Less(before.MonthReturns, before.LastReturns)};
         std::vector<CheckNote> beyond;
         CheckNote pattern;
-        NoteBeyondDigits(pattern, SumOf::Month, closed.Sales, closed.Returns, closed.Number, closed.Year, beyond);
+        NoteBeyondDigits(pattern, SumOf::Month, closed.Sales, closed.Returns, closed.Month.Number(), closed.Year, beyond);
         for (CheckNote& found : beyond) Note(NoteKind::BeyondDigits) = std::move(found);
         months_.push_back({closed, HereNow()});
     }

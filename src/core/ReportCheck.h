@@ -101,7 +101,7 @@ private:
     // the next month, or the last line of the run), for the sums of its
     // quarter and its year.
     struct ClosedMonth {
-        PeriodRow Row;
+        MonthSummary Row;
         Place Where;
     };
     std::vector<ClosedMonth> months_;

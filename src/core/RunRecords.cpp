@@ -23,7 +23,7 @@ void RecordCollector::Date(std::string_view dateText) {
     openHasTotals_ = false;
 }
 
-void RecordCollector::MonthClosed(std::uint16_t year, std::uint16_t month) {
+void RecordCollector::MonthClosed(std::uint16_t year, MonthNumber month) {
     for (RecordSummary& record : held_) {
         record.Year = year;
         record.Month = month;
@@ -32,7 +32,7 @@ void RecordCollector::MonthClosed(std::uint16_t year, std::uint16_t month) {
     held_.clear();
 }
 
-void RecordCollector::End(std::uint16_t year, std::uint16_t month) {
+void RecordCollector::End(std::uint16_t year, MonthNumber month) {
     if (openHasTotals_) {
         held_.push_back(std::move(open_));
         open_ = RecordSummary{};

@@ -9,14 +9,26 @@
 #include <vector>
 
 #include "Amount.h"
+#include "MonthNumber.h"
 #include "ReportLines.h"
 
 namespace kkm {
 
-// One period of a report with its sums: a month as the report sums it up,
-// in a summary block the report took or in the closing summary (Number: the
-// month as its date line reads, a calendar month or not), or a quarter or
-// a year of the month table (PeriodTotals.h).
+// A month as the report sums it up, in a summary block the report took or
+// in the closing summary: its month as its date line reads, a calendar
+// month or not.
+struct MonthSummary {
+    std::uint16_t Year = 0;
+    MonthNumber Month;
+    Amount Sales;
+    Amount Returns;
+
+    friend bool operator==(const MonthSummary&, const MonthSummary&) = default;
+};
+
+// One row of the month table (PeriodTotals.h) with its sums: a month
+// (Number: its number as read), a quarter (1 to 4, 0 for the months that
+// are none) or a year (Number 0).
 struct PeriodRow {
     std::uint16_t Year = 0;
     std::uint16_t Number = 0;
@@ -25,7 +37,6 @@ struct PeriodRow {
 
     friend bool operator==(const PeriodRow&, const PeriodRow&) = default;
 };
-using MonthSummary = PeriodRow;
 
 // One record of the report: the totals read since the record before it,
 // closed by a date line, or the totals the report ends with when no date
@@ -41,7 +52,7 @@ struct RecordSummary {
     Amount Returns;  // the sum of its returns totals
     // The month summary that sums its totals up.
     std::uint16_t Year = 0;
-    std::uint16_t Month = 0;
+    MonthNumber Month;
 
     friend bool operator==(const RecordSummary&, const RecordSummary&) = default;
 };
@@ -73,10 +84,10 @@ public:
     // A date line: it closes the open record.
     void Date(std::string_view dateText);
     // The month summary the report took: the records held are told with it.
-    void MonthClosed(std::uint16_t year, std::uint16_t month);
+    void MonthClosed(std::uint16_t year, MonthNumber month);
     // The end of the run, with its last month: totals that no date line
     // followed are a record of their own, and every record held is told.
-    void End(std::uint16_t year, std::uint16_t month);
+    void End(std::uint16_t year, MonthNumber month);
 
 private:
     RunSink& sink_;

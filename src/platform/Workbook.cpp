@@ -451,7 +451,7 @@ std::string PeriodText(std::span<const RecordSummary> records) {
 }
 
 // Whether a month has a date: a calendar month of a year a sheet holds.
-bool HasDate(const MonthSummary& month) { return MonthNumber(month.Number).ok() && IsSheetYear(month.Year); }
+bool HasDate(const MonthSummary& month) { return month.Month.ok() && IsSheetYear(month.Year); }
 
 // Whether the months make a series that a date axis draws: every month a
 // date, each after the one before. A month met twice would share its place
@@ -459,7 +459,7 @@ bool HasDate(const MonthSummary& month) { return MonthNumber(month.Number).ok() 
 bool IsDateSeries(std::span<const MonthSummary> months) {
     for (std::size_t i = 0; i < months.size(); ++i) {
         if (!HasDate(months[i])) return false;
-        const auto key = [](const MonthSummary& month) { return std::pair{month.Year, month.Number}; };
+        const auto key = [](const MonthSummary& month) { return std::pair{std::int32_t{month.Year}, month.Month.Number()}; };
         if (i > 0 && key(months[i]) <= key(months[i - 1])) return false;
     }
     return true;
@@ -532,12 +532,12 @@ void WriteMonths(lxw_workbook* book, std::span<const MonthSummary> months, const
     for (const MonthSummary& month : months) {
         ++row;
         if (HasDate(month)) {
-            const lxw_datetime first{month.Year, month.Number, 1, 0, 0, 0};
+            const lxw_datetime first{month.Year, month.Month.Number(), 1, 0, 0, 0};
             // The longest name, "сентябрь", and the year.
             sheet.Date(row, 0, first, formats.month, 13);
         }
         sheet.Number(row, 1, month.Year);
-        sheet.Number(row, 2, month.Number);
+        sheet.Number(row, 2, month.Month.Number());
         sheet.Money(row, 3, ShownValue(month.Sales), ShownAmount(month.Sales));
         sheet.Money(row, 4, ShownValue(month.Returns), ShownAmount(month.Returns));
         const Amount net = ShownAmount(month.Sales) - ShownAmount(month.Returns);
@@ -611,7 +611,7 @@ void WriteRecord(TableSheet& sheet, lxw_row_t row, const RecordSummary& record, 
     sheet.Money(row, 2, ExactValue(record.Sales), record.Sales);
     sheet.Money(row, 3, ExactValue(record.Returns), record.Returns);
     sheet.Number(row, 4, record.Year);
-    sheet.Number(row, 5, record.Month);
+    sheet.Number(row, 5, record.Month.Number());
     // The source whose lines hold the record's: the last one that begins
     // before it.
     const auto after =

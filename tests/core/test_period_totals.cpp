@@ -12,7 +12,7 @@ namespace {
 Amount Units(std::int64_t units) { return Amount::FromUnits(units); }
 
 MonthSummary Month(std::uint16_t year, std::uint16_t month, std::int64_t sales, std::int64_t returns) {
-    return MonthSummary{year, month, Units(sales), Units(returns)};
+    return MonthSummary{year, MonthNumber(month), Units(sales), Units(returns)};
 }
 
 TEST(ShownAmount, CutsToKopecksTowardsZero) {
@@ -59,7 +59,12 @@ TEST(PeriodRows, QuartersAddTheShownMonthFiguresInCalendarOrder) {
     };
     EXPECT_EQ(PeriodRows(Months, TableGrain::Quarter), expected);
     // Months are the rows as they are.
-    EXPECT_EQ(PeriodRows(Months, TableGrain::Month), Months);
+    const std::vector<PeriodRow> months = PeriodRows(Months, TableGrain::Month);
+    ASSERT_EQ(months.size(), Months.size());
+    for (std::size_t m = 0; m < months.size(); ++m) {
+        EXPECT_EQ(months[m], (PeriodRow{Months[m].Year, static_cast<std::uint16_t>(Months[m].Month.Number()),
+                                        Months[m].Sales, Months[m].Returns}));
+    }
 }
 
 TEST(PeriodRows, YearsAddTheShownMonthFiguresAndEqualTheirQuarters) {

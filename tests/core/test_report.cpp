@@ -588,8 +588,8 @@ TEST_F(ReportTest, RunTellsOfTheMonthSummariesItsReportTook) {
     run.Close();
     // November closed while the report held one line: no block, no row.
     ASSERT_EQ(months.size(), 2u);
-    EXPECT_EQ(months[0], (MonthSummary{2007, 12, Units(50000), Units(10000)}));
-    EXPECT_EQ(months[1], (MonthSummary{2008, 1, Units(20000), Units(0)}));
+    EXPECT_EQ(months[0], (MonthSummary{2007, MonthNumber(12), Units(50000), Units(10000)}));
+    EXPECT_EQ(months[1], (MonthSummary{2008, MonthNumber(1), Units(20000), Units(0)}));
     BriefByMonths(r);
     EXPECT_EQ(r.Items(), (std::vector<std::string>{
                              W<"Месяц 12 год 2007 продажи:  5.00">(),
@@ -645,14 +645,14 @@ RecordSummary Record(const RecordCase& c) {
     record.Sales = Units(c.sales);
     record.Returns = Units(c.returns);
     record.Year = c.year;
-    record.Month = c.month;
+    record.Month = MonthNumber(c.month);
     return record;
 }
 
 std::string Describe(const RecordSummary& r) {
     return "{" + r.DateText + (r.Dated ? "" : " (no date)") + " line " + std::to_string(r.Line) + " sales " +
            std::to_string(r.Sales.Units()) + " returns " + std::to_string(r.Returns.Units()) + " in " +
-           std::to_string(r.Month) + "." + std::to_string(r.Year) + "}";
+           std::to_string(r.Month.Number()) + "." + std::to_string(r.Year) + "}";
 }
 
 // Each record is the totals since the date line before it, closed by its
@@ -726,10 +726,10 @@ TEST_F(ReportTest, RecordsAddUpToTheMonthSummaryTheyComeBefore) {
         EXPECT_EQ(recordsBefore.back(), records.size());
         std::size_t first = 0;
         for (std::size_t m = 0; m < months.size(); ++m) {
-            MonthSummary sum{months[m].Year, months[m].Number, {}, {}};
+            MonthSummary sum{months[m].Year, months[m].Month, {}, {}};
             for (std::size_t r = first; r < recordsBefore[m]; ++r) {
                 EXPECT_EQ(records[r].Year, sum.Year) << Describe(records[r]);
-                EXPECT_EQ(records[r].Month, sum.Number) << Describe(records[r]);
+                EXPECT_EQ(records[r].Month, sum.Month) << Describe(records[r]);
                 sum.Sales += records[r].Sales;
                 sum.Returns += records[r].Returns;
             }

@@ -40,7 +40,7 @@ std::vector<std::string> Cp1251Findings(const std::vector<std::string>& lines, b
     for (const Finding& finding : check.Findings()) {
         EXPECT_EQ(finding.File, "report.txt");
         const std::string where = finding.Line == 0 ? "file" : std::to_string(finding.Line);
-        findings.push_back(where + ": " + WordFinding(finding));
+        findings.push_back(where + ": " + FindingMessage(finding));
     }
     return findings;
 }
@@ -292,9 +292,9 @@ TEST(ReportCheck, FindingsAreWordedThroughTheWordingGiven) {
         if (text.starts_with("record out of order")) return "order: %2, %1";
         return "?";
     };
-    EXPECT_EQ(WordFinding(check.Findings()[0], wording), "[?] 5.00 <- \"-5\"");
-    EXPECT_EQ(WordFinding(check.Findings()[1], wording), "order: 0R, N=3");
-    EXPECT_EQ(WordTaken(check.Findings()[0]), "5.00");
+    EXPECT_EQ(FindingMessage(check.Findings()[0], wording), "[?] 5.00 <- \"-5\"");
+    EXPECT_EQ(FindingMessage(check.Findings()[1], wording), "order: 0R, N=3");
+    EXPECT_EQ(FindingTakenAs(check.Findings()[0]), "5.00");
 }
 
 TEST(ReportCheck, AFileWithoutARecordIsFoundAsAWhole) {

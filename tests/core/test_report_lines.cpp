@@ -73,9 +73,9 @@ TEST(ReportLinesTest, RunsSummaryLinesReadBackAsTheirMonths) {
         const MonthSummary& month = months[k / 2];
         const std::optional<SummaryParts> parts = ReadSummaryLine(line);
         ASSERT_TRUE(parts.has_value()) << line;
-        EXPECT_EQ(TextToInteger(parts->MonthText), month.Number) << line;
+        EXPECT_EQ(TextToInteger(parts->MonthText), month.Month.Number()) << line;
         EXPECT_TRUE(parts->Rest.starts_with(" " + std::to_string(month.Year) + " ")) << line;
-        EXPECT_EQ(named.Items()[k], std::string(MonthNumber(month.Number).Name()) + std::string(parts->Rest));
+        EXPECT_EQ(named.Items()[k], std::string(month.Month.Name()) + std::string(parts->Rest));
     }
 }
 

@@ -37,7 +37,7 @@ struct Told : ReportSink {
     void Month(const MonthSummary& month) override { Months.push_back(month); }
     void Record(RecordSummary&& record) override { Records.push_back(std::move(record)); }
     void Found(Finding&& finding) override {
-        Findings.push_back(PlaceText(finding.File, finding.Line) + finding.LineText + " | " + WordFinding(finding));
+        Findings.push_back(PlaceText(finding.File, finding.Line) + finding.LineText + " | " + FindingMessage(finding));
     }
 };
 

@@ -1,4 +1,4 @@
-#include "FindingText.h"
+#include "TranslatedWording.h"
 
 #include <QCoreApplication>
 
