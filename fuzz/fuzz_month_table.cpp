@@ -82,8 +82,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     kkm::cli::MonthTable table;
     kkm::ReportStream stream{kkm::ReportStream::Consumer{}};
-    kkm::ReportRun<kkm::ReportStream> run(stream, format,
-                                          [&table](const kkm::MonthSummary& month) { table.Months.push_back(month); });
+    struct Months : kkm::RunSink {
+        explicit Months(kkm::cli::MonthTable& table) : Table(table) {}
+        void Month(const kkm::MonthSummary& month) override { Table.Months.push_back(month); }
+        kkm::cli::MonthTable& Table;
+    } sink(table);
+    kkm::ReportRun<kkm::ReportStream> run(stream, format, &sink);
     try {
         kkm::ForEachLine(source, [&](std::string_view text) { run.Read(text); });
         table.Totals = run.Close();

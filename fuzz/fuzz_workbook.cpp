@@ -114,15 +114,22 @@ bool IsXml(const std::string& name) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     const kkm::NumberFormat format{(data[0] & 1) != 0 ? ',' : '.'};
-    const std::uint32_t sheetRows = 3 + (data[0] >> 1) % 8;
+    const std::uint32_t sheetRows = 4 + (data[0] >> 1) % 8;  // the fewest rows a sheet may have, and more
     const std::string_view source(reinterpret_cast<const char*>(data) + 1, size - 1);
 
     std::vector<kkm::MonthSummary> months;
     std::vector<kkm::RecordSummary> records;
     kkm::ReportStream stream{kkm::ReportStream::Consumer{}};
-    kkm::ReportRun<kkm::ReportStream> run(stream, format,
-                                          [&months](const kkm::MonthSummary& month) { months.push_back(month); });
-    run.TellRecords([&records](kkm::RecordSummary&& record) { records.push_back(std::move(record)); });
+    struct Gathered : kkm::RunSink {
+        Gathered(std::vector<kkm::MonthSummary>& months, std::vector<kkm::RecordSummary>& records)
+            : Months(months), Records(records) {}
+        void Month(const kkm::MonthSummary& month) override { Months.push_back(month); }
+        void Record(kkm::RecordSummary&& record) override { Records.push_back(std::move(record)); }
+        std::vector<kkm::MonthSummary>& Months;
+        std::vector<kkm::RecordSummary>& Records;
+    } sink(months, records);
+    kkm::ReportRun<kkm::ReportStream> run(stream, format, &sink);
+    run.TellRecords();
     try {
         kkm::ForEachLine(source, [&](std::string_view text) { run.Read(text); });
         run.Close();
