@@ -223,11 +223,17 @@ void SetUpPages(lxw_worksheet* sheet, bool landscape, const std::string& period)
     Require(worksheet_repeat_rows(sheet, 0, 0), QT_TRANSLATE_NOOP("Workbook", "the repeated header row"));
     std::string header = "&L&A";
     if (!period.empty()) {
-        // "&" starts a code: a text's own is doubled.
+        // "&" starts a code. A text's own "&" is shown as the full-width
+        // "＆", not doubled: the library takes "&G" and "&[Picture]" for
+        // pictures wherever they stand, after a doubled "&" too, and a
+        // header that names pictures it has not got is refused.
         header += "&R";
         for (const char c : period) {
-            header += c;
-            if (c == '&') header += '&';
+            if (c == '&') {
+                header += "＆";
+            } else {
+                header += c;
+            }
         }
     }
     Require(worksheet_set_header(sheet, header.c_str()), QT_TRANSLATE_NOOP("Workbook", "the page header"));

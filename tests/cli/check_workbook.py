@@ -272,8 +272,8 @@ def check_pages(reports, sheet, name, period):
         and setup.fitToHeight == 0,
         "with its header row on every page": sheet.print_title_rows == "$1:$1",
         "headed by the sheet's name": header.left.text == "&A",
-        # "&" starts a code: the period's own is doubled.
-        "headed by the period": (header.right.text or "") == period.replace("&", "&&"),
+        # "&" starts a code: the period's own is shown as the full-width "＆".
+        "headed by the period": (header.right.text or "") == period.replace("&", "＆"),
         "numbered": sheet.oddFooter.center.text == "Страница &P из &N",
     }
     for what, holds in checks.items():
