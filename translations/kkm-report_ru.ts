@@ -515,6 +515,13 @@ Periods:
     </message>
 </context>
 <context>
+    <name>Help</name>
+    <message>
+        <source>The guide could not be opened in a browser. It is the file %1</source>
+        <translation>Руководство не удалось открыть в браузере. Это файл %1</translation>
+    </message>
+</context>
+<context>
     <name>Options</name>
     <message>
         <source>Unknown encoding &apos;%1&apos;: use utf-8 or cp1251.</source>

@@ -27,11 +27,14 @@ QString GuideFile(const QString& programFolder, UiLanguage language) {
     return QDir::cleanPath(program.filePath(folders.front() + u'/' + name));
 }
 
-QShortcut* InstallGuideKey(QWidget& window, UrlOpener open) {
+QShortcut* InstallGuideKey(QWidget& window, UrlOpener open, GuideNotOpened notOpened) {
     auto* key = new QShortcut(QKeySequence(Qt::Key_F1), &window);
     key->setContext(Qt::WindowShortcut);
-    QObject::connect(key, &QShortcut::activated, &window, [open = std::move(open)] {
-        open(QUrl::fromLocalFile(GuideFile(QCoreApplication::applicationDirPath(), WindowLanguage())));
+    QObject::connect(key, &QShortcut::activated, &window, [open = std::move(open), notOpened = std::move(notOpened)] {
+        const QString guide = GuideFile(QCoreApplication::applicationDirPath(), WindowLanguage());
+        if (open(QUrl::fromLocalFile(guide))) return;
+        notOpened(QCoreApplication::translate("Help", "The guide could not be opened in a browser. It is the file %1")
+                      .arg(QDir::toNativeSeparators(guide)));
     });
     return key;
 }

@@ -24,9 +24,14 @@ using UrlOpener = std::function<bool(const QUrl&)>;
 // it; the one beside the program when none does.
 QString GuideFile(const QString& programFolder, UiLanguage language);
 
+// What the window says when the guide could not be opened.
+using GuideNotOpened = std::function<void(const QString& message)>;
+
 // F1 anywhere in `window` opens the guide in the window's language
-// (WindowLanguage(), asked at each press) through `open`.
-QShortcut* InstallGuideKey(QWidget& window, UrlOpener open);
+// (WindowLanguage(), asked at each press) through `open`; when that fails
+// (no program for HTML files), `notOpened` is told, with the guide's path,
+// so that she can open it herself.
+QShortcut* InstallGuideKey(QWidget& window, UrlOpener open, GuideNotOpened notOpened);
 
 // The system's opener: QDesktopServices::openUrl.
 bool OpenInBrowser(const QUrl& url);

@@ -33,7 +33,7 @@ int main(int argc, char* argv[]) {
 
     TForm1 form;
     // F1: the guide in the user's language, in the browser.
-    kkm::InstallGuideKey(form, kkm::OpenInBrowser);
+    kkm::InstallGuideKey(form, kkm::OpenInBrowser, [&form](const QString& message) { form.ShowInformation(message); });
     form.show();
     // Files and folders named on the command line ("Open with", a
     // double-click on a report) open as if chosen, once the window is up.

@@ -551,6 +551,8 @@ void TForm1::ShowFindings(std::vector<kkm::Finding> findings, bool ran) {
 
 void TForm1::ShowCheckPage() { PageControl1->setCurrentWidget(checkPage_); }
 
+void TForm1::ShowInformation(const QString& text) { dialogs_->ShowInfo(this, text, applicationTitle_); }
+
 void TForm1::ShowChosenLine() {
     PageControl1->setCurrentWidget(TabSheet2);
     if (chosenLine_ == 0) return;

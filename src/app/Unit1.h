@@ -68,6 +68,8 @@ public:
     void ShowChosenLine();
     // Shows the check page.
     void ShowCheckPage();
+    // The information box with `text`, as the window shows its messages.
+    void ShowInformation(const QString& text);
     // The sums page's buttons: its print preview, its PDF saved where the
     // user says.
     void PrintSums();

@@ -37,10 +37,14 @@ private:
 TEST(Help, F1AsksToOpenTheGuideOfTheWindowsLanguage) {
     TForm1 form(std::make_unique<FakeDialogs>());
     std::vector<QUrl> asked;
-    kkm::InstallGuideKey(form, [&asked](const QUrl& url) {
-        asked.push_back(url);
-        return true;
-    });
+    std::vector<QString> told;
+    kkm::InstallGuideKey(
+        form,
+        [&asked](const QUrl& url) {
+            asked.push_back(url);
+            return true;
+        },
+        [&told](const QString& message) { told.push_back(message); });
     form.show();
     QApplication::setActiveWindow(&form);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
@@ -76,6 +80,29 @@ TEST(Help, F1AsksToOpenTheGuideOfTheWindowsLanguage) {
     QTest::keyClick(area, Qt::Key_F2);
     EXPECT_TRUE(asked.empty());
     EXPECT_TRUE(area->toPlainText().isEmpty());
+    // An opened guide is no message.
+    EXPECT_TRUE(told.empty());
+}
+
+// A system with no program for HTML files (a bare Wine prefix, say): F1 does
+// not fail silently; the window's information box names the guide's file.
+TEST(Help, AGuideNoBrowserTakesIsNamedInTheInformationBox) {
+    auto fakes = std::make_unique<FakeDialogs>();
+    FakeDialogs* dialogs = fakes.get();
+    TForm1 form(std::move(fakes));
+    kkm::InstallGuideKey(
+        form, [](const QUrl&) { return false; }, [&form](const QString& message) { form.ShowInformation(message); });
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    const DefaultLocale locale(QLocale(QLocale::English, QLocale::UnitedStates));
+    QTest::keyClick(&form, Qt::Key_F1);
+    ASSERT_EQ(dialogs->infos.size(), 1u);
+    const QString guide = kkm::GuideFile(QCoreApplication::applicationDirPath(), kkm::UiLanguage::English);
+    EXPECT_EQ(dialogs->infos[0].text,
+              QStringLiteral("The guide could not be opened in a browser. It is the file %1")
+                  .arg(QDir::toNativeSeparators(guide)));
+    EXPECT_EQ(dialogs->infos[0].caption, form.ApplicationTitle());
 }
 
 TEST(Help, TheGuideIsFoundBesideTheProgramOrInItsShareFolder) {
