@@ -12,13 +12,10 @@ python3-uno). LibreOffice keeps its profile in a folder of the run's own;
 the locale is the caller's (the screenshots run it under ru_RU.UTF-8).
 """
 import os
-import subprocess
 import sys
-import tempfile
-import time
 
 import uno
-from com.sun.star.beans import PropertyValue
+from calc_office import headless_office, prop
 from com.sun.star.sheet.DataPilotFieldGroupBy import QUARTERS, YEARS
 from com.sun.star.i18n.NumberFormatIndex import NUMBER_1000DEC2
 from com.sun.star.sheet.DataPilotFieldOrientation import COLUMN, DATA, ROW
@@ -26,28 +23,6 @@ from com.sun.star.sheet.GeneralFunction import SUM
 from com.sun.star.table import CellAddress
 
 PIVOT_SHEET = "Сводная"
-
-
-def prop(name, value):
-    p = PropertyValue()
-    p.Name = name
-    p.Value = value
-    return p
-
-
-def connect(pipe, office):
-    """The office's desktop, once it listens on the pipe."""
-    local = uno.getComponentContext()
-    resolver = local.ServiceManager.createInstanceWithContext("com.sun.star.bridge.UnoUrlResolver", local)
-    for _ in range(120):
-        if office.poll() is not None:
-            sys.exit("workbook-pivot.py: LibreOffice ended before it listened")
-        try:
-            context = resolver.resolve(f"uno:pipe,name={pipe};urp;StarOffice.ComponentContext")
-            return context.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", context)
-        except Exception:  # not listening yet
-            time.sleep(0.5)
-    sys.exit("workbook-pivot.py: LibreOffice did not listen")
 
 
 def add_pivot(doc):
@@ -115,39 +90,20 @@ def main():
     if len(sys.argv) != 3:
         sys.exit("usage: python3 scripts/workbook-pivot.py WORKBOOK.xlsx OUT.pdf")
     workbook, pdf = (os.path.abspath(a) for a in sys.argv[1:])
-    with tempfile.TemporaryDirectory() as profile:
-        pipe = f"kkm-pivot-{os.getpid()}"
-        office = subprocess.Popen(
-            ["soffice", f"-env:UserInstallation=file://{profile}", "--headless", "--invisible", "--norestore",
-             "--nologo", f"--accept=pipe,name={pipe};urp;"],
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    with headless_office() as desktop:
+        doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(workbook), "_blank", 0, (prop("Hidden", True),))
+        if doc is None:
+            sys.exit(f"workbook-pivot.py: LibreOffice cannot open {workbook}")
         try:
-            desktop = connect(pipe, office)
-            doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(workbook), "_blank", 0,
-                                               (prop("Hidden", True),))
-            if doc is None:
-                sys.exit(f"workbook-pivot.py: LibreOffice cannot open {workbook}")
-            try:
-                add_pivot(doc)
-                doc.calculateAll()
-                # The pivot's sheet alone: the PDF takes the first page,
-                # which the first sheet prints on.
-                filters = uno.Any("[]com.sun.star.beans.PropertyValue", (prop("PageRange", "1"),))
-                doc.storeToURL(uno.systemPathToFileUrl(pdf),
-                               (prop("FilterName", "calc_pdf_Export"), prop("FilterData", filters)))
-            finally:
-                doc.close(True)  # and its lock file goes with it
-            try:
-                desktop.terminate()
-            except Exception:  # the bridge goes down with the office
-                pass
+            add_pivot(doc)
+            doc.calculateAll()
+            # The pivot's sheet alone: the PDF takes the first page, which
+            # the first sheet prints on.
+            filters = uno.Any("[]com.sun.star.beans.PropertyValue", (prop("PageRange", "1"),))
+            doc.storeToURL(uno.systemPathToFileUrl(pdf),
+                           (prop("FilterName", "calc_pdf_Export"), prop("FilterData", filters)))
         finally:
-            try:
-                office.wait(timeout=30)
-            except subprocess.TimeoutExpired:
-                office.kill()
-                office.wait()
-
+            doc.close(True)  # and its lock file goes with it
 
 if __name__ == "__main__":
     main()

@@ -21,37 +21,13 @@ python3-uno). The locale is the caller's (the screenshots run it under
 ru_RU.UTF-8).
 """
 import os
-import subprocess
 import sys
-import tempfile
-import time
 from datetime import date, timedelta
 
 import uno
-from com.sun.star.beans import PropertyValue
+from calc_office import headless_office, prop
 from com.sun.star.sheet.FilterOperator import GREATER_EQUAL, LESS_EQUAL
 from com.sun.star.sheet.FilterConnection import AND
-
-
-def prop(name, value):
-    p = PropertyValue()
-    p.Name = name
-    p.Value = value
-    return p
-
-
-def connect(pipe, office):
-    local = uno.getComponentContext()
-    resolver = local.ServiceManager.createInstanceWithContext("com.sun.star.bridge.UnoUrlResolver", local)
-    for _ in range(240):
-        if office.poll() is not None:
-            sys.exit("workbook-shots.py: LibreOffice ended before it listened")
-        try:
-            context = resolver.resolve(f"uno:pipe,name={pipe};urp;StarOffice.ComponentContext")
-            return context.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", context)
-        except Exception:  # not listening yet
-            time.sleep(0.5)
-    sys.exit("workbook-shots.py: LibreOffice did not listen")
 
 
 def button_range(sheet):
@@ -133,29 +109,11 @@ def main():
     if len(sys.argv) != 3:
         sys.exit("usage: python3 scripts/workbook-shots.py WORKBOOK.xlsx FOLDER")
     workbook, folder = (os.path.abspath(a) for a in sys.argv[1:])
-    with tempfile.TemporaryDirectory() as profile:
-        pipe = f"kkm-shots-{os.getpid()}"
-        office = subprocess.Popen(
-            ["soffice", f"-env:UserInstallation=file://{profile}", "--headless", "--invisible", "--norestore",
-             "--nologo", f"--accept=pipe,name={pipe};urp;"],
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        try:
-            desktop = connect(pipe, office)
-            print_sheet(desktop, workbook, "Месяцы", None, os.path.join(folder, "year.pdf"))
-            print_sheet(desktop, workbook, "Месяцы", sort_descending, os.path.join(folder, "sorted.pdf"))
-            print_sheet(desktop, workbook, "Месяцы", filter_first_quarter, os.path.join(folder, "filtered.pdf"))
-            print_sheet(desktop, workbook, "Записи", None, os.path.join(folder, "records.pdf"))
-            try:
-                desktop.terminate()
-            except Exception:  # the bridge goes down with the office
-                pass
-        finally:
-            try:
-                office.wait(timeout=30)
-            except subprocess.TimeoutExpired:
-                office.kill()
-                office.wait()
-
+    with headless_office() as desktop:
+        print_sheet(desktop, workbook, "Месяцы", None, os.path.join(folder, "year.pdf"))
+        print_sheet(desktop, workbook, "Месяцы", sort_descending, os.path.join(folder, "sorted.pdf"))
+        print_sheet(desktop, workbook, "Месяцы", filter_first_quarter, os.path.join(folder, "filtered.pdf"))
+        print_sheet(desktop, workbook, "Записи", None, os.path.join(folder, "records.pdf"))
 
 if __name__ == "__main__":
     main()

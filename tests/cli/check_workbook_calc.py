@@ -22,7 +22,6 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 from datetime import date, timedelta
 
 faults = []
@@ -45,31 +44,6 @@ def year_report(path):
         day += timedelta(days=1)
     with open(path, "wb") as out:
         out.write(("\r\n".join(lines) + "\r\n").encode("cp1251"))
-
-
-def prop(name, value):
-    import uno  # noqa: F401  (the bridge is there once main() checked it)
-    from com.sun.star.beans import PropertyValue
-    p = PropertyValue()
-    p.Name = name
-    p.Value = value
-    return p
-
-
-def connect(pipe, office):
-    """The office's desktop, once it listens on the pipe."""
-    import uno
-    local = uno.getComponentContext()
-    resolver = local.ServiceManager.createInstanceWithContext("com.sun.star.bridge.UnoUrlResolver", local)
-    for _ in range(240):
-        if office.poll() is not None:
-            raise SystemExit("LibreOffice ended before it listened")
-        try:
-            context = resolver.resolve(f"uno:pipe,name={pipe};urp;StarOffice.ComponentContext")
-            return context.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", context)
-        except Exception:  # not listening yet
-            time.sleep(0.5)
-    raise SystemExit("LibreOffice did not listen")
 
 
 def heads_of(sheet):
@@ -220,14 +194,10 @@ def main():
         if done.returncode != 0:
             print(f"kkm-report failed: {done.stderr.decode(errors='replace')}")
             return 1
-        profile = os.path.join(folder, "profile")
-        pipe = f"kkm-calc-check-{os.getpid()}"
-        office = subprocess.Popen(
-            [office_program, f"-env:UserInstallation=file://{profile}", "--headless", "--invisible", "--norestore",
-             "--nologo", f"--accept=pipe,name={pipe};urp;"],
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        try:
-            desktop = connect(pipe, office)
+        # The office's bridge, shared with the workbook's pictures.
+        sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+        from calc_office import headless_office, prop
+        with headless_office(office_program) as desktop:
             doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(workbook), "_blank", 0,
                                                (prop("Hidden", True),))
             if doc is None:
@@ -237,16 +207,6 @@ def main():
                 check_sheet(doc, "Записи", 2, 0)
             finally:
                 doc.close(True)
-            try:
-                desktop.terminate()
-            except Exception:  # the bridge goes down with the office
-                pass
-        finally:
-            try:
-                office.wait(timeout=60)
-            except subprocess.TimeoutExpired:
-                office.kill()
-                office.wait()
     for line in faults:
         print(line)
     if faults:
